@@ -1,0 +1,26 @@
+# Values that the installation fixes once for all deliverables. They are cache
+# variables so that a packager can set them (-DPEL_FILE_PASSPHRASE=...) without
+# touching the code; every deliverable reads them from the generated header
+# "pel_settings.h".
+
+set(PEL_FILE_PASSPHRASE "qz8wpl3vx0cn,ur5yb7ea" CACHE STRING
+    "Pass phrase of the encrypted site files (shared by every deliverable)")
+set(PEL_PLUGIN_ACCESS_CODE "Qk7#pz" CACHE STRING
+    "Access code (6 characters) that the main program passes to its plug-ins")
+set(PEL_HOSTS_ACCESS_CODE "hX4tR9vB2mW7qL5nK8cZ" CACHE STRING
+    "Access code (20 characters) that leads the hosts editor's command line")
+
+string(LENGTH "${PEL_PLUGIN_ACCESS_CODE}" _len)
+if(NOT _len EQUAL 6)
+    message(FATAL_ERROR "PEL_PLUGIN_ACCESS_CODE must be 6 characters long")
+endif()
+string(LENGTH "${PEL_HOSTS_ACCESS_CODE}" _len)
+if(NOT _len EQUAL 20)
+    message(FATAL_ERROR "PEL_HOSTS_ACCESS_CODE must be 20 characters long")
+endif()
+if(PEL_HOSTS_ACCESS_CODE MATCHES "[@ \t]")
+    message(FATAL_ERROR "PEL_HOSTS_ACCESS_CODE must not hold '@' or blanks")
+endif()
+
+set(PEL_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/pel_settings.h.in ${PEL_GENERATED_DIR}/pel_settings.h @ONLY)

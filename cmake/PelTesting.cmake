@@ -1,0 +1,16 @@
+# pel_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# Builds a GoogleTest executable into build/tests and registers each of its tests
+# with CTest. Every test process runs offscreen on a fresh temporary platform root
+# (see testing/TestMain.cpp).
+set(PEL_TEST_DIR ${CMAKE_BINARY_DIR}/tests)
+
+function(pel_add_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;LIBS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_LIBS} peltest_main GTest::gmock)
+    set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PEL_TEST_DIR})
+    gtest_discover_tests(${name}
+        DISCOVERY_MODE PRE_TEST
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120)
+endfunction()

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace pel::platform {
+
+// Replaces `path` with `content` atomically: the bytes go to a temporary file in
+// the same folder, are flushed to disk, and the temporary file is renamed over the
+// old one. A failure (no permission, full disk) leaves the old file untouched and
+// returns false with a readable reason in `error`.
+//
+// An existing file keeps its permission bits; a new file gets `newFileMode`
+// (use 0600 for files that hold secrets).
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view content,
+                         std::string* error = nullptr, unsigned newFileMode = 0644);
+
+// Reads a whole file as bytes. Returns false (and a reason) when it cannot be read.
+bool readWholeFile(const std::filesystem::path& path, std::string& content,
+                   std::string* error = nullptr);
+
+} // namespace pel::platform

@@ -1,0 +1,32 @@
+#!/bin/sh
+# Installs the Debian packages that the build and the tests need.
+# Idempotent: only missing packages are installed, after a single apt-get update.
+set -eu
+
+PACKAGES="build-essential cmake ninja-build pkg-config \
+qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl-dev \
+libssl-dev libsqlite3-dev sqlite3 \
+googletest libgtest-dev libgmock-dev libbenchmark-dev \
+fonts-dejavu-core fonts-liberation xdg-utils"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+
+if [ -z "$missing" ]; then
+    exit 0
+fi
+
+SUDO=""
+if [ "$(id -u)" -ne 0 ]; then
+    SUDO="sudo"
+fi
+
+echo "Installing:$missing"
+export DEBIAN_FRONTEND=noninteractive
+$SUDO apt-get update -qq
+# shellcheck disable=SC2086
+$SUDO apt-get install -y -qq --no-install-recommends $missing

@@ -1,0 +1,23 @@
+#!/bin/sh
+# Registers the suite's plug-ins and starts the main program from the build folder.
+set -eu
+BUILD_DIR=${1:-build}
+BIN="$BUILD_DIR/bin"
+
+if [ ! -x "$BIN/pelmain" ]; then
+    echo "pelmain is not built yet: nothing to run." >&2
+    exit 1
+fi
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+    echo "No display found: running offscreen." >&2
+    export QT_QPA_PLATFORM=offscreen
+fi
+if [ -x "$BIN/pelregsvr" ]; then
+    for plugin in "$BIN"/libpel*.so; do
+        case "$(basename "$plugin")" in
+            libpelplatform.so) ;;
+            *) "$BIN/pelregsvr" -s "$plugin" || true ;;
+        esac
+    done
+fi
+exec "$BIN/pelmain" "$@"
