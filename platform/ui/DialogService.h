@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace pel::platform {
+
+// One message box as the caller asked for it, with its style taken apart.
+struct MessageBoxRequest {
+    std::string prompt;
+    std::string title; // never empty: an empty title is replaced by the program's name
+    int style = 0;
+
+    // The button set: vbOKOnly .. vbRetryCancel (an unknown set counts as vbOKOnly).
+    int buttons() const;
+    // The icon: 0, vbCritical, vbQuestion, vbExclamation or vbInformation.
+    int icon() const;
+    // The answers of the buttons, left to right.
+    std::vector<int> answers() const;
+    // The default button, counted from 1 (a default beyond the last button is the first).
+    int defaultButton() const;
+    // The answer of the default button.
+    int defaultAnswer() const;
+    // The answer that closing the box (Escape, the close box) gives, or 0 when the
+    // box cannot be closed that way.
+    int escapeAnswer() const;
+};
+
+// The modal interactions of the platform layer. Code above the layer calls the free
+// functions (MsgBox, ...), which reach the current service; a test installs a script
+// (DialogScript.h) in its place.
+class DialogService {
+public:
+    virtual ~DialogService() = default;
+    // Shows the box and returns the answer (vbOK .. vbNo).
+    virtual int showMessageBox(const MessageBoxRequest& request) = 0;
+};
+
+// The service that dialogs go to now: the innermost active script, else an installed
+// service, else Qt when there is a visible display, else the unscripted recorder
+// (offscreen or minimal platform, or no application object).
+DialogService& currentDialogService();
+
+// Installs a service for the whole process (nullptr returns to the default choice).
+// The caller keeps ownership and must uninstall it before destroying it.
+void installDialogService(DialogService* service);
+
+// The program's name, used as the title of an untitled box.
+std::string programTitle();
+
+} // namespace pel::platform
