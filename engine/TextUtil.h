@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace pel::engine {
+
+// Blanks (spaces only) removed at both ends.
+std::string_view trimBlanks(std::string_view s);
+// ASCII letters in lower case; other bytes unchanged.
+std::string asciiLower(std::string_view s);
+// ASCII letters in capitals; other bytes unchanged.
+std::string asciiUpper(std::string_view s);
+// "True" or "False", as Booleans read in the log and the settings file.
+const char* boolText(bool b);
+
+} // namespace pel::engine
