@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/ui/FileDialog.h"
+
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,6 +37,11 @@ public:
     virtual ~DialogService() = default;
     // Shows the box and returns the answer (vbOK .. vbNo).
     virtual int showMessageBox(const MessageBoxRequest& request) = 0;
+    // Shows an open or save dialog and returns what was chosen, as the user chose it
+    // (ShowFileDialog adds the default extension and checks the length).
+    virtual FileDialogResult showFileDialog(const FileDialogRequest& request) = 0;
+    // Asks for a line of text; nothing when cancelled. The title is never empty.
+    virtual std::optional<std::string> showInputBox(const InputBoxRequest& request) = 0;
 };
 
 // The service that dialogs go to now: the innermost active script, else an installed

@@ -9,6 +9,8 @@ namespace pel::platform {
 class QtDialogService : public DialogService {
 public:
     int showMessageBox(const MessageBoxRequest& request) override;
+    FileDialogResult showFileDialog(const FileDialogRequest& request) override;
+    std::optional<std::string> showInputBox(const InputBoxRequest& request) override;
 };
 
 } // namespace pel::platform

@@ -1,6 +1,7 @@
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/MessageBox.h"
 #include "platform/ui/QtDialogService.h"
+#include "platform/ui/tests/ModalHelper.h"
 
 #include <gtest/gtest.h>
 
@@ -8,9 +9,6 @@
 #include <QCoreApplication>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
-
-#include <functional>
 #include <stdexcept>
 
 using namespace pel::platform;
@@ -118,20 +116,6 @@ TEST(MsgBoxUnscripted, OffscreenBoxIsRecordedAndAnswersDefault)
     EXPECT_EQ(shown.back().prompt, "No display");
 }
 
-// Runs `action` on the message box once it is shown modally.
-void onModalBox(std::function<void(QMessageBox*)> action)
-{
-    auto* poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, action] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            poll->stop();
-            poll->deleteLater();
-            action(box);
-        }
-    });
-    poll->start(5);
-}
-
 TEST(QtMessageBox, ShowsPlainTextWithButtonsAndReturnsTheClickedAnswer)
 {
     QtDialogService qt;
@@ -146,7 +130,7 @@ TEST(QtMessageBox, ShowsPlainTextWithButtonsAndReturnsTheClickedAnswer)
     int buttonCount = 0;
     QAbstractButton* defaultButton = nullptr;
     QAbstractButton* noButton = nullptr;
-    onModalBox([&](QMessageBox* box) {
+    pel::test::onModal<QMessageBox>([&](QMessageBox* box) {
         text = box->text();
         title = box->windowTitle();
         format = box->textFormat();
