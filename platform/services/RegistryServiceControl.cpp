@@ -1,0 +1,226 @@
+#include "platform/services/RegistryServiceControl.h"
+
+#include "platform/registry/Registry.h"
+#include "platform/services/ServiceDriver.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <optional>
+
+namespace pel::platform {
+
+namespace {
+
+constexpr const char* kStateValue = "State";
+constexpr const char* kPendingValue = "PendingState";
+
+bool validName(const std::string& name)
+{
+    return !name.empty() && name.size() <= 256 && name.find_first_of("\\/") == std::string::npos;
+}
+
+std::string serviceKey(const std::string& name) { return "SYSTEM\\CurrentControlSet\\Services\\" + name; }
+
+bool sameText(std::string a, std::string b)
+{
+    auto lower = [](std::string& s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
+    };
+    lower(a);
+    lower(b);
+    return a == b;
+}
+
+bool isThisMachine(std::string machine)
+{
+    if (machine.rfind("\\\\", 0) == 0)
+        machine.erase(0, 2);
+    if (machine.empty() || machine == "." || sameText(machine, "localhost"))
+        return true;
+    char host[256] = {};
+    return gethostname(host, sizeof host - 1) == 0 && sameText(machine, host);
+}
+
+std::optional<std::uint32_t> readNumber(const std::string& key, const char* name)
+{
+    RegValue v;
+    if (registry().queryValue(HKEY_LOCAL_MACHINE, key, name, v) != RegResult::Ok || v.type != RegType::DWord)
+        return std::nullopt;
+    return v.number();
+}
+
+bool writeNumber(const std::string& key, const char* name, std::uint32_t n)
+{
+    return registry().setValue(HKEY_LOCAL_MACHINE, key, name, RegValue::dword(n)) == RegResult::Ok;
+}
+
+ServiceResult openService(const std::string& machine, const std::string& service)
+{
+    if (!isThisMachine(machine))
+        return ServiceResult::MachineUnavailable;
+    if (!validName(service))
+        return ServiceResult::InvalidName;
+    return registry().openKey(HKEY_LOCAL_MACHINE, serviceKey(service)) == RegResult::Ok
+               ? ServiceResult::Ok
+               : ServiceResult::ServiceDoesNotExist;
+}
+
+struct Transition {
+    ServiceState pending;
+    ServiceState settled;
+};
+
+// What a request does in a state: a transition, nothing (Ok), or a refusal.
+ServiceResult plan(std::uint32_t state, std::optional<ServiceControlCode> code, std::optional<Transition>& out)
+{
+    const auto s = static_cast<ServiceState>(state);
+    if (!code) // start
+        return s == ServiceState::Stopped ? (out = Transition{ServiceState::StartPending, ServiceState::Running},
+                                             ServiceResult::Ok)
+                                          : ServiceResult::AlreadyRunning;
+    if (s == ServiceState::Stopped)
+        return ServiceResult::NotActive;
+    switch (*code) {
+    case ServiceControlCode::Stop:
+        if (s == ServiceState::Running || s == ServiceState::Paused)
+            out = Transition{ServiceState::StopPending, ServiceState::Stopped};
+        break;
+    case ServiceControlCode::Pause:
+        if (s == ServiceState::Running)
+            out = Transition{ServiceState::PausePending, ServiceState::Paused};
+        else if (s == ServiceState::Paused)
+            return ServiceResult::Ok;
+        break;
+    case ServiceControlCode::Continue:
+        if (s == ServiceState::Paused)
+            out = Transition{ServiceState::ContinuePending, ServiceState::Running};
+        else if (s == ServiceState::Running)
+            return ServiceResult::Ok;
+        break;
+    }
+    return out ? ServiceResult::Ok : ServiceResult::CannotAcceptControl;
+}
+
+// Start (no code) or a control, as one change of the store.
+ServiceResult request(const std::string& machine, const std::string& service, std::optional<ServiceControlCode> code)
+{
+    ServiceResult result = ServiceResult::Ok;
+    registry().transact([&] {
+        result = openService(machine, service);
+        if (result != ServiceResult::Ok)
+            return RegResult::NotFound;
+        const std::string key = serviceKey(service);
+        const auto state = readNumber(key, kStateValue);
+        if (!state) {
+            result = ServiceResult::QueryFailed;
+            return RegResult::NotFound;
+        }
+        std::optional<Transition> t;
+        result = plan(*state, code, t);
+        if (result != ServiceResult::Ok || !t)
+            return RegResult::NotFound;
+        if (!writeNumber(key, kStateValue, static_cast<std::uint32_t>(t->pending)) ||
+            !writeNumber(key, kPendingValue, static_cast<std::uint32_t>(t->settled))) {
+            result = ServiceResult::QueryFailed;
+            return RegResult::StoreError;
+        }
+        return RegResult::Ok;
+    });
+    return result;
+}
+
+} // namespace
+
+ServiceResult RegistryServiceControl::open(const std::string& machine, const std::string& service)
+{
+    return openService(machine, service);
+}
+
+ServiceResult RegistryServiceControl::queryState(const std::string& machine, const std::string& service,
+                                                 std::uint32_t& state)
+{
+    ServiceResult result = ServiceResult::Ok;
+    registry().transact([&] {
+        result = openService(machine, service);
+        if (result != ServiceResult::Ok)
+            return RegResult::NotFound;
+        const std::string key = serviceKey(service);
+        const auto current = readNumber(key, kStateValue);
+        if (!current) {
+            result = ServiceResult::QueryFailed;
+            return RegResult::NotFound;
+        }
+        state = *current;
+        // The pending state is seen once; it has settled by the next query.
+        if (const auto settled = readNumber(key, kPendingValue)) {
+            writeNumber(key, kStateValue, *settled);
+            registry().deleteValue(HKEY_LOCAL_MACHINE, key, kPendingValue);
+        }
+        return RegResult::Ok;
+    });
+    return result;
+}
+
+ServiceResult RegistryServiceControl::start(const std::string& machine, const std::string& service)
+{
+    return request(machine, service, std::nullopt);
+}
+
+ServiceResult RegistryServiceControl::control(const std::string& machine, const std::string& service,
+                                              ServiceControlCode code)
+{
+    return request(machine, service, code);
+}
+
+bool createService(const std::string& name, ServiceState state, const std::string& displayName)
+{
+    if (!validName(name))
+        return false;
+    const std::string key = serviceKey(name);
+    return registry().transact([&] {
+               if (RegResult r = registry().createKey(HKEY_LOCAL_MACHINE, key); r != RegResult::Ok)
+                   return r;
+               registry().deleteValue(HKEY_LOCAL_MACHINE, key, kPendingValue);
+               if (RegResult r = registry().setValue(HKEY_LOCAL_MACHINE, key, "DisplayName",
+                                                     RegValue::string(displayName.empty() ? name : displayName));
+                   r != RegResult::Ok)
+                   return r;
+               return registry().setValue(HKEY_LOCAL_MACHINE, key, kStateValue,
+                                          RegValue::dword(static_cast<std::uint32_t>(state)));
+           }) == RegResult::Ok;
+}
+
+bool setServiceState(const std::string& name, std::uint32_t state)
+{
+    if (openService({}, name) != ServiceResult::Ok)
+        return false;
+    const std::string key = serviceKey(name);
+    return registry().transact([&] {
+               registry().deleteValue(HKEY_LOCAL_MACHINE, key, kPendingValue);
+               return registry().setValue(HKEY_LOCAL_MACHINE, key, kStateValue, RegValue::dword(state));
+           }) == RegResult::Ok;
+}
+
+bool settleService(const std::string& name)
+{
+    if (openService({}, name) != ServiceResult::Ok)
+        return false;
+    const std::string key = serviceKey(name);
+    return registry().transact([&] {
+               if (const auto settled = readNumber(key, kPendingValue)) {
+                   if (!writeNumber(key, kStateValue, *settled))
+                       return RegResult::StoreError;
+                   return registry().deleteValue(HKEY_LOCAL_MACHINE, key, kPendingValue);
+               }
+               return RegResult::Ok;
+           }) == RegResult::Ok;
+}
+
+bool deleteService(const std::string& name)
+{
+    return validName(name) && registry().deleteTree(HKEY_LOCAL_MACHINE, serviceKey(name)) == RegResult::Ok;
+}
+
+} // namespace pel::platform
