@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <optional>
 
 namespace pel::platform {
@@ -67,6 +68,17 @@ ServiceResult openService(const std::string& machine, const std::string& service
                : ServiceResult::ServiceDoesNotExist;
 }
 
+// Moves a pending state on to the state it settles into.
+RegResult settle(const std::string& key)
+{
+    const auto settled = readNumber(key, kPendingValue);
+    if (!settled)
+        return RegResult::Ok;
+    if (!writeNumber(key, kStateValue, *settled))
+        return RegResult::StoreError;
+    return registry().deleteValue(HKEY_LOCAL_MACHINE, key, kPendingValue);
+}
+
 struct Transition {
     ServiceState pending;
     ServiceState settled;
@@ -103,8 +115,11 @@ ServiceResult plan(std::uint32_t state, std::optional<ServiceControlCode> code, 
     return out ? ServiceResult::Ok : ServiceResult::CannotAcceptControl;
 }
 
-// Start (no code) or a control, as one change of the store.
-ServiceResult request(const std::string& machine, const std::string& service, std::optional<ServiceControlCode> code)
+// Opens the service and reads its state, then runs `act` with the service's
+// key and state, all as one change of the store. `act` sets the result; the
+// change is kept when it returns Ok.
+ServiceResult withService(const std::string& machine, const std::string& service,
+                          const std::function<RegResult(const std::string&, std::uint32_t, ServiceResult&)>& act)
 {
     ServiceResult result = ServiceResult::Ok;
     registry().transact([&] {
@@ -117,8 +132,17 @@ ServiceResult request(const std::string& machine, const std::string& service, st
             result = ServiceResult::QueryFailed;
             return RegResult::NotFound;
         }
+        return act(key, *state, result);
+    });
+    return result;
+}
+
+// Start (no code) or a control.
+ServiceResult request(const std::string& machine, const std::string& service, std::optional<ServiceControlCode> code)
+{
+    return withService(machine, service, [&](const std::string& key, std::uint32_t state, ServiceResult& result) {
         std::optional<Transition> t;
-        result = plan(*state, code, t);
+        result = plan(state, code, t);
         if (result != ServiceResult::Ok || !t)
             return RegResult::NotFound;
         if (!writeNumber(key, kStateValue, static_cast<std::uint32_t>(t->pending)) ||
@@ -128,7 +152,6 @@ ServiceResult request(const std::string& machine, const std::string& service, st
         }
         return RegResult::Ok;
     });
-    return result;
 }
 
 } // namespace
@@ -141,26 +164,12 @@ ServiceResult RegistryServiceControl::open(const std::string& machine, const std
 ServiceResult RegistryServiceControl::queryState(const std::string& machine, const std::string& service,
                                                  std::uint32_t& state)
 {
-    ServiceResult result = ServiceResult::Ok;
-    registry().transact([&] {
-        result = openService(machine, service);
-        if (result != ServiceResult::Ok)
-            return RegResult::NotFound;
-        const std::string key = serviceKey(service);
-        const auto current = readNumber(key, kStateValue);
-        if (!current) {
-            result = ServiceResult::QueryFailed;
-            return RegResult::NotFound;
-        }
-        state = *current;
+    return withService(machine, service, [&](const std::string& key, std::uint32_t current, ServiceResult&) {
+        state = current;
         // The pending state is seen once; it has settled by the next query.
-        if (const auto settled = readNumber(key, kPendingValue)) {
-            writeNumber(key, kStateValue, *settled);
-            registry().deleteValue(HKEY_LOCAL_MACHINE, key, kPendingValue);
-        }
+        settle(key);
         return RegResult::Ok;
     });
-    return result;
 }
 
 ServiceResult RegistryServiceControl::start(const std::string& machine, const std::string& service)
@@ -207,15 +216,7 @@ bool settleService(const std::string& name)
 {
     if (openService({}, name) != ServiceResult::Ok)
         return false;
-    const std::string key = serviceKey(name);
-    return registry().transact([&] {
-               if (const auto settled = readNumber(key, kPendingValue)) {
-                   if (!writeNumber(key, kStateValue, *settled))
-                       return RegResult::StoreError;
-                   return registry().deleteValue(HKEY_LOCAL_MACHINE, key, kPendingValue);
-               }
-               return RegResult::Ok;
-           }) == RegResult::Ok;
+    return registry().transact([&] { return settle(serviceKey(name)); }) == RegResult::Ok;
 }
 
 bool deleteService(const std::string& name)
