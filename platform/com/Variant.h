@@ -1,0 +1,152 @@
+#pragma once
+
+#include "platform/com/Ref.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace pel::com {
+
+class Dispatch;
+class Variant;
+
+// Reference counting of Dispatch objects (see Ref).
+void intrusiveAddRef(const Dispatch* object) noexcept;
+void intrusiveRelease(const Dispatch* object) noexcept;
+
+// An array of variants with a lower bound (0 unless set otherwise). Indexes are
+// the array's own: at(lowerBound()) is the first element, and an index outside
+// the bounds raises "Subscript out of range".
+class VariantArray {
+public:
+    VariantArray() = default;
+    explicit VariantArray(std::vector<Variant> items, int32_t lowerBound = 0);
+
+    int32_t lowerBound() const { return lower_; }
+    // lowerBound() - 1 for an array without elements.
+    int32_t upperBound() const;
+    size_t size() const;
+    bool empty() const;
+
+    Variant& at(int32_t index);
+    const Variant& at(int32_t index) const;
+
+    // Changes the upper bound; elements kept up to it, new ones Empty.
+    void redim(int32_t upperBound);
+    void push_back(Variant v);
+
+    std::vector<Variant>& items() { return items_; }
+    const std::vector<Variant>& items() const { return items_; }
+
+    friend bool operator==(const VariantArray& a, const VariantArray& b);
+
+private:
+    std::vector<Variant> items_;
+    int32_t lower_ = 0;
+};
+
+// A value of a late-bound call: Empty, Null, Boolean, Integer (16 bits),
+// Long (32 bits), Double, Date, String (UTF-8), Object or Array of variants.
+//
+// The to...() conversions follow the usual rules of the language the callers
+// are written in: numbers and numeric texts convert both ways ("." is the
+// decimal point), True is -1 as a number and "True" as text, Empty is 0, ""
+// and False, rounding to whole numbers goes to the even neighbour. A value that
+// cannot convert raises ComError 13 (Type mismatch), a number out of range
+// 6 (Overflow), Null 94 (Invalid use of Null).
+class Variant {
+public:
+    enum class Type { Empty, Null, Boolean, Integer, Long, Double, Date, String, Object, Array };
+
+    Variant() = default;
+    Variant(const Variant&) = default;
+    Variant& operator=(const Variant&) = default;
+    // A moved-from variant is Empty.
+    Variant(Variant&& o) noexcept : value_(std::move(o.value_)) { o.value_ = std::monostate{}; }
+    Variant& operator=(Variant&& o) noexcept
+    {
+        if (this != &o) {
+            value_ = std::move(o.value_);
+            o.value_ = std::monostate{};
+        }
+        return *this;
+    }
+    ~Variant() = default;
+
+    Variant(bool v) : value_(v) {}
+    Variant(int16_t v) : value_(v) {}
+    Variant(int32_t v) : value_(v) {}
+    Variant(double v) : value_(v) {}
+    Variant(std::string v) : value_(std::move(v)) {}
+    Variant(std::string_view v) : value_(std::string(v)) {}
+    Variant(const char* v) : value_(std::string(v ? v : "")) {}
+    Variant(Ref<Dispatch> v);
+    Variant(Dispatch* v);
+    Variant(VariantArray v);
+    // An array of strings from index 0.
+    Variant(const std::vector<std::string>& strings);
+
+    static Variant null();
+    // A date: days since 30 December 1899, the fraction being the time of day.
+    static Variant date(double serial);
+    static Variant date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
+    // An object variable that holds no object.
+    static Variant nothing();
+
+    Type type() const;
+    // The type's name as callers show it ("String", "Long", "Object", ...).
+    std::string typeName() const;
+
+    bool isEmpty() const { return type() == Type::Empty; }
+    bool isNull() const { return type() == Type::Null; }
+    bool isObject() const { return type() == Type::Object; }
+    bool isArray() const { return type() == Type::Array; }
+    bool isString() const { return type() == Type::String; }
+    // True for Integer, Long, Double, Boolean, Date and texts that read as a number.
+    bool isNumeric() const;
+
+    bool toBool() const;
+    int16_t toInteger() const;
+    int32_t toLong() const;
+    double toDouble() const;
+    double toDate() const;
+    std::string toString() const;
+    // The object (null for Nothing); ComError 424 for a value that is no object.
+    Ref<Dispatch> toObject() const;
+    // The array; ComError 13 for a value that is no array.
+    const VariantArray& toArray() const;
+    VariantArray& toArray();
+    // Every element as a string, in order; an empty vector for Empty.
+    std::vector<std::string> toStringArray() const;
+
+    // Same type and same value (arrays element by element, objects by identity).
+    friend bool operator==(const Variant& a, const Variant& b);
+
+private:
+    struct NullTag { bool operator==(const NullTag&) const { return true; } };
+    struct DateValue {
+        double serial;
+        bool operator==(const DateValue&) const = default;
+    };
+    // Arrays are values: copying a Variant copies its array.
+    struct ArrayBox {
+        std::unique_ptr<VariantArray> array;
+        ArrayBox() = default;
+        explicit ArrayBox(VariantArray a);
+        ArrayBox(const ArrayBox& o);
+        ArrayBox(ArrayBox&&) noexcept = default;
+        ArrayBox& operator=(const ArrayBox& o);
+        ArrayBox& operator=(ArrayBox&&) noexcept = default;
+        ~ArrayBox();
+        bool operator==(const ArrayBox& o) const;
+    };
+    using Storage = std::variant<std::monostate, NullTag, bool, int16_t, int32_t, double, DateValue,
+                                 std::string, Ref<Dispatch>, ArrayBox>;
+    Storage value_;
+};
+
+} // namespace pel::com
