@@ -1,0 +1,183 @@
+#include "platform/crypto/Crypto.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using namespace pel::platform;
+
+namespace {
+
+std::string hex(const std::string& bytes)
+{
+    static const char digits[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+struct HashCase {
+    HashAlgorithm algorithm;
+    std::string input;
+    std::string expected;
+};
+
+TEST(Hash, KnownAnswers)
+{
+    const std::string fox = "The quick brown fox jumps over the lazy dog";
+    const HashCase cases[] = {
+        {HashAlgorithm::MD5, "", "d41d8cd98f00b204e9800998ecf8427e"},
+        {HashAlgorithm::MD5, "abc", "900150983cd24fb0d6963f7d28e17f72"},
+        {HashAlgorithm::MD5, fox, "9e107d9d372bb6826bd81d3542a419d6"},
+        {HashAlgorithm::MD4, "", "31d6cfe0d16ae931b73c59d7e0c089c0"},
+        {HashAlgorithm::MD4, "abc", "a448017aaf21d8525fc10ae87aa6729d"},
+        {HashAlgorithm::MD2, "", "8350e5a3e24c153df2275c9f80692773"},
+        {HashAlgorithm::MD2, "abc", "da853b0d3f88d99b30283a69e6ded6bb"},
+        {HashAlgorithm::MD2, "message digest", "ab4f496bfb2a530b219ff33031fe06b0"},
+        {HashAlgorithm::MD2, "abcdefghijklmnopqrstuvwxyz", "4e8ddff3650292ab5a4108c3aa47940b"},
+        {HashAlgorithm::MD2, "a", "32ec01ec4a6dac72c0ab96fb34c0b5d1"},
+        {HashAlgorithm::MD2, // five whole blocks: the padding is a block of its own
+         "12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+         "d5976f79d83d3a0dc9806c3c66f3efd8"},
+        {HashAlgorithm::SHA1, "", "da39a3ee5e6b4b0d3255bfef95601890afd80709"},
+        {HashAlgorithm::SHA1, "abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
+    };
+    for (const HashCase& c : cases) {
+        std::string value;
+        ASSERT_TRUE(computeHash(c.algorithm, c.input, value)) << c.input;
+        EXPECT_EQ(hex(value), c.expected) << "input \"" << c.input << "\"";
+        EXPECT_EQ(value.size(), hashLength(c.algorithm));
+    }
+}
+
+DerivedKey fileKey(const std::string& passPhrase)
+{
+    std::string md5;
+    EXPECT_TRUE(computeHash(HashAlgorithm::MD5, passPhrase, md5));
+    DerivedKey key;
+    EXPECT_TRUE(deriveKey(CryptoProviderKind::Base, CipherAlgorithm::RC4, HashAlgorithm::MD5, md5, key));
+    return key;
+}
+
+TEST(Rc4, FortyBitKeyOfThePassPhraseGivesTheKnownCipherText)
+{
+    const DerivedKey key = fileKey("qz8wpl3vx0cn,ur5yb7ea");
+    std::string md5;
+    ASSERT_TRUE(computeHash(HashAlgorithm::MD5, "qz8wpl3vx0cn,ur5yb7ea", md5));
+    EXPECT_EQ(key.key, md5.substr(0, 5) + std::string(11, '\0'));
+
+    const std::string plain = "The quick brown fox jumps over the lazy dog";
+    std::string data = plain;
+    ASSERT_TRUE(encryptData(key, data, 2 * data.size()));
+    EXPECT_EQ(data.size(), 43u);
+    EXPECT_EQ(hex(data).substr(0, 32), "3a6c5327a06c3fa7f042a4d91ca015f9");
+
+    ASSERT_TRUE(decryptData(key, data));
+    EXPECT_EQ(data, plain);
+}
+
+struct DeriveCase {
+    CryptoProviderKind kind;
+    CipherAlgorithm cipher;
+    std::size_t keyBytes;
+    std::size_t fromHash; // leading bytes copied from the hash value (0: expanded)
+};
+
+TEST(DeriveKey, KeyLengthsFollowTheProvider)
+{
+    using K = CryptoProviderKind;
+    using C = CipherAlgorithm;
+    const DeriveCase cases[] = {
+        {K::Base, C::RC4, 16, 5},      {K::Base, C::RC2, 16, 5},  {K::Base, C::DES, 8, 8},
+        {K::Enhanced, C::RC4, 16, 16}, {K::Enhanced, C::RC2, 16, 16}, {K::Enhanced, C::DES, 8, 8},
+        {K::Enhanced, C::TripleDES112, 16, 0}, {K::Enhanced, C::TripleDES, 24, 0},
+    };
+    std::string sha1;
+    ASSERT_TRUE(computeHash(HashAlgorithm::SHA1, "password", sha1));
+    for (const DeriveCase& c : cases) {
+        DerivedKey key;
+        ASSERT_TRUE(deriveKey(c.kind, c.cipher, HashAlgorithm::SHA1, sha1, key));
+        EXPECT_EQ(key.key.size(), c.keyBytes);
+        if (c.fromHash) {
+            EXPECT_EQ(key.key.substr(0, c.fromHash), sha1.substr(0, c.fromHash));
+            EXPECT_EQ(key.key.substr(c.fromHash), std::string(c.keyBytes - c.fromHash, '\0')); // salt
+        } else {
+            EXPECT_NE(key.key.substr(0, 16), sha1.substr(0, 16));
+        }
+    }
+}
+
+TEST(DeriveKey, BaseProviderRefusesTripleDes)
+{
+    std::string md5(16, 'x');
+    for (CipherAlgorithm cipher : {CipherAlgorithm::TripleDES, CipherAlgorithm::TripleDES112}) {
+        DerivedKey key;
+        std::uint32_t error = 0;
+        EXPECT_FALSE(deriveKey(CryptoProviderKind::Base, cipher, HashAlgorithm::MD5, md5, key, &error));
+        EXPECT_EQ(error, NTE_BAD_ALGID);
+    }
+}
+
+TEST(BlockCiphers, PadToWholeBlocksAndRoundTrip)
+{
+    std::string md5;
+    ASSERT_TRUE(computeHash(HashAlgorithm::MD5, "secret", md5));
+    for (CipherAlgorithm cipher : {CipherAlgorithm::RC2, CipherAlgorithm::DES, CipherAlgorithm::TripleDES,
+                                   CipherAlgorithm::TripleDES112}) {
+        DerivedKey key;
+        ASSERT_TRUE(deriveKey(CryptoProviderKind::Enhanced, cipher, HashAlgorithm::MD5, md5, key));
+        for (const std::string plain : {"12345678", "a text of twenty-one"}) {
+            std::string data = plain;
+            ASSERT_TRUE(encryptData(key, data, 2 * data.size())) << static_cast<int>(cipher);
+            EXPECT_EQ(data.size(), (plain.size() / 8 + 1) * 8);
+            EXPECT_NE(data.substr(0, plain.size()), plain);
+            ASSERT_TRUE(decryptData(key, data));
+            EXPECT_EQ(data, plain);
+        }
+    }
+}
+
+TEST(BlockCiphers, ErrorsAreReported)
+{
+    std::string md5;
+    ASSERT_TRUE(computeHash(HashAlgorithm::MD5, "secret", md5));
+    DerivedKey key;
+    ASSERT_TRUE(deriveKey(CryptoProviderKind::Base, CipherAlgorithm::DES, HashAlgorithm::MD5, md5, key));
+
+    // Four bytes pad to eight, more than a buffer of twice the data.
+    std::string shortText = "abcd";
+    std::size_t required = 0;
+    std::uint32_t error = 0;
+    EXPECT_FALSE(encryptData(key, shortText, 8 - 1, &required, &error));
+    EXPECT_EQ(error, ERROR_MORE_DATA);
+    EXPECT_EQ(required, 8u);
+    EXPECT_EQ(shortText, "abcd");
+
+    std::string ragged = "seven b";
+    EXPECT_FALSE(decryptData(key, ragged, &error));
+    EXPECT_EQ(error, NTE_BAD_LEN);
+
+    // Cipher text under another key does not end in valid padding.
+    std::string data = "plain text";
+    ASSERT_TRUE(encryptData(key, data, 2 * data.size()));
+    std::string other;
+    ASSERT_TRUE(computeHash(HashAlgorithm::MD5, "other", other));
+    DerivedKey wrong;
+    ASSERT_TRUE(deriveKey(CryptoProviderKind::Base, CipherAlgorithm::DES, HashAlgorithm::MD5, other, wrong));
+    EXPECT_FALSE(decryptData(wrong, data, &error));
+    EXPECT_EQ(error, NTE_BAD_DATA);
+}
+
+TEST(Random, GivesTheBytesAskedFor)
+{
+    std::string a, b;
+    ASSERT_TRUE(randomBytes(32, a));
+    ASSERT_TRUE(randomBytes(32, b));
+    EXPECT_EQ(a.size(), 32u);
+    EXPECT_NE(a, b);
+}
+
+} // namespace
