@@ -1,0 +1,258 @@
+#include "common/settings/ProfileFile.h"
+
+#include "common/textfiles/FileSupport.h"
+#include "platform/core/AtomicFile.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <optional>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace pel::common {
+
+namespace {
+
+bool equalNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z')
+            x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z')
+            y = static_cast<char>(y - 'A' + 'a');
+        if (x != y)
+            return false;
+    }
+    return true;
+}
+
+std::string_view trim(std::string_view s)
+{
+    std::size_t b = s.find_first_not_of(" \t");
+    if (b == std::string_view::npos)
+        return {};
+    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
+}
+
+// One line of the file, without its line end.
+struct Line {
+    std::string_view text;
+    std::string_view end; // "\r\n", "\n" or "" (last line)
+};
+
+std::vector<Line> splitLines(std::string_view content)
+{
+    std::vector<Line> lines;
+    std::size_t pos = 0;
+    while (pos < content.size()) {
+        std::size_t lf = content.find('\n', pos);
+        if (lf == std::string_view::npos) {
+            lines.push_back({content.substr(pos), {}});
+            break;
+        }
+        std::size_t textEnd = (lf > pos && content[lf - 1] == '\r') ? lf - 1 : lf;
+        lines.push_back({content.substr(pos, textEnd - pos), content.substr(textEnd, lf + 1 - textEnd)});
+        pos = lf + 1;
+    }
+    return lines;
+}
+
+// The section name of a header line.
+std::optional<std::string_view> sectionOf(std::string_view text, bool firstLine)
+{
+    if (firstLine && text.substr(0, 3) == "\xEF\xBB\xBF")
+        text.remove_prefix(3);
+    text = trim(text);
+    if (text.empty() || text.front() != '[')
+        return std::nullopt;
+    std::size_t close = text.find(']');
+    std::string_view name = text.substr(1, close == std::string_view::npos ? text.size() - 1 : close - 1);
+    return trim(name);
+}
+
+struct EntryLine {
+    std::string_view name;
+    std::string_view value;
+};
+
+std::optional<EntryLine> entryOf(std::string_view text)
+{
+    std::size_t eq = text.find('=');
+    if (eq == std::string_view::npos)
+        return std::nullopt;
+    return EntryLine{trim(text.substr(0, eq)), trim(text.substr(eq + 1))};
+}
+
+// Where a section starts and ends in the line list, and where its entry stands.
+struct Lookup {
+    std::optional<std::size_t> header;
+    std::size_t lastContentLine = 0; // last non-blank line of the section
+    std::optional<std::size_t> entry;
+};
+
+Lookup find(const std::vector<Line>& lines, std::string_view section, std::string_view entry)
+{
+    Lookup result;
+    bool inSection = false;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (auto name = sectionOf(lines[i].text, i == 0)) {
+            if (inSection)
+                break; // only the first section of that name counts
+            if (equalNoCase(*name, section)) {
+                inSection = true;
+                result.header = i;
+                result.lastContentLine = i;
+            }
+            continue;
+        }
+        if (!inSection)
+            continue;
+        if (!trim(lines[i].text).empty())
+            result.lastContentLine = i;
+        if (auto e = entryOf(lines[i].text); e && !result.entry && equalNoCase(e->name, entry))
+            result.entry = i;
+    }
+    return result;
+}
+
+std::string cutAtCharBoundary(std::string_view s, std::size_t maxBytes)
+{
+    if (s.size() <= maxBytes)
+        return std::string(s);
+    std::size_t cut = maxBytes;
+    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80)
+        --cut;
+    return std::string(s.substr(0, cut));
+}
+
+bool validNames(std::string_view section, std::string_view entry, std::string_view value)
+{
+    auto breaksLines = [](std::string_view s) {
+        return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+    };
+    if (trim(section).empty() || trim(entry).empty())
+        return false;
+    if (breaksLines(section) || breaksLines(entry) || breaksLines(value))
+        return false;
+    if (section.find(']') != std::string_view::npos)
+        return false;
+    return entry.find('=') == std::string_view::npos && trim(entry).front() != '[';
+}
+
+// Holds an exclusive lock on a folder for the life of the object.
+class FolderLock {
+public:
+    explicit FolderLock(const fs::path& folder)
+    {
+        fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    ~FolderLock()
+    {
+        if (fd_ >= 0)
+            ::close(fd_); // releases the lock
+    }
+    FolderLock(const FolderLock&) = delete;
+    FolderLock& operator=(const FolderLock&) = delete;
+
+private:
+    int fd_ = -1;
+};
+
+} // namespace
+
+std::string readProfileString(const std::string& section, const std::string& entry,
+                              const std::string& defaultValue, const fs::path& file, std::size_t maxBytes)
+{
+    std::string content;
+    if (section.empty() || entry.empty() || !platform::readWholeFile(file, content))
+        return cutAtCharBoundary(defaultValue, maxBytes);
+    const std::vector<Line> lines = splitLines(content);
+    const Lookup where = find(lines, trim(section), trim(entry));
+    if (!where.entry)
+        return cutAtCharBoundary(defaultValue, maxBytes);
+    std::string_view value = entryOf(lines[*where.entry].text)->value;
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
+        value = value.substr(1, value.size() - 2);
+    return cutAtCharBoundary(value, maxBytes);
+}
+
+bool writeProfileString(const std::string& section, const std::string& entry, const std::string& value,
+                        const fs::path& file)
+{
+    if (!validNames(section, entry, value))
+        return false;
+    fs::path folder = file.parent_path();
+    if (folder.empty())
+        folder = ".";
+    std::error_code ec;
+    if (!fs::is_directory(folder, ec))
+        return false;
+    FolderLock lock(folder);
+
+    std::string content;
+    if (fs::exists(file, ec) && !platform::readWholeFile(file, content))
+        return false;
+    const std::vector<Line> lines = splitLines(content);
+    std::string eol = "\r\n";
+    for (const Line& l : lines) {
+        if (!l.end.empty()) {
+            eol = std::string(l.end);
+            break;
+        }
+    }
+    const std::string_view sectionName = trim(section);
+    const std::string_view entryName = trim(entry);
+    const Lookup where = find(lines, sectionName, entryName);
+
+    std::string out;
+    out.reserve(content.size() + section.size() + entry.size() + value.size() + 8);
+    auto appendLine = [&](const Line& l) {
+        out += l.text;
+        out += l.end;
+    };
+    if (where.entry) {
+        const Line& old = lines[*where.entry];
+        if (entryOf(old.text)->value == value)
+            return true; // already stored: nothing to rewrite
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (i != *where.entry) {
+                appendLine(lines[i]);
+                continue;
+            }
+            // Keep the indentation and spelling of the stored name.
+            std::string_view t = old.text;
+            out += t.substr(0, t.find('='));
+            out += '=';
+            out += value;
+            out += old.end.empty() ? std::string_view(eol) : old.end;
+        }
+    } else if (where.header) {
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            appendLine(lines[i]);
+            if (i == where.lastContentLine) {
+                if (lines[i].end.empty())
+                    out += eol;
+                out += std::string(entryName) + "=" + value + eol;
+            }
+        }
+    } else {
+        out = content;
+        if (!out.empty() && out.back() != '\n')
+            out += eol;
+        out += "[" + std::string(sectionName) + "]" + eol + std::string(entryName) + "=" + value + eol;
+    }
+    return replaceFile(file, out, nullptr);
+}
+
+} // namespace pel::common

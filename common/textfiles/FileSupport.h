@@ -1,0 +1,27 @@
+#pragma once
+
+// Helpers shared by the text-file and settings classes.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+namespace pel::common {
+
+// A small positive file number, unique among the numbers in use in this module
+// (the next free one from 1 up); 0 when all 511 numbers are taken.
+std::int16_t takeFreeFileNumber();
+void releaseFileNumber(std::int16_t number);
+
+// A readable description of a failed file operation: "File not found: <path>",
+// "Path not found: <path>", "Permission denied: <path>", ...
+std::string describeFileError(int errnoValue, const std::filesystem::path& path);
+
+// Replaces the file at `path` with `content` atomically (see platform/core/AtomicFile.h).
+// When `path` is a symbolic link, the file it points to is replaced and the link
+// stays. A new file gets `newFileMode`.
+bool replaceFile(const std::filesystem::path& path, std::string_view content, std::string* error,
+                 unsigned newFileMode = 0644);
+
+} // namespace pel::common

@@ -1,0 +1,93 @@
+#include "common/textfiles/clsTExtFileWrite.h"
+
+#include "common/textfiles/FileSupport.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+
+namespace fs = std::filesystem;
+
+namespace pel::common {
+
+clsTExtFileWrite::~clsTExtFileWrite()
+{
+    if (fileNumber_ != 0)
+        CloseTextFile();
+}
+
+bool clsTExtFileWrite::fail(const std::string& description)
+{
+    error_ = description;
+    if (FileError)
+        FileError(error_);
+    return false;
+}
+
+bool clsTExtFileWrite::OpenTextFile()
+{
+    if (fileNumber_ != 0)
+        CloseTextFile();
+
+    const fs::path path(path_);
+    if (path_.empty() || !path.has_filename())
+        return fail(describeFileError(ENOENT, path));
+    fs::path folder = path.parent_path();
+    if (folder.empty())
+        folder = ".";
+
+    struct stat st{};
+    if (::stat(folder.c_str(), &st) != 0)
+        return fail(describeFileError(errno == ENOENT ? ENOTDIR : errno, path));
+    if (!S_ISDIR(st.st_mode))
+        return fail(describeFileError(ENOTDIR, path));
+    if (::stat(path.c_str(), &st) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return fail(describeFileError(EISDIR, path));
+        if (::access(path.c_str(), W_OK) != 0)
+            return fail(describeFileError(errno, path));
+    }
+    // The new content goes to a temporary file beside the target.
+    fs::path target = folder;
+    std::error_code ec;
+    if (fs::is_symlink(path, ec)) {
+        fs::path resolved = fs::weakly_canonical(path, ec);
+        if (!ec)
+            target = resolved.parent_path();
+    }
+    if (::access(target.c_str(), W_OK) != 0)
+        return fail(describeFileError(errno, path));
+
+    std::int16_t number = takeFreeFileNumber();
+    if (number == 0)
+        return fail(describeFileError(EMFILE, path));
+    fileNumber_ = number;
+    content_.clear();
+    return true;
+}
+
+bool clsTExtFileWrite::CloseTextFile()
+{
+    if (fileNumber_ == 0)
+        return fail("Bad file name or number: no file is open");
+    std::string reason;
+    bool ok = replaceFile(path_, content_, &reason, newFileMode_);
+    releaseFileNumber(fileNumber_);
+    fileNumber_ = 0;
+    content_.clear();
+    content_.shrink_to_fit();
+    return ok ? true : fail(reason);
+}
+
+bool clsTExtFileWrite::WriteLine(const std::string& sText)
+{
+    if (fileNumber_ == 0)
+        return fail("Bad file name or number: no file is open");
+    content_ += sText;
+    content_ += "\r\n";
+    return true;
+}
+
+} // namespace pel::common
