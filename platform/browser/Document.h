@@ -1,0 +1,132 @@
+#pragma once
+
+#include "platform/desktop/Listeners.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pel::platform {
+
+class Browser;
+class Document;
+class PageWindow;
+class Element;
+using ElementPtr = std::shared_ptr<Element>;
+using DocumentPtr = std::shared_ptr<Document>;
+
+// One element of a page. Tag names read in capitals ("DIV"); attribute names are
+// compared without regard to case. Positions are page pixels, taken from the
+// element's inline style (left, top, width, height) or, for frames and images,
+// its width and height attributes; an element placed by none of them reads 0.
+class Element {
+public:
+    virtual ~Element() = default;
+
+    virtual std::string tagName() const = 0;
+    virtual std::string id() const = 0;
+    virtual std::string name() const = 0;
+    // INPUT: its type attribute in lower case, "text" when absent; SELECT:
+    // "select-one" or "select-multiple"; TEXTAREA: "textarea"; others "".
+    virtual std::string type() const = 0;
+
+    virtual std::string attribute(const std::string& name) const = 0;
+    virtual bool hasAttribute(const std::string& name) const = 0;
+    virtual void setAttribute(const std::string& name, const std::string& value) = 0;
+    virtual void removeAttribute(const std::string& name) = 0;
+    // One property of the inline style ("position", "z-index"), as written.
+    virtual std::string styleProperty(const std::string& name) const = 0;
+
+    // Form fields. INPUT: its value attribute; TEXTAREA: its text; SELECT: the
+    // value of the first selected option (its text when it has no value);
+    // OPTION: its value attribute, or its text.
+    virtual std::string value() const = 0;
+    virtual void setValue(const std::string& value) = 0;
+    virtual bool checked() const = 0; // check boxes and radio buttons
+    virtual void setChecked(bool checked) = 0;
+    virtual bool selected() const = 0; // options
+    virtual void setSelected(bool selected) = 0;
+    virtual int maxLength() const = 0; // INPUT; a large number when not set
+    virtual void setMaxLength(int length) = 0;
+    virtual int size() const = 0; // INPUT; 20 when not set
+    virtual void setSize(int size) = 0;
+    // SELECT: its OPTION elements in order.
+    virtual std::vector<ElementPtr> options() const = 0;
+    // The text inside the element, markup removed.
+    virtual std::string text() const = 0;
+
+    virtual int offsetLeft() const = 0;
+    virtual int offsetTop() const = 0;
+    virtual int offsetWidth() const = 0;
+    virtual int offsetHeight() const = 0;
+    virtual int zIndex() const = 0;
+
+    // The markup of the element with its content, and of its content alone.
+    // Setting outerHTML replaces the element by the parsed markup (the empty
+    // text removes it from the page).
+    virtual std::string outerHTML() const = 0;
+    virtual void setOuterHTML(const std::string& html) = 0;
+    virtual std::string innerHTML() const = 0;
+    virtual void setInnerHTML(const std::string& html) = 0;
+
+    virtual ElementPtr parentElement() const = 0;
+    virtual std::vector<ElementPtr> children() const = 0;
+    // False once the element has been taken out of its document.
+    virtual bool isConnected() const = 0;
+};
+
+// The events of a page window (the script window of one document).
+class PageWindowEventSink {
+public:
+    virtual ~PageWindowEventSink() = default;
+    virtual void onLoad() {}
+    virtual void onUnload() {}
+    virtual void onBeforeUnload() {}
+};
+
+// The script window of one document. Each loaded document has its own; a page
+// window of a document that has been navigated away from raises no more events.
+class PageWindow {
+public:
+    virtual ~PageWindow() = default;
+    virtual DocumentPtr document() const = 0;
+    // Connects a sink until the subscription goes.
+    [[nodiscard]] virtual Subscription advise(PageWindowEventSink& sink) = 0;
+};
+
+// An embedded object of a document: a frame's browser, or another kind of
+// embedded object (a plug-in), which has no browser.
+struct EmbeddedObject {
+    std::string tagName; // "IFRAME", "FRAME", "OBJECT", "EMBED"
+    std::shared_ptr<Browser> browser; // null when the object is not a browser
+};
+
+// An HTML document: a loaded page, a frame's page or a detached document.
+class Document {
+public:
+    virtual ~Document() = default;
+
+    virtual std::string url() const = 0;
+    virtual std::string title() const = 0;
+    // The document's name as the browser shows it: its title, or the last part
+    // of its address when it has none.
+    virtual std::string nameProp() const = 0;
+    // "uninitialized", "loading", "interactive" or "complete".
+    virtual std::string readyState() const = 0;
+
+    // The page window; none for a detached document.
+    virtual std::shared_ptr<PageWindow> parentWindow() const = 0;
+    virtual ElementPtr documentElement() const = 0;
+    virtual ElementPtr body() const = 0;
+    // All elements with the tag (any case; "*" for all), in document order.
+    virtual std::vector<ElementPtr> getElementsByTagName(const std::string& tag) const = 0;
+    virtual ElementPtr getElementById(const std::string& id) const = 0;
+    // The frames and other embedded objects, in document order.
+    virtual std::vector<EmbeddedObject> embeddedObjects() const = 0;
+};
+
+// A detached document parsed from markup, as a script creates one to read HTML
+// text: no page window, no frames loaded.
+DocumentPtr createDetachedDocument(const std::string& html = {});
+
+} // namespace pel::platform

@@ -1,0 +1,231 @@
+#include "platform/input/SimInput.h"
+
+#include "platform/desktop/Desktop.h"
+
+#include <QApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QWidget>
+#include <QWindow>
+
+#include <filesystem>
+#include <stdexcept>
+
+namespace pel::platform {
+namespace {
+
+template <class Interface, class Sim>
+struct ServiceSlot {
+    std::unique_ptr<Interface> slot;
+    Interface& get()
+    {
+        if (!slot)
+            slot = std::make_unique<Sim>();
+        return *slot;
+    }
+    Sim& sim()
+    {
+        auto* s = dynamic_cast<Sim*>(&get());
+        if (!s)
+            throw std::logic_error("the simulated input service is not the one in use");
+        return *s;
+    }
+};
+
+ServiceSlot<MouseHook, sim::SimMouseHook>& hookSlot()
+{
+    static ServiceSlot<MouseHook, sim::SimMouseHook> s;
+    return s;
+}
+ServiceSlot<KeyState, sim::SimKeyState>& keySlot()
+{
+    static ServiceSlot<KeyState, sim::SimKeyState> s;
+    return s;
+}
+ServiceSlot<Sound, sim::SimSound>& soundSlot()
+{
+    static ServiceSlot<Sound, sim::SimSound> s;
+    return s;
+}
+
+// The deepest window of the desktop under `point` inside the top-level
+// window `top`.
+WindowHandle deepestChildAt(WindowHandle top, Point point)
+{
+    Desktop& d = desktop();
+    WindowHandle current = top;
+    for (bool descended = true; descended;) {
+        descended = false;
+        for (WindowHandle child : d.childWindows(current)) {
+            if (d.isVisible(child) && d.windowRect(child).contains(point)) {
+                current = child;
+                descended = true;
+                break;
+            }
+        }
+    }
+    return current;
+}
+
+// Reports left presses and releases on the program's own windows to the hook.
+// They are caught where the window system hands them to a window, so each
+// press is seen once, before any widget.
+class OwnWindowMouseWatcher final : public QObject {
+public:
+    explicit OwnWindowMouseWatcher(sim::SimMouseHook& hook) : hook_(hook) {}
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        const auto type = event->type();
+        if ((type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease) || !object->isWindowType())
+            return false;
+        auto* me = static_cast<QMouseEvent*>(event);
+        if (me->button() != Qt::LeftButton || !hook_.isInstalled())
+            return false;
+        auto* window = static_cast<QWindow*>(object);
+        QWidget* top = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (w->windowHandle() == window) {
+                top = w;
+                break;
+            }
+        }
+        if (!top)
+            return false;
+        const QPoint global = me->globalPosition().toPoint();
+        const Point point{global.x(), global.y()};
+        desktop().setCursorPosition(point);
+        MouseHookEvent e;
+        e.message = type == QEvent::MouseButtonPress ? mouse_message::LeftButtonDown : mouse_message::LeftButtonUp;
+        e.point = point;
+        e.window = deepestChildAt(desktop().handleOf(top), point);
+        hook_.deliver(e);
+        return false;
+    }
+
+private:
+    sim::SimMouseHook& hook_;
+};
+
+} // namespace
+
+MouseHook& mouseHook()
+{
+    return hookSlot().get();
+}
+void installMouseHook(std::unique_ptr<MouseHook> implementation)
+{
+    hookSlot().slot = std::move(implementation);
+}
+KeyState& keyState()
+{
+    return keySlot().get();
+}
+void installKeyState(std::unique_ptr<KeyState> implementation)
+{
+    keySlot().slot = std::move(implementation);
+}
+Sound& sound()
+{
+    return soundSlot().get();
+}
+void installSound(std::unique_ptr<Sound> implementation)
+{
+    soundSlot().slot = std::move(implementation);
+}
+
+namespace sim {
+
+SimMouseHook& simMouseHook()
+{
+    return hookSlot().sim();
+}
+SimKeyState& simKeyState()
+{
+    return keySlot().sim();
+}
+SimSound& simSound()
+{
+    return soundSlot().sim();
+}
+
+// --- mouse hook ----------------------------------------------------------------
+
+SimMouseHook::SimMouseHook()
+{
+    if (QCoreApplication::instance()) {
+        watcher_ = new OwnWindowMouseWatcher(*this);
+        watcher_->setParent(QCoreApplication::instance());
+        QCoreApplication::instance()->installEventFilter(watcher_);
+    }
+}
+
+Subscription SimMouseHook::install(Callback callback)
+{
+    return callbacks_.connect(std::move(callback));
+}
+
+bool SimMouseHook::isInstalled() const
+{
+    return !callbacks_.empty();
+}
+
+void SimMouseHook::deliver(const MouseHookEvent& event)
+{
+    callbacks_(event);
+}
+
+// --- keys ------------------------------------------------------------------------
+
+bool SimKeyState::isDown(Key key) const
+{
+    if (held_.count(key))
+        return true;
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;
+    switch (key) {
+    case Key::Shift: return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+    case Key::Control: return QGuiApplication::queryKeyboardModifiers().testFlag(Qt::ControlModifier);
+    case Key::LeftButton: return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
+    case Key::RightButton: return QGuiApplication::mouseButtons().testFlag(Qt::RightButton);
+    case Key::MiddleButton: return QGuiApplication::mouseButtons().testFlag(Qt::MiddleButton);
+    }
+    return false;
+}
+
+void SimKeyState::setDown(Key key, bool down)
+{
+    if (down)
+        held_.insert(key);
+    else
+        held_.erase(key);
+}
+
+void SimKeyState::releaseAll()
+{
+    held_.clear();
+}
+
+// --- sound -----------------------------------------------------------------------
+
+void SimSound::tone(int frequency, int durationMs)
+{
+    records_.push_back(SoundRecord{SoundRecord::Kind::Tone, frequency, durationMs, {}});
+}
+
+bool SimSound::hasWaveDevice() const
+{
+    return waveDevice_;
+}
+
+bool SimSound::playWave(const std::string& file)
+{
+    records_.push_back(SoundRecord{SoundRecord::Kind::Wave, 0, 0, file});
+    std::error_code ec;
+    return waveDevice_ && std::filesystem::is_regular_file(file, ec);
+}
+
+} // namespace sim
+} // namespace pel::platform

@@ -1,0 +1,105 @@
+#include "platform/shell/SimShellWindows.h"
+
+#include "platform/desktop/SimScheduler.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace pel::platform {
+namespace {
+
+std::unique_ptr<ShellWindows>& slot()
+{
+    static std::unique_ptr<ShellWindows> s;
+    return s;
+}
+
+} // namespace
+
+ShellWindows& shellWindows()
+{
+    if (!slot())
+        slot() = std::make_unique<sim::SimShellWindows>();
+    return *slot();
+}
+
+void installShellWindows(std::unique_ptr<ShellWindows> implementation)
+{
+    slot() = std::move(implementation);
+}
+
+namespace sim {
+
+SimShellWindows& simShellWindows()
+{
+    auto* s = dynamic_cast<SimShellWindows*>(&shellWindows());
+    if (!s)
+        throw std::logic_error("the simulated shell window list is not the one in use");
+    return *s;
+}
+
+int SimShellWindows::count() const
+{
+    return static_cast<int>(entries_.size());
+}
+
+BrowserPtr SimShellWindows::item(int index) const
+{
+    if (index < 0 || index >= count())
+        return nullptr;
+    return entries_[static_cast<std::size_t>(index)].browser;
+}
+
+std::vector<BrowserPtr> SimShellWindows::items() const
+{
+    std::vector<BrowserPtr> out;
+    out.reserve(entries_.size());
+    for (const auto& e : entries_)
+        out.push_back(e.browser);
+    return out;
+}
+
+Subscription SimShellWindows::onWindowRegistered(WindowEvent handler)
+{
+    return registered_.connect(std::move(handler));
+}
+
+Subscription SimShellWindows::onWindowRevoked(WindowEvent handler)
+{
+    return revoked_.connect(std::move(handler));
+}
+
+std::int32_t SimShellWindows::registerBrowser(const BrowserPtr& browser)
+{
+    for (const auto& e : entries_) {
+        if (e.browser == browser)
+            return e.cookie;
+    }
+    const std::int32_t cookie = nextCookie_++;
+    entries_.push_back(Entry{cookie, browser});
+    post([this, cookie] { registered_(cookie); });
+    return cookie;
+}
+
+void SimShellWindows::revokeBrowser(const Browser* browser)
+{
+    auto it = std::find_if(entries_.begin(), entries_.end(), [browser](const Entry& e) { return e.browser.get() == browser; });
+    if (it == entries_.end())
+        return;
+    const std::int32_t cookie = it->cookie;
+    entries_.erase(it);
+    post([this, cookie] { revoked_(cookie); });
+}
+
+bool SimShellWindows::isListed(const Browser* browser) const
+{
+    return std::any_of(entries_.begin(), entries_.end(), [browser](const Entry& e) { return e.browser.get() == browser; });
+}
+
+void SimShellWindows::reset()
+{
+    entries_.clear();
+}
+
+} // namespace sim
+} // namespace pel::platform
