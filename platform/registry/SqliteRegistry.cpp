@@ -250,6 +250,15 @@ SqliteRegistry::Connection* SqliteRegistry::connection()
         connections_.erase(it);
     }
 
+    // Drop connections to databases that are gone (a test's root removed).
+    for (auto it = connections_.begin(); it != connections_.end();) {
+        struct stat st {};
+        if (it->second->pid == pid && ::stat(it->first.c_str(), &st) != 0)
+            it = connections_.erase(it);
+        else
+            ++it;
+    }
+
     auto c = std::make_unique<Connection>();
     c->pid = pid;
     if (sqlite3_open_v2(key.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -263,6 +272,9 @@ SqliteRegistry::Connection* SqliteRegistry::connection()
     for (int attempt = 0; attempt < 100 && !ready; ++attempt) {
         Stmt mode(c->db, "PRAGMA journal_mode = WAL");
         ready = mode.ok() && mode.step() == SQLITE_ROW;
+        const int code = sqlite3_errcode(c->db) & 0xFF;
+        if (!ready && code != SQLITE_BUSY && code != SQLITE_LOCKED)
+            return nullptr; // not a database, no permission, ...
         if (!ready)
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }

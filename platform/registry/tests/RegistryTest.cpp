@@ -8,6 +8,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <fstream>
+#include <iterator>
 #include <thread>
 
 using namespace pel::platform;
@@ -267,6 +269,27 @@ TEST_F(RegistryTest, ConcurrentWritersLoseNothing)
     EXPECT_EQ(values.size(), static_cast<std::size_t>((kProcesses + 2) * kCount));
     EXPECT_EQ(keys.size(), static_cast<std::size_t>((kProcesses + 2) * kCount));
     EXPECT_EQ(read(HKEY_LOCAL_MACHINE, "Shared", "proc2-59").number(), 59u);
+}
+
+} // namespace
+
+namespace {
+
+TEST(RegistryStore, AnUnreadableDatabaseIsReportedAndLeftAlone)
+{
+    pel::test::ScopedPlatformRoot root;
+    const auto file = root.path() / "registry.db";
+    const std::string garbage(4096, 'G');
+    {
+        std::ofstream out(file, std::ios::binary);
+        out << garbage;
+    }
+    SqliteRegistry store;
+    RegValue v;
+    EXPECT_EQ(store.createKey(HKEY_CURRENT_USER, "A"), RegResult::StoreError);
+    EXPECT_EQ(store.queryValue(HKEY_CURRENT_USER, "A", "v", v), RegResult::StoreError);
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
 }
 
 } // namespace
