@@ -2,7 +2,7 @@
 
 namespace pel::common {
 
-bool clsResultSet::AddItem(Value value)
+bool clsResultSet::AddItem(Variant value)
 {
     if (Count() >= kMaxCount)
         return false;
@@ -10,14 +10,14 @@ bool clsResultSet::AddItem(Value value)
     return true;
 }
 
-Value clsResultSet::Item(int index) const
+Variant clsResultSet::Item(int index) const
 {
     if (index < 0 || index >= Count())
         return {};
     return items_[static_cast<std::size_t>(index)];
 }
 
-void clsResultSet::Item(int index, Value value)
+void clsResultSet::Item(int index, Variant value)
 {
     if (index < 0 || index >= Count())
         return;

@@ -1,16 +1,18 @@
 #pragma once
 
-#include "common/strings/Value.h"
+#include "platform/com/Variant.h"
 
 #include <vector>
 
 namespace pel::common {
 
-// A growable, 0-based list of values with a 16-bit count. Objects are kept by
-// reference (see Value), every other value by copy.
+using pel::com::Variant;
+
+// A growable, 0-based list of variants with a 16-bit count. Objects are kept by
+// reference (a Variant holds its object by reference), every other value by copy.
 //
 // Indices outside 0 .. Count() - 1 never change the list: Item reads them as an
-// empty value, Item writes and RemoveItem ignore them (RemoveItem reports false).
+// Empty variant, Item writes and RemoveItem ignore them (RemoveItem reports false).
 class clsResultSet {
 public:
     // The count cannot pass this number.
@@ -18,11 +20,11 @@ public:
 
     // Appends the value at index Count(). Returns false, and leaves the list as it
     // was, when the list already holds kMaxCount items.
-    bool AddItem(Value value);
-    // The value at the index; an empty value when the index is outside the list.
-    Value Item(int index) const;
+    bool AddItem(Variant value);
+    // The value at the index; an Empty variant when the index is outside the list.
+    Variant Item(int index) const;
     // Replaces the value at the index; nothing happens when the index is outside.
-    void Item(int index, Value value);
+    void Item(int index, Variant value);
     // Removes all items.
     void Clear();
     int Count() const;
@@ -31,7 +33,7 @@ public:
     bool RemoveItem(int index);
 
 private:
-    std::vector<Value> items_;
+    std::vector<Variant> items_;
 };
 
 } // namespace pel::common

@@ -1,12 +1,16 @@
 #include "common/strings/clsResultSet.h"
 
+#include "platform/com/DispatchObject.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 using pel::common::clsResultSet;
-using pel::common::Value;
+using pel::com::DispatchObject;
+using pel::com::makeRef;
+using pel::common::Variant;
 
 namespace {
 
@@ -30,7 +34,7 @@ TEST(ResultSet, NewAndClearedListsAreEmpty)
     EXPECT_EQ(list.Count(), 0);
     EXPECT_TRUE(list.Item(0).isEmpty());
     list.AddItem(std::int32_t{7});
-    EXPECT_EQ(list.Item(0), Value(std::int32_t{7}));
+    EXPECT_EQ(list.Item(0), Variant(std::int32_t{7}));
 }
 
 TEST(ResultSet, RemoveItemShiftsLaterItemsDown)
@@ -68,25 +72,28 @@ TEST(ResultSet, ItemWriteReplacesInPlace)
 {
     clsResultSet list = listOf({"a", "b", "c"});
     list.Item(1, true);
-    EXPECT_EQ(list.Item(1), Value(true));
+    EXPECT_EQ(list.Item(1), Variant(true));
     EXPECT_EQ(list.Count(), 3);
 }
 
+class Counter : public DispatchObject {
+public:
+    Counter() { addProperty("Count", [this] { return Variant(count); }); }
+    int32_t count = 0;
+};
+
 TEST(ResultSet, ObjectsAreKeptByReferenceOtherValuesByCopy)
 {
-    auto object = std::make_shared<std::string>("shared");
+    auto object = makeRef<Counter>();
     std::string text = "copied";
     clsResultSet list;
-    list.AddItem(Value::Object(object));
+    list.AddItem(Variant(object.get()));
     list.AddItem(text);
     text += " later";
-    *object += " later";
+    object->count = 5;
 
-    const Value first = list.Item(0);
-    const Value::Object* back = first.get<Value::Object>();
-    ASSERT_NE(back, nullptr);
-    EXPECT_EQ(back->get(), object.get());
-    EXPECT_EQ(*std::static_pointer_cast<std::string>(*back), "shared later");
+    EXPECT_EQ(list.Item(0).toObject().get(), object.get());
+    EXPECT_EQ(list.Item(0).toObject()->get("Count").toLong(), 5);
     EXPECT_EQ(list.Item(1).toString(), "copied");
 }
 
@@ -97,38 +104,7 @@ TEST(ResultSet, CountStopsAtTheSixteenBitLimit)
         ASSERT_TRUE(list.AddItem(std::int32_t{i}));
     EXPECT_FALSE(list.AddItem("one too many"));
     EXPECT_EQ(list.Count(), clsResultSet::kMaxCount);
-    EXPECT_EQ(list.Item(clsResultSet::kMaxCount - 1), Value(std::int32_t{clsResultSet::kMaxCount - 1}));
+    EXPECT_EQ(list.Item(clsResultSet::kMaxCount - 1), Variant(std::int32_t{clsResultSet::kMaxCount - 1}));
 }
-
-struct ConversionCase {
-    Value value;
-    std::string text;
-    double number;
-    bool isNumber;
-};
-
-class ValueConversionTest : public ::testing::TestWithParam<ConversionCase> {};
-
-TEST_P(ValueConversionTest, ConvertsLikeTheRestOfTheSystem)
-{
-    const ConversionCase& c = GetParam();
-    bool ok = !c.isNumber;
-    EXPECT_EQ(c.value.toString(), c.text);
-    EXPECT_EQ(c.value.toDouble(&ok), c.number);
-    EXPECT_EQ(ok, c.isNumber);
-}
-
-INSTANTIATE_TEST_SUITE_P(Table, ValueConversionTest, ::testing::Values(
-    ConversionCase{Value(), "", 0, false},
-    ConversionCase{Value::null(), "", 0, false},
-    ConversionCase{Value(true), "True", -1, true},
-    ConversionCase{Value(false), "False", 0, true},
-    ConversionCase{Value(std::int16_t{-5}), "-5", -5, true},
-    ConversionCase{Value(std::int32_t{70000}), "70000", 70000, true},
-    ConversionCase{Value(2.5), "2.5", 2.5, true},
-    ConversionCase{Value(" 5 "), " 5 ", 5, true},
-    ConversionCase{Value("3"), "3", 3, true},
-    ConversionCase{Value("3x"), "3x", 0, false},
-    ConversionCase{Value(""), "", 0, false}));
 
 } // namespace
