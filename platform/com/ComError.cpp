@@ -32,12 +32,14 @@ std::string ComError::standardDescription(int32_t number)
     case errc::SubscriptOutOfRange: return "Subscript out of range";
     case errc::TypeMismatch: return "Type mismatch";
     case errc::FileNotFound: return "File not found";
+    case errc::LoadingLibraryFailed: return "Error in loading DLL";
     case errc::ObjectNotSet: return "Object variable or With block variable not set";
     case errc::InvalidUseOfNull: return "Invalid use of Null";
     case errc::ObjectRequired: return "Object required";
     case errc::CannotCreateObject: return "ActiveX component can't create object";
     case errc::NotSupported: return "Object doesn't support this property or method";
     case errc::AutomationError: return "Automation error";
+    case errc::EntryPointNotFound: return "Can't find DLL entry point";
     case errc::ActionNotSupported: return "Object doesn't support this action";
     case errc::ArgumentNotOptional: return "Argument not optional";
     case errc::WrongArgumentCount: return "Wrong number of arguments or invalid property assignment";

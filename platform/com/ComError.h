@@ -13,6 +13,7 @@ constexpr int32_t Overflow = 6;
 constexpr int32_t SubscriptOutOfRange = 9;
 constexpr int32_t TypeMismatch = 13;
 constexpr int32_t FileNotFound = 53;
+constexpr int32_t LoadingLibraryFailed = 48;
 constexpr int32_t ObjectNotSet = 91;
 constexpr int32_t InvalidUseOfNull = 94;
 constexpr int32_t ObjectRequired = 424;
@@ -22,6 +23,7 @@ constexpr int32_t ActionNotSupported = 445;
 constexpr int32_t ArgumentNotOptional = 449;
 constexpr int32_t WrongArgumentCount = 450;
 constexpr int32_t AutomationError = 440;
+constexpr int32_t EntryPointNotFound = 453;
 // Base of the numbers that a component defines for its own errors.
 constexpr int32_t ObjectErrorBase = -2147221504;
 } // namespace errc

@@ -1,8 +1,15 @@
 #pragma once
 
+#include <cstddef>
 #include <utility>
 
 namespace pel::com {
+
+class Dispatch;
+
+// Reference counting of Dispatch objects (see Ref).
+void intrusiveAddRef(const Dispatch* object) noexcept;
+void intrusiveRelease(const Dispatch* object) noexcept;
 
 // An owning pointer to a reference-counted object such as Dispatch. Copying adds
 // a reference, destruction drops one; the object deletes itself when its last

@@ -11,12 +11,7 @@
 
 namespace pel::com {
 
-class Dispatch;
 class Variant;
-
-// Reference counting of Dispatch objects (see Ref).
-void intrusiveAddRef(const Dispatch* object) noexcept;
-void intrusiveRelease(const Dispatch* object) noexcept;
 
 // An array of variants with a lower bound (0 unless set otherwise). Indexes are
 // the array's own: at(lowerBound()) is the first element, and an index outside
