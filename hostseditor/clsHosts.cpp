@@ -1,0 +1,602 @@
+#include "hostseditor/clsHosts.h"
+
+#include "common/textfiles/FileSupport.h"
+#include "platform/shell/SystemFiles.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <cstring>
+
+namespace fs = std::filesystem;
+
+namespace pel::hosts {
+
+namespace {
+
+constexpr std::size_t kChunkBytes = 1 << 20;
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isBlank(char c) { return c == ' ' || c == '\t'; }
+char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
+
+std::string_view trimSpaces(std::string_view s)
+{
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+bool isHexDigit(char c)
+{
+    return isDigit(c) || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+// An IPv6 address ("::1", "fe80::1%eth0") as the row's first word.
+bool startsWithIPv6(std::string_view s)
+{
+    std::size_t i = 0;
+    bool colon = false;
+    for (; i < s.size() && static_cast<unsigned char>(s[i]) > 32; ++i) {
+        const char c = s[i];
+        if (c == '%')
+            return colon && i > 0;  // a zone name follows
+        if (c == ':')
+            colon = true;
+        else if (!isHexDigit(c) && c != '.')
+            return false;
+    }
+    return colon;
+}
+
+bool startsWithAddress(std::string_view s)
+{
+    return !s.empty() && (isDigit(s.front()) || startsWithIPv6(s));
+}
+
+// The parse of GetHostsRow on views: `ip` and `domain` point into `row` or into
+// `scratch`. `ipSet` is false when the row has no blank (the caller's address stays).
+struct ParsedRow {
+    bool comment = false;
+    bool ipSet = false;
+    std::string_view ip;
+    std::string_view domain;
+};
+
+bool parseRow(std::string_view row, std::string& scratch, ParsedRow& out)
+{
+    if (row.empty())
+        return false;
+    const std::size_t firstWord = row.find_first_not_of(" \t");
+    const char c = row.front();
+    out.comment = !(isBlank(c) || startsWithAddress(row))
+                  || (firstWord != std::string_view::npos && row[firstWord] == '#');
+
+    // Drop the comment marks among the leading blanks; a later "#" is a note.
+    std::string_view s = row;
+    std::size_t lead = 0;
+    while (lead < row.size() && (isBlank(row[lead]) || row[lead] == '#'))
+        ++lead;
+    if (row.substr(0, lead).find('#') != std::string_view::npos) {
+        scratch.clear();
+        for (std::size_t i = 0; i < lead; ++i)
+            if (row[i] != '#')
+                scratch += row[i];
+        scratch.append(row.substr(lead));
+        s = scratch;
+    }
+    s = trimSpaces(s);
+
+    const int p = FindLastNumber(s);
+    out.ipSet = p > 0;
+    if (p > 0) {
+        out.ip = trimSpaces(s.substr(0, static_cast<std::size_t>(p - 1)));
+        out.domain = trimSpaces(s.substr(static_cast<std::size_t>(p)));
+    } else {
+        out.domain = s;
+    }
+    if (!startsWithAddress(s)) {
+        out.domain = s;
+        out.ip = {};
+        out.ipSet = true;
+    }
+    return true;
+}
+
+std::size_t eolBytes(std::uint8_t eol) { return eol; }  // none 0, LF 1, CR LF 2
+
+bool readFile(const fs::path& path, std::unique_ptr<char[]>& data, std::size_t& size,
+              std::string& error)
+{
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        error = common::describeFileError(errno, path);
+        return false;
+    }
+    struct stat st{};
+    if (::fstat(fd, &st) != 0) {
+        error = common::describeFileError(errno, path);
+        ::close(fd);
+        return false;
+    }
+    size = static_cast<std::size_t>(st.st_size);
+    data.reset(new char[size ? size : 1]);
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = ::read(fd, data.get() + got, size - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = common::describeFileError(errno, path);
+            ::close(fd);
+            return false;
+        }
+        if (n == 0)
+            break;  // the file shrank meanwhile
+        got += static_cast<std::size_t>(n);
+    }
+    size = got;
+    ::close(fd);
+    return true;
+}
+
+// ASCII letters of the eight bytes of `w` folded to lower case.
+std::uint64_t foldWord(std::uint64_t w)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101ull;
+    const std::uint64_t low7 = w & (0x7f * ones);
+    const std::uint64_t atLeastA = low7 + (0x80 - 'A') * ones;
+    const std::uint64_t aboveZ = low7 + (0x80 - 'Z' - 1) * ones;
+    const std::uint64_t upper = (atLeastA ^ aboveZ) & ~w & (0x80 * ones);
+    return w | (upper >> 2);
+}
+
+// Hash of the row with ASCII letters folded to lower case, eight bytes a step.
+std::uint64_t foldedHash(std::string_view s)
+{
+    std::uint64_t h = 0x9e3779b97f4a7c15ull ^ s.size();
+    const auto mix = [&](std::uint64_t w) {
+        h ^= foldWord(w);
+        h *= 0xff51afd7ed558ccdull;
+        h ^= h >> 32;
+    };
+    std::size_t i = 0;
+    for (; i + 8 <= s.size(); i += 8) {
+        std::uint64_t w;
+        std::memcpy(&w, s.data() + i, 8);
+        mix(w);
+    }
+    if (i < s.size()) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, s.data() + i, s.size() - i);
+        mix(w);
+    }
+    h ^= h >> 29;
+    h *= 0xc4ceb9fe1a85ec53ull;
+    return h ^ (h >> 32);
+}
+
+bool equalFolded(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (a[i] != b[i] && lower(a[i]) != lower(b[i]))
+            return false;
+    return true;
+}
+
+} // namespace
+
+bool GetHostsRow(std::string_view row, std::string& sIP, std::string& sDomain, bool& bIsComment)
+{
+    bIsComment = false;
+    std::string scratch;
+    ParsedRow parsed;
+    if (!parseRow(row, scratch, parsed))
+        return false;
+    bIsComment = parsed.comment;
+    if (parsed.ipSet)
+        sIP.assign(parsed.ip);
+    sDomain.assign(parsed.domain);
+    return true;
+}
+
+int FindLastNumber(std::string_view sData)
+{
+    for (std::size_t i = 0; i < sData.size(); ++i)
+        if (static_cast<unsigned char>(sData[i]) < 33)
+            return static_cast<int>(i) + 1;
+    return 0;
+}
+
+bool HasControlCharacters(std::string_view text)
+{
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        const auto u = static_cast<unsigned char>(c);
+        return (u < 32 && c != '\t') || u == 127;
+    });
+}
+
+clsHosts::clsHosts() = default;
+clsHosts::~clsHosts() = default;
+
+fs::path clsHosts::GetHostsFilePath()
+{
+    return platform::hostsFilePath();
+}
+
+clsHosts::LoadResult clsHosts::OpenHosts()
+{
+    return OpenHosts(GetHostsFilePath());
+}
+
+clsHosts::LoadResult clsHosts::OpenHosts(const fs::path& path)
+{
+    path_ = path.string();
+    std::error_code ec;
+    if (!fs::is_regular_file(path, ec))
+        return LoadResult::Missing;
+
+    std::unique_ptr<char[]> data;
+    std::size_t size = 0;
+    if (!readFile(path, data, size, error_))
+        return LoadResult::Failed;
+
+    std::vector<Line> rows;
+    std::size_t lineEnds = 0;
+    for (const char* q = data.get(); (q = static_cast<const char*>(std::memchr(q, '\n', static_cast<std::size_t>(data.get() + size - q)))); ++q)
+        ++lineEnds;
+    rows.reserve(lineEnds + 1);
+    const char* p = data.get();
+    const char* const end = p + size;
+    while (p < end) {
+        const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
+        Line row;
+        row.text = p;
+        const char* stop = nl ? nl : end;
+        if (nl) {
+            row.eol = kEolLf;
+            if (stop > p && stop[-1] == '\r') {
+                row.eol = kEolCrLf;
+                --stop;
+            }
+        }
+        if (static_cast<std::size_t>(stop - p) > UINT32_MAX || rows.size() >= INT_MAX - 1) {
+            error_ = "The file " + path_ + " is too large to edit.";
+            return LoadResult::Failed;
+        }
+        row.size = static_cast<std::uint32_t>(stop - p);
+        rows.push_back(row);
+        p = nl ? nl + 1 : end;
+    }
+
+    rows_ = std::move(rows);
+    file_ = std::move(data);
+    chunks_.clear();
+    chunkUsed_ = chunkSize_ = 0;
+    liveRows_ = static_cast<int>(rows_.size());
+    finalEol_ = rows_.empty() || rows_.back().eol != kEolNone;
+    fileEol_ = kEolLf;
+    for (const Line& r : rows_) {
+        if (r.eol != kEolNone) {
+            fileEol_ = r.eol;
+            break;
+        }
+    }
+    loaded_ = true;
+    return LoadResult::Loaded;
+}
+
+bool clsHosts::SaveHostFile()
+{
+    return SaveHostFile(GetHostsFilePath());
+}
+
+bool clsHosts::SaveHostFile(const fs::path& path)
+{
+    int last = static_cast<int>(rows_.size()) - 1;
+    while (last >= 0 && rows_[static_cast<std::size_t>(last)].removed)
+        --last;
+
+    std::size_t total = 0;
+    for (const Line& r : rows_)
+        if (!r.removed)
+            total += r.size + 2;
+    std::string out;
+    out.reserve(total);
+    const char* const eolText[] = {"", "\n", "\r\n"};
+    for (int i = 0; i <= last; ++i) {
+        const Line& r = rows_[static_cast<std::size_t>(i)];
+        if (r.removed)
+            continue;
+        out.append(r.text, r.size);
+        if (i == last && !finalEol_)
+            break;
+        out += eolText[r.eol == kEolNone ? fileEol_ : r.eol];
+    }
+
+    std::string error;
+    if (!common::replaceFile(path, out, &error)) {
+        error_ = error;
+        return false;
+    }
+    return true;
+}
+
+int clsHosts::PageMax() const
+{
+    const int upper = rows_.empty() ? 0 : static_cast<int>(rows_.size()) - 1;
+    return upper / pageSize_;
+}
+
+std::vector<int> clsHosts::ShowRows(int lStart, int lStop) const
+{
+    std::vector<int> shown;
+    const int start = std::max(lStart, 0);
+    const int stop = std::min(lStop, static_cast<int>(rows_.size()) - 1);
+    if (stop >= start)
+        shown.reserve(static_cast<std::size_t>(stop - start + 1));
+    for (int i = start; i <= stop; ++i)
+        if (!rows_[static_cast<std::size_t>(i)].removed)
+            shown.push_back(i);
+    return shown;
+}
+
+std::string_view clsHosts::Row(int lIndex) const
+{
+    if (lIndex < 0 || lIndex >= static_cast<int>(rows_.size()))
+        return {};
+    return view(rows_[static_cast<std::size_t>(lIndex)]);
+}
+
+bool clsHosts::IsRemoved(int lIndex) const
+{
+    return lIndex >= 0 && lIndex < static_cast<int>(rows_.size())
+           && rows_[static_cast<std::size_t>(lIndex)].removed;
+}
+
+bool clsHosts::GetHostsRow(int lIndex, std::string& sIP, std::string& sDomain,
+                           bool& bIsComment) const
+{
+    bIsComment = false;
+    if (lIndex < 0 || lIndex >= static_cast<int>(rows_.size()) || IsRemoved(lIndex))
+        return false;
+    return pel::hosts::GetHostsRow(Row(lIndex), sIP, sDomain, bIsComment);
+}
+
+bool clsHosts::checkIndex(int lIndex, bool mustBeLive)
+{
+    if (lIndex < 0 || lIndex >= static_cast<int>(rows_.size())) {
+        error_ = "Row " + std::to_string(lIndex) + " does not exist.";
+        return false;
+    }
+    if (mustBeLive && rows_[static_cast<std::size_t>(lIndex)].removed) {
+        error_ = "Row " + std::to_string(lIndex) + " has been removed.";
+        return false;
+    }
+    return true;
+}
+
+bool clsHosts::checkRowText(std::string_view text)
+{
+    if (HasControlCharacters(text)) {
+        error_ = "A row cannot hold line breaks or other control characters.";
+        return false;
+    }
+    if (text.size() > UINT32_MAX) {
+        error_ = "The row is too long.";
+        return false;
+    }
+    return true;
+}
+
+const char* clsHosts::store(std::string_view text)
+{
+    if (text.empty())
+        return "";
+    if (text.size() > chunkSize_ - chunkUsed_ || chunks_.empty()) {
+        chunkSize_ = std::max(kChunkBytes, text.size());
+        chunks_.emplace_back(new char[chunkSize_]);
+        chunkUsed_ = 0;
+    }
+    char* dest = chunks_.back().get() + chunkUsed_;
+    std::memcpy(dest, text.data(), text.size());
+    chunkUsed_ += text.size();
+    return dest;
+}
+
+std::uint8_t clsHosts::defaultEol() const
+{
+    return fileEol_;
+}
+
+bool clsHosts::SetHostsRow(int lIndex, std::string_view sData)
+{
+    if (!checkIndex(lIndex, true) || !checkRowText(sData))
+        return false;
+    Line& row = rows_[static_cast<std::size_t>(lIndex)];
+    if (view(row) == sData)
+        return true;
+    row.text = store(sData);
+    row.size = static_cast<std::uint32_t>(sData.size());
+    return true;
+}
+
+bool clsHosts::AddNewRow(int lIndex, std::string_view sData)
+{
+    if (lIndex < 0 || lIndex > static_cast<int>(rows_.size())) {
+        error_ = "Row " + std::to_string(lIndex) + " does not exist.";
+        return false;
+    }
+    if (!checkRowText(sData))
+        return false;
+    if (rows_.size() >= INT_MAX - 1) {
+        error_ = "The list cannot hold more rows.";
+        return false;
+    }
+    Line row;
+    row.text = store(sData);
+    row.size = static_cast<std::uint32_t>(sData.size());
+    row.eol = defaultEol();
+    rows_.insert(rows_.begin() + lIndex, row);
+    ++liveRows_;
+    loaded_ = true;
+    return true;
+}
+
+bool clsHosts::RemoveRow(int lIndex)
+{
+    if (!checkIndex(lIndex, true))
+        return false;
+    rows_[static_cast<std::size_t>(lIndex)].removed = true;
+    --liveRows_;
+    return true;
+}
+
+std::vector<int> clsHosts::Find(std::string_view sStr) const
+{
+    std::vector<int> hits;
+    const auto full = [&] { return hits.size() >= static_cast<std::size_t>(kMaxFindHits); };
+    const std::size_t n = rows_.size();
+    if (sStr.empty()) {
+        for (std::size_t i = 0; i < n && !full(); ++i)
+            if (!rows_[i].removed && rows_[i].size > 0)
+                hits.push_back(static_cast<int>(i));
+        return hits;
+    }
+    if (sStr.find('\n') != std::string_view::npos)
+        return hits;
+
+    // Rows that follow each other in memory (as loaded) are searched as one
+    // block; a hit is then mapped back to its row.
+    std::size_t i = 0;
+    while (i < n && !full()) {
+        std::size_t j = i;
+        while (j + 1 < n
+               && rows_[j + 1].text == rows_[j].text + rows_[j].size + eolBytes(rows_[j].eol))
+            ++j;
+        const char* from = rows_[i].text;
+        const char* const end = rows_[j].text + rows_[j].size;
+        std::size_t k = i;
+        while (from < end && !full()) {
+            const char* hit = static_cast<const char*>(
+                ::memmem(from, static_cast<std::size_t>(end - from), sStr.data(), sStr.size()));
+            if (!hit)
+                break;
+            const auto first = rows_.begin() + static_cast<std::ptrdiff_t>(k);
+            const auto past = rows_.begin() + static_cast<std::ptrdiff_t>(j) + 1;
+            k = static_cast<std::size_t>(
+                    std::upper_bound(first, past, hit,
+                                     [](const char* h, const Line& r) { return h < r.text; })
+                    - rows_.begin())
+                - 1;
+            const Line& row = rows_[k];
+            const bool inside = hit + sStr.size() <= row.text + row.size;
+            if (inside && !row.removed)
+                hits.push_back(static_cast<int>(k));
+            if (inside || row.removed) {
+                if (k == j)
+                    break;
+                ++k;
+                from = rows_[k].text;
+            } else {
+                from = hit + 1;
+            }
+        }
+        i = j + 1;
+    }
+    return hits;
+}
+
+void clsHosts::CleanUpRows()
+{
+    std::string scratch;
+    std::string rebuilt;
+    for (Line& row : rows_) {
+        if (row.removed)
+            continue;
+        ParsedRow parsed;
+        if (!parseRow(view(row), scratch, parsed) || parsed.comment || parsed.ip.empty()
+            || parsed.domain.empty())
+            continue;
+        const std::string_view text = view(row);
+        if (text.size() == parsed.ip.size() + g_Sep.size() + parsed.domain.size()
+            && text.starts_with(parsed.ip) && text.ends_with(parsed.domain)
+            && text.substr(parsed.ip.size(), g_Sep.size()) == g_Sep)
+            continue;  // already in the canonical form
+        rebuilt.assign(parsed.ip);
+        rebuilt.append(g_Sep);
+        rebuilt.append(parsed.domain);
+        row.text = store(rebuilt);
+        row.size = static_cast<std::uint32_t>(rebuilt.size());
+    }
+}
+
+int clsHosts::RemoveDuplicates(const DedupeProgress& progress)
+{
+    const auto report = [&](DedupeStage stage, int count) {
+        if (progress)
+            progress(stage, count);
+    };
+    report(DedupeStage::Started, 0);
+    report(DedupeStage::CleaningUp, 0);
+    CleanUpRows();
+    report(DedupeStage::Comparing, 0);
+
+    // Open addressing over the rows kept so far; each slot holds a kept row's
+    // index and 32 bits of its hash, so most probes never touch the row's text.
+    struct Slot {
+        std::int32_t row = -1;
+        std::uint32_t tag = 0;
+    };
+    std::size_t slots = 16;
+    while (slots < rows_.size() * 2)
+        slots <<= 1;
+    std::vector<Slot> table(slots);
+    std::size_t kept = 0;  // rows_ is compacted in place: kept <= the row read
+    int duplicates = 0;
+    for (std::size_t read = 0; read < rows_.size(); ++read) {
+        const Line row = rows_[read];
+        if (row.removed)
+            continue;
+        const std::string_view text = view(row);
+        const std::size_t first = text.find_first_not_of(" \t");
+        const bool alwaysKept = first == std::string_view::npos || text[first] == '#';
+        if (!alwaysKept) {
+            const std::uint64_t hash = foldedHash(text);
+            const auto tag = static_cast<std::uint32_t>(hash >> 32);
+            std::size_t slot = hash & (slots - 1);
+            bool duplicate = false;
+            for (; table[slot].row >= 0; slot = (slot + 1) & (slots - 1)) {
+                if (table[slot].tag == tag
+                    && equalFolded(view(rows_[static_cast<std::size_t>(table[slot].row)]), text)) {
+                    duplicate = true;
+                    break;
+                }
+            }
+            if (duplicate) {
+                ++duplicates;
+                report(DedupeStage::Comparing, duplicates);
+                continue;
+            }
+            table[slot] = {static_cast<std::int32_t>(kept), tag};
+        }
+        rows_[kept++] = row;
+    }
+    table = {};
+
+    report(DedupeStage::Writing, duplicates);
+    rows_.resize(kept);
+    liveRows_ = static_cast<int>(rows_.size());
+    report(DedupeStage::Finished, duplicates);
+    return duplicates;
+}
+
+} // namespace pel::hosts
