@@ -16,9 +16,12 @@ std::string foldMemberName(std::string_view name)
 
 DispatchObject::Member& DispatchObject::entry(std::string_view name)
 {
-    Member& m = members_[foldMemberName(name)];
-    if (m.name.empty())
-        m.name = std::string(name);
+    std::shared_ptr<const Member>& slot = members_[foldMemberName(name)];
+    auto fresh = slot ? std::make_shared<Member>(*slot) : std::make_shared<Member>();
+    if (fresh->name.empty())
+        fresh->name = std::string(name);
+    Member& m = *fresh;
+    slot = std::move(fresh);
     return m;
 }
 
@@ -54,8 +57,9 @@ Variant DispatchObject::invoke(std::string_view name, CallKind kind, CallArgs& a
         throw ComError(errc::NotSupported, {}, std::string(name));
     // Keeps the object alive until its member returns (not when no one holds it yet).
     Ref<Dispatch> keepAlive = refCount() > 0 ? Ref<Dispatch>(this) : Ref<Dispatch>();
-    // Copies, so that a member that changes the table does not pull it from under itself.
-    const Member m = it->second;
+    // Held, so that a member that changes the table does not pull itself from under its feet.
+    const std::shared_ptr<const Member> held = it->second;
+    const Member& m = *held;
 
     if (kind == CallKind::PropertyPut) {
         if (!m.put)

@@ -3,6 +3,7 @@
 #include "platform/com/Dispatch.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -80,9 +81,10 @@ private:
         Setter put;
     };
     void raiseEventWith(std::string_view name, CallArgs& args);
+    // A fresh copy of the member's entry (a running member keeps the one it started with).
     Member& entry(std::string_view name);
 
-    std::unordered_map<std::string, Member> members_;
+    std::unordered_map<std::string, std::shared_ptr<const Member>> members_;
     std::vector<std::string> events_;
     std::vector<std::pair<int32_t, Ref<Dispatch>>> sinks_;
     int32_t nextCookie_ = 1;

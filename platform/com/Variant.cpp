@@ -6,6 +6,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <ostream>
 #include <limits>
 
 namespace pel::com {
@@ -322,6 +323,13 @@ bool parseDate(std::string_view text, double& out)
 
 } // namespace
 
+int32_t Variant::checkedLong(long double v)
+{
+    if (v < std::numeric_limits<int32_t>::min() || v > std::numeric_limits<int32_t>::max())
+        throw ComError(errc::Overflow);
+    return static_cast<int32_t>(v);
+}
+
 Variant::Variant(Ref<Dispatch> v) : value_(std::move(v)) {}
 Variant::Variant(Dispatch* v) : value_(Ref<Dispatch>(v)) {}
 Variant::Variant(VariantArray v) : value_(ArrayBox(std::move(v))) {}
@@ -541,6 +549,30 @@ std::vector<std::string> Variant::toStringArray() const
 bool operator==(const Variant& a, const Variant& b)
 {
     return a.value_ == b.value_;
+}
+
+std::ostream& operator<<(std::ostream& out, const Variant& v)
+{
+    out << v.typeName();
+    switch (v.type()) {
+    case Variant::Type::Empty:
+    case Variant::Type::Null:
+    case Variant::Type::Object: break;
+    case Variant::Type::String: out << " \"" << v.toString() << '"'; break;
+    case Variant::Type::Array: {
+        const VariantArray& a = v.toArray();
+        out << '(' << a.lowerBound() << " To " << a.upperBound() << ") {";
+        const char* sep = "";
+        for (const Variant& item : a.items()) {
+            out << sep << item;
+            sep = ", ";
+        }
+        out << '}';
+        break;
+    }
+    default: out << ' ' << v.toString(); break;
+    }
+    return out;
 }
 
 } // namespace pel::com

@@ -2,10 +2,13 @@
 
 #include "platform/com/Ref.h"
 
+#include <concepts>
 #include <cstdint>
+#include <iosfwd>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <variant>
 #include <vector>
 
@@ -76,6 +79,13 @@ public:
     Variant(int16_t v) : value_(v) {}
     Variant(int32_t v) : value_(v) {}
     Variant(double v) : value_(v) {}
+    // Other whole numbers (long, size_t, ...) become a Long; ComError 6
+    // (Overflow) when the value does not fit in 32 bits.
+    template <std::integral T>
+        requires(!std::is_same_v<T, bool> && !std::is_same_v<T, int16_t> && !std::is_same_v<T, int32_t>)
+    Variant(T v) : value_(checkedLong(static_cast<long double>(v)))
+    {
+    }
     Variant(std::string v) : value_(std::move(v)) {}
     Variant(std::string_view v) : value_(std::string(v)) {}
     Variant(const char* v) : value_(std::string(v ? v : "")) {}
@@ -122,6 +132,8 @@ public:
     friend bool operator==(const Variant& a, const Variant& b);
 
 private:
+    static int32_t checkedLong(long double v);
+
     struct NullTag { bool operator==(const NullTag&) const { return true; } };
     struct DateValue {
         double serial;
@@ -143,5 +155,8 @@ private:
                                  std::string, Ref<Dispatch>, ArrayBox>;
     Storage value_;
 };
+
+// Prints the type and the value ("Long 42", "String \"x\"") for diagnostics and tests.
+std::ostream& operator<<(std::ostream& out, const Variant& v);
 
 } // namespace pel::com

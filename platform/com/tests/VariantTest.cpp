@@ -109,6 +109,7 @@ TEST(VariantTest, FailedConversionsRaiseTheirErrors)
         {"Integer overflow", [] { Variant(int32_t(32768)).toInteger(); }, errc::Overflow},
         {"Integer underflow", [] { Variant("-32769").toInteger(); }, errc::Overflow},
         {"Long overflow", [] { Variant(3e9).toLong(); }, errc::Overflow},
+        {"64-bit value", [] { Variant(int64_t(1) << 40); }, errc::Overflow},
         {"no such day", [] { Variant("2026-02-30").toDate(); }, errc::TypeMismatch},
         {"date from junk", [] { Variant("soon").toDate(); }, errc::TypeMismatch},
     };
@@ -179,6 +180,13 @@ TEST(VariantTest, MovedFromVariantIsEmpty)
     Variant b = std::move(a);
     EXPECT_TRUE(a.isEmpty());  // NOLINT(bugprone-use-after-move): the state is part of the contract
     EXPECT_TRUE(b.isArray());
+}
+
+TEST(VariantTest, OtherWholeNumbersBecomeLong)
+{
+    EXPECT_TRUE(Variant(size_t(7)) == Variant(int32_t(7)));
+    EXPECT_TRUE(Variant(int64_t(-2147483648LL)) == Variant(int32_t(-2147483647 - 1)));
+    EXPECT_EQ(Variant(uint16_t(65535)).type(), Variant::Type::Long);
 }
 
 TEST(VariantTest, EqualityNeedsTheSameType)
