@@ -118,12 +118,12 @@ Variant* bindArgument(Variant& slot, T&& value)
 template <class Fn, class... A>
 decltype(auto) withArguments(Fn&& fn, A&&... args)
 {
-    std::array<Variant, sizeof...(A)> slots{};
+    std::array<Variant, sizeof...(A)> storage{};
     std::array<Variant*, sizeof...(A)> pointers{};
     size_t i = 0;
-    ((pointers[i] = bindArgument(slots[i], std::forward<A>(args)), ++i), ...);
+    ((pointers[i] = bindArgument(storage[i], std::forward<A>(args)), ++i), ...);
     (void)i;
-    (void)slots;
+    (void)storage;
     CallArgs callArgs(std::span<Variant* const>(pointers.data(), pointers.size()));
     return fn(callArgs);
 }

@@ -1,3 +1,6 @@
+// Qt first: its keyword macros (slots, signals, emit) must not break the runtime headers.
+#include <QProcess>
+
 #include "platform/com/ClassRegistry.h"
 #include "platform/com/ComClasses.h"
 #include "platform/com/DispatchObject.h"
@@ -6,8 +9,6 @@
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
-
-#include <QProcess>
 
 #include <filesystem>
 
