@@ -23,6 +23,8 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A click in the control reaches its page.
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     BrowserPtr browser_;

@@ -240,6 +240,12 @@ void SimDesktop::setBehaviour(WindowHandle window, std::shared_ptr<WindowBehavio
         w->behaviour = std::move(behaviour);
 }
 
+void SimDesktop::setClassName(WindowHandle window, const std::string& className)
+{
+    if (Window* w = find(window); w && !w->widget)
+        w->className = className;
+}
+
 std::shared_ptr<WindowBehaviour> SimDesktop::behaviourFor(WindowHandle window) const
 {
     for (const Window* w = find(window); w; w = find(w->parent)) {

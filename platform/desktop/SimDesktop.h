@@ -61,6 +61,7 @@ public:
     // Destroys a window with its children; behaviours hear destroyed().
     void destroyWindow(WindowHandle window);
     void setBehaviour(WindowHandle window, std::shared_ptr<WindowBehaviour> behaviour);
+    void setClassName(WindowHandle window, const std::string& className);
     // The behaviour of a window or, failing that, of its nearest ancestor.
     std::shared_ptr<WindowBehaviour> behaviourFor(WindowHandle window) const;
     std::string processImageName(ProcessId process) const;

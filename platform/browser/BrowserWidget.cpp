@@ -1,0 +1,44 @@
+#include "platform/browser/BrowserWidget.h"
+
+#include "platform/browser/SimBrowser.h"
+#include "platform/desktop/Desktop.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace pel::platform {
+
+BrowserWidget::BrowserWidget(QWidget* parent) : QWidget(parent)
+{
+    browser_ = sim::SimBrowser::createControl(this);
+}
+
+BrowserWidget::~BrowserWidget()
+{
+    static_cast<sim::SimBrowser*>(browser_.get())->controlDestroyed();
+}
+
+WindowHandle BrowserWidget::handle() const
+{
+    return desktop().registerChildWidget(const_cast<BrowserWidget*>(this), "Internet Explorer_Server");
+}
+
+void BrowserWidget::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    painter.fillRect(rect(), Qt::white);
+    auto* sim = static_cast<sim::SimBrowser*>(browser_.get());
+    if (auto doc = sim->simDocument())
+        painter.drawText(rect().adjusted(4, 4, -4, -4), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                         QString::fromStdString(doc->title()));
+}
+
+void BrowserWidget::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    const QPoint p = event->position().toPoint();
+    static_cast<sim::SimBrowser*>(browser_.get())->clickPage(Point{p.x(), p.y()});
+}
+
+} // namespace pel::platform

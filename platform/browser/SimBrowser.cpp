@@ -1,0 +1,748 @@
+#include "platform/browser/SimBrowser.h"
+
+#include "platform/browser/SimWeb.h"
+#include "platform/desktop/SimDesktop.h"
+#include "platform/desktop/SimScheduler.h"
+#include "platform/shell/SimShellWindows.h"
+
+#include <QUrl>
+
+#include <algorithm>
+
+namespace pel::platform {
+
+BrowserPtr createBrowserApplication()
+{
+    return sim::SimBrowser::createWindow(0, false, false);
+}
+
+namespace sim {
+namespace {
+
+// Layout of a browser window: caption, tool bars, page view, status bar.
+constexpr int ToolbarHeight = 36;
+constexpr int StatusBarHeight = 22;
+constexpr int BorderWidth = 4;
+constexpr int WindowWidth = 800;
+constexpr int WindowHeight = 600;
+
+std::string lower(std::string s)
+{
+    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return s;
+}
+
+bool startsWith(const std::string& text, const std::string& prefix)
+{
+    return text.compare(0, prefix.size(), prefix) == 0;
+}
+
+std::vector<std::shared_ptr<SimBrowser>>& windowList()
+{
+    static std::vector<std::shared_ptr<SimBrowser>> list;
+    return list;
+}
+
+int& cascade()
+{
+    static int n = 0;
+    return n;
+}
+
+// Hands the clicks and the close command of a browser window to its browser.
+class BrowserWindowBehaviour final : public WindowBehaviour {
+public:
+    explicit BrowserWindowBehaviour(std::weak_ptr<SimBrowser> browser) : browser_(std::move(browser)) {}
+
+    void mouseRelease(WindowHandle window, Point point) override
+    {
+        auto b = browser_.lock();
+        if (!b || !b->isAlive() || window != b->viewWindow())
+            return;
+        const Rect view = b->viewRect();
+        b->clickPage(Point{point.x - view.left, point.y - view.top});
+    }
+    bool closeCommand(WindowHandle window) override
+    {
+        auto b = browser_.lock();
+        if (!b || window != b->hwnd())
+            return true;
+        b->requestClose();
+        return false;
+    }
+    void destroyed(WindowHandle window) override
+    {
+        auto b = browser_.lock();
+        if (b && window == b->hwnd())
+            b->windowDestroyed();
+    }
+
+private:
+    std::weak_ptr<SimBrowser> browser_;
+};
+
+// What a browser shows for an address it could not load.
+std::string errorAddress(const std::string& url, std::int32_t status)
+{
+    if (status == navigate_status::ResourceNotFound)
+        return "res://errors/notfound.htm#" + url;
+    return "res://errors/http_" + std::to_string(status) + ".htm#" + url;
+}
+
+const char* ErrorPage = "<html><head><title>The page cannot be displayed</title></head>"
+                        "<body><h1>The page cannot be displayed</h1></body></html>";
+
+// The quoted first arguments of every window.open( call of a script.
+std::vector<std::string> scriptWindowOpens(const std::string& script)
+{
+    std::vector<std::string> urls;
+    const std::string needle = "window.open(";
+    for (std::size_t p = script.find(needle); p != std::string::npos; p = script.find(needle, p + 1)) {
+        std::size_t q = p + needle.size();
+        while (q < script.size() && script[q] == ' ')
+            ++q;
+        if (q >= script.size() || (script[q] != '\'' && script[q] != '"'))
+            continue;
+        const char quote = script[q];
+        const std::size_t end = script.find(quote, q + 1);
+        if (end == std::string::npos)
+            break;
+        urls.push_back(script.substr(q + 1, end - q - 1));
+    }
+    return urls;
+}
+
+} // namespace
+
+SimBrowser::SimBrowser(Kind kind) : kind_(kind) {}
+
+SimBrowser::~SimBrowser() = default;
+
+std::shared_ptr<SimBrowser> SimBrowser::createWindow(ProcessId process, bool visible, bool registered)
+{
+    auto b = std::make_shared<SimBrowser>(Kind::Window);
+    SimDesktop& d = simDesktop();
+    const int step = 30 * (cascade()++ % 10);
+    const Rect rect{40 + step, 40 + step, 40 + step + WindowWidth, 40 + step + WindowHeight};
+    WindowSpec frame;
+    frame.className = "IEFrame";
+    frame.title = "Web Browser";
+    frame.rect = rect;
+    frame.visible = visible;
+    frame.process = process ? process : d.createProcess("browser");
+    frame.behaviour = std::make_shared<BrowserWindowBehaviour>(b);
+    b->frame_ = d.createWindow(frame);
+    const Rect viewRect{rect.left + BorderWidth, rect.top + SimDesktop::CaptionHeight + ToolbarHeight,
+                        rect.right - BorderWidth, rect.bottom - StatusBarHeight};
+    WindowSpec docView;
+    docView.className = "Shell DocObject View";
+    docView.rect = viewRect;
+    docView.parent = b->frame_;
+    const WindowHandle docViewHandle = d.createWindow(docView);
+    WindowSpec view;
+    view.className = "Internet Explorer_Server";
+    view.rect = viewRect;
+    view.parent = docViewHandle;
+    b->view_ = d.createWindow(view);
+    b->visible_ = visible;
+    windowList().push_back(b);
+    if (registered)
+        b->setRegisterAsBrowser(true);
+    if (visible)
+        d.setForegroundWindow(b->frame_);
+    return b;
+}
+
+std::shared_ptr<SimBrowser> SimBrowser::createControl(QWidget* widget)
+{
+    auto b = std::make_shared<SimBrowser>(Kind::Control);
+    b->widget_ = widget;
+    b->visible_ = true;
+    return b;
+}
+
+std::shared_ptr<SimBrowser> SimBrowser::createFrame(const std::shared_ptr<SimBrowser>& parent, const std::string& name)
+{
+    auto b = std::make_shared<SimBrowser>(Kind::Frame);
+    b->parent_ = parent;
+    b->frameName_ = name;
+    b->silent_ = parent->silent_;
+    b->visible_ = true;
+    return b;
+}
+
+std::vector<std::shared_ptr<SimBrowser>> SimBrowser::openWindows()
+{
+    return windowList();
+}
+
+void SimBrowser::resetAll()
+{
+    auto list = std::exchange(windowList(), {});
+    for (auto& b : list) {
+        b->alive_ = false;
+        ++b->generation_;
+    }
+    cascade() = 0;
+}
+
+// --- state -------------------------------------------------------------------------
+
+std::shared_ptr<SimBrowser> SimBrowser::root()
+{
+    std::shared_ptr<SimBrowser> b = self();
+    while (auto p = b->parent_.lock())
+        b = p;
+    return b;
+}
+
+bool SimBrowser::isAlive() const
+{
+    if (!alive_)
+        return false;
+    if (kind_ == Kind::Frame) {
+        auto p = parent_.lock();
+        return p && p->isAlive();
+    }
+    if (kind_ == Kind::Control)
+        return !widget_.isNull();
+    return true;
+}
+
+void SimBrowser::ensureAlive() const
+{
+    if (!isAlive())
+        throw BrowserDisconnected();
+}
+
+WindowHandle SimBrowser::hwnd() const
+{
+    ensureAlive();
+    switch (kind_) {
+    case Kind::Window: return frame_;
+    case Kind::Control: return desktop().registerChildWidget(widget_, "Internet Explorer_Server");
+    case Kind::Frame: return 0;
+    }
+    return 0;
+}
+
+ReadyState SimBrowser::readyState() const
+{
+    ensureAlive();
+    return readyState_;
+}
+
+std::string SimBrowser::locationUrl() const
+{
+    ensureAlive();
+    return url_;
+}
+
+std::string SimBrowser::locationName() const
+{
+    ensureAlive();
+    return document_ ? document_->nameProp() : std::string();
+}
+
+std::string SimBrowser::statusText() const
+{
+    ensureAlive();
+    return statusText_;
+}
+
+DocumentPtr SimBrowser::document() const
+{
+    ensureAlive();
+    return document_;
+}
+
+BrowserPtr SimBrowser::parentBrowser() const
+{
+    ensureAlive();
+    return parent_.lock();
+}
+
+bool SimBrowser::silent() const
+{
+    ensureAlive();
+    return silent_;
+}
+
+void SimBrowser::setSilent(bool silent)
+{
+    ensureAlive();
+    silent_ = silent;
+}
+
+bool SimBrowser::registerAsBrowser() const
+{
+    ensureAlive();
+    return registered_;
+}
+
+void SimBrowser::setRegisterAsBrowser(bool registered)
+{
+    ensureAlive();
+    if (kind_ != Kind::Window || registered == registered_)
+        return; // controls and frames are never listed
+    registered_ = registered;
+    if (registered)
+        simShellWindows().registerBrowser(self());
+    else
+        simShellWindows().revokeBrowser(this);
+}
+
+bool SimBrowser::visible() const
+{
+    ensureAlive();
+    return kind_ == Kind::Control ? widget_->isVisible() : visible_;
+}
+
+void SimBrowser::setVisible(bool visible)
+{
+    ensureAlive();
+    if (kind_ == Kind::Control) {
+        widget_->setVisible(visible);
+        return;
+    }
+    visible_ = visible;
+    if (kind_ == Kind::Window) {
+        simDesktop().setVisible(frame_, visible);
+        if (visible)
+            simDesktop().setForegroundWindow(frame_);
+    }
+}
+
+Rect SimBrowser::viewRect() const
+{
+    if (kind_ == Kind::Window)
+        return desktop().windowRect(view_);
+    if (kind_ == Kind::Control && widget_)
+        return desktop().windowRect(hwnd());
+    return {};
+}
+
+Subscription SimBrowser::advise(BrowserEventSink& sink)
+{
+    ensureAlive();
+    return sinks_.connect(&sink);
+}
+
+template <class Call>
+void SimBrowser::raise(Call&& call)
+{
+    auto top = root();
+    top->sinks_.deliver([&](BrowserEventSink* sink) { call(*sink); });
+}
+
+bool SimBrowser::stale(std::uint64_t generation) const
+{
+    return generation != generation_ || !isAlive();
+}
+
+void SimBrowser::updateWindowTitle()
+{
+    if (kind_ != Kind::Window)
+        return;
+    const std::string name = document_ ? document_->nameProp() : std::string();
+    simDesktop().setTitle(frame_, name.empty() ? "Web Browser" : name + " - Web Browser");
+}
+
+// --- navigation ------------------------------------------------------------------
+
+void SimBrowser::navigate2(const std::string& url, std::int32_t flags, const std::string& targetFrameName,
+                           const std::string& postData, const std::string& headers)
+{
+    ensureAlive();
+    const std::string target = lower(targetFrameName);
+    if (!target.empty() && target != "_self" && target != "_top" && target != "_parent") {
+        if (target != "_blank" && document_) {
+            if (auto frame = document_->frameNamed(targetFrameName)) {
+                frame->navigate2(url, flags, {}, postData, headers);
+                return;
+            }
+        }
+        openWindow(url);
+        return;
+    }
+    if ((target == "_top" || target == "_parent") && kind_ == Kind::Frame) {
+        auto up = target == "_top" ? root() : parent_.lock();
+        if (up) {
+            up->navigate2(url, flags, {}, postData, headers);
+            return;
+        }
+    }
+    start(Navigation{url, flags, postData, headers, true});
+}
+
+void SimBrowser::goBack()
+{
+    ensureAlive();
+    if (historyIndex_ <= 0)
+        return;
+    --historyIndex_;
+    start(Navigation{history_[static_cast<std::size_t>(historyIndex_)], 0, {}, {}, false});
+}
+
+void SimBrowser::goForward()
+{
+    ensureAlive();
+    if (historyIndex_ + 1 >= static_cast<int>(history_.size()))
+        return;
+    ++historyIndex_;
+    start(Navigation{history_[static_cast<std::size_t>(historyIndex_)], 0, {}, {}, false});
+}
+
+void SimBrowser::stop()
+{
+    ensureAlive();
+    ++generation_;
+    busy_ = false;
+    if (document_) {
+        readyState_ = ReadyState::Complete;
+        document_->setReadyState("complete");
+    }
+}
+
+void SimBrowser::start(Navigation navigation)
+{
+    const std::uint64_t generation = ++generation_;
+    busy_ = true;
+    std::weak_ptr<SimBrowser> weak = self();
+    post([weak, navigation, generation] {
+        if (auto b = weak.lock())
+            b->runNavigation(navigation, generation);
+    });
+}
+
+std::string SimBrowser::resolve(const std::string& href) const
+{
+    if (url_.empty() || startsWith(lower(href), "javascript:"))
+        return href;
+    const QUrl base(QString::fromStdString(url_));
+    const QUrl relative(QString::fromStdString(href));
+    if (!relative.isRelative() || !base.isValid())
+        return href;
+    return base.resolved(relative).toString().toStdString();
+}
+
+void SimBrowser::leavePage()
+{
+    if (!document_)
+        return;
+    auto old = document_;
+    if (auto w = old->pageWindow())
+        w->detach();
+    std::vector<SimElement::Ptr> all = old->allElements();
+    old->elementsRemoved(all);
+}
+
+void SimBrowser::runNavigation(const Navigation& navigation, std::uint64_t generation)
+{
+    if (stale(generation))
+        return;
+    auto me = self(); // a handler may drop every other reference
+    const bool isFrame = kind_ == Kind::Frame;
+
+    if (document_) {
+        if (auto w = document_->pageWindow())
+            w->raiseBeforeUnload();
+        if (stale(generation))
+            return;
+    }
+
+    std::string url = navigation.url;
+    std::int32_t flags = navigation.flags;
+    std::string targetFrame = frameName_;
+    std::string postData = navigation.postData;
+    std::string headers = navigation.headers;
+    bool cancel = false;
+    BrowserPtr asBrowser = me;
+    raise([&](BrowserEventSink& s) { s.beforeNavigate2(asBrowser, url, flags, targetFrame, postData, headers, cancel); });
+    if (stale(generation))
+        return;
+    if (cancel) {
+        busy_ = false;
+        return;
+    }
+    // A script address runs in the current page and loads nothing.
+    if (startsWith(lower(navigation.url), "javascript:")) {
+        busy_ = false;
+        runScript(navigation.url.substr(11));
+        return;
+    }
+
+    readyState_ = ReadyState::Loading;
+    statusText_.clear();
+    if (!isFrame) {
+        raise([](BrowserEventSink& s) { s.downloadBegin(); });
+        if (stale(generation))
+            return;
+    }
+
+    // Fetch the page.
+    std::string address = navigation.url;
+    WebPage page;
+    std::int32_t failure = 0;
+    const std::string scheme = lower(address.substr(0, address.find(':') == std::string::npos ? 0 : address.find(':')));
+    if (scheme == "about") {
+        page.html = "";
+    } else if (scheme == "res") {
+        page.html = ErrorPage;
+    } else if (!connection().isOnline()) {
+        failure = navigate_status::ResourceNotFound;
+    } else if (const WebPage* found = simWeb().find(address)) {
+        page = *found;
+        if (page.status >= 400)
+            failure = page.status;
+    } else {
+        failure = navigate_status::ResourceNotFound;
+    }
+    if (failure) {
+        std::int32_t status = failure;
+        bool cancelError = false;
+        raise([&](BrowserEventSink& s) { s.navigateError(asBrowser, address, frameName_, status, cancelError); });
+        if (stale(generation))
+            return;
+        if (cancelError) {
+            readyState_ = document_ ? ReadyState::Complete : ReadyState::Uninitialized;
+            busy_ = false;
+            if (!isFrame)
+                raise([](BrowserEventSink& s) { s.downloadComplete(); });
+            return;
+        }
+        address = errorAddress(address, failure);
+        page = WebPage{ErrorPage, 200, 0};
+    }
+
+    // The old page goes, the new one arrives.
+    if (document_) {
+        if (auto w = document_->pageWindow())
+            w->raiseUnload();
+        if (stale(generation))
+            return;
+        leavePage();
+    }
+    document_ = SimDocument::create(address, page.html, me);
+    url_ = address;
+    if (navigation.addToHistory && failure == 0) {
+        if (historyIndex_ + 1 < static_cast<int>(history_.size()))
+            history_.resize(static_cast<std::size_t>(historyIndex_ + 1));
+        history_.push_back(address);
+        historyIndex_ = static_cast<int>(history_.size()) - 1;
+    }
+    updateWindowTitle();
+    raise([&](BrowserEventSink& s) { s.navigateComplete2(asBrowser, address); });
+    if (stale(generation))
+        return;
+
+    if (page.loadDelayMs > 0 && !isFrame) {
+        std::weak_ptr<SimBrowser> weak = me;
+        postDelayed(page.loadDelayMs, [weak, generation] {
+            if (auto b = weak.lock())
+                b->finishNavigation(generation);
+        });
+        return;
+    }
+    finishNavigation(generation);
+}
+
+void SimBrowser::finishNavigation(std::uint64_t generation)
+{
+    if (stale(generation) || !document_)
+        return;
+    auto me = self();
+    auto doc = document_;
+    const bool isFrame = kind_ == Kind::Frame;
+
+    // Frames load inside the page's own download.
+    for (const auto& e : doc->allElements()) {
+        if (e->tag() != "iframe" && e->tag() != "frame")
+            continue;
+        auto frame = createFrame(me, e->name().empty() ? e->id() : e->name());
+        doc->setFrameBrowser(e.get(), frame);
+        const std::string src = e->attribute("src");
+        const std::uint64_t frameGeneration = ++frame->generation_;
+        frame->busy_ = true;
+        frame->runNavigation(Navigation{src.empty() ? "about:blank" : resolve(src), 0, {}, {}, true}, frameGeneration);
+        if (stale(generation))
+            return;
+    }
+
+    readyState_ = ReadyState::Interactive;
+    doc->setReadyState("interactive");
+    if (!isFrame) {
+        raise([](BrowserEventSink& s) { s.downloadComplete(); });
+        if (stale(generation))
+            return;
+    }
+    doc->setReadyState("complete");
+    if (auto w = doc->pageWindow())
+        w->raiseLoad();
+    if (stale(generation))
+        return;
+    if (auto body = doc->body()) {
+        runScript(body->attribute("onload"));
+        if (stale(generation))
+            return;
+    }
+    readyState_ = ReadyState::Complete;
+    busy_ = false;
+    BrowserPtr asBrowser = me;
+    const std::string address = url_;
+    raise([&](BrowserEventSink& s) { s.documentComplete(asBrowser, address); });
+    if (!isFrame && !stale(generation))
+        raise([&](BrowserEventSink& s) { s.titleChange(doc->title()); });
+}
+
+// --- pages asking for things --------------------------------------------------------
+
+void SimBrowser::runScript(const std::string& script)
+{
+    for (const std::string& url : scriptWindowOpens(script)) {
+        if (!isAlive())
+            return;
+        openWindow(resolve(url));
+    }
+}
+
+BrowserPtr SimBrowser::openWindow(const std::string& url)
+{
+    if (!isAlive())
+        return nullptr;
+    auto me = self();
+    auto top = root();
+    BrowserPtr target;
+    bool cancel = false;
+    raise([&](BrowserEventSink& s) { s.newWindow2(target, cancel); });
+    if (cancel)
+        return nullptr;
+    if (target) {
+        if (!target->isAlive())
+            return nullptr;
+        target->navigate2(url);
+        return target;
+    }
+    if (!top->isAlive())
+        return nullptr;
+    // A window opened by a page belongs to the browser process of its opener.
+    const ProcessId process = top->kind_ == Kind::Window ? desktop().owner(top->frame_).process : 0;
+    BrowserPtr window = createWindow(process, true, true);
+    window->navigate2(url);
+    return window;
+}
+
+void SimBrowser::clickPage(Point pagePoint)
+{
+    if (!isAlive() || !document_)
+        return;
+    auto me = self();
+    auto element = document_->elementAt(pagePoint.x, pagePoint.y);
+    if (!element)
+        return;
+    if (element->tag() == "iframe" || element->tag() == "frame") {
+        auto it = document_->frames().find(element.get());
+        if (it != document_->frames().end())
+            it->second->clickPage(Point{pagePoint.x - element->offsetLeft(), pagePoint.y - element->offsetTop()});
+        return;
+    }
+    for (SimElement* e = element.get(); e; e = e->parentNode()) {
+        if (!e->isElement())
+            continue;
+        const std::string onclick = e->attribute("onclick");
+        const std::string href = e->tag() == "a" ? e->attribute("href") : std::string();
+        if (onclick.empty() && href.empty())
+            continue;
+        if (!href.empty())
+            statusText_ = resolve(href);
+        if (!onclick.empty()) {
+            runScript(onclick);
+            if (!isAlive() || lower(onclick).find("return false") != std::string::npos)
+                return;
+        }
+        if (href.empty())
+            return;
+        if (startsWith(lower(href), "javascript:")) {
+            // A script link makes the page ask whether it may be left.
+            if (auto w = document_->pageWindow())
+                w->raiseBeforeUnload();
+            if (isAlive())
+                runScript(href.substr(11));
+            return;
+        }
+        navigate2(resolve(href), 0, e->attribute("target"), {}, {});
+        return;
+    }
+}
+
+// --- the end of a browser ----------------------------------------------------------
+
+void SimBrowser::quit()
+{
+    ensureAlive();
+    if (kind_ == Kind::Window)
+        requestClose();
+}
+
+void SimBrowser::requestClose()
+{
+    if (closing_ || !isAlive() || kind_ != Kind::Window)
+        return;
+    closing_ = true;
+    std::weak_ptr<SimBrowser> weak = self();
+    post([weak] {
+        if (auto b = weak.lock())
+            b->closeNow();
+    });
+}
+
+void SimBrowser::closeNow()
+{
+    if (!isAlive())
+        return;
+    auto me = self();
+    ++generation_;
+    busy_ = false;
+    if (document_) {
+        if (auto w = document_->pageWindow()) {
+            w->raiseBeforeUnload();
+            w->raiseUnload();
+        }
+    }
+    if (!isAlive())
+        return;
+    raise([](BrowserEventSink& s) { s.onQuit(); });
+    if (alive_)
+        simDesktop().destroyWindow(frame_);
+}
+
+void SimBrowser::windowDestroyed()
+{
+    if (!alive_)
+        return;
+    auto me = self();
+    alive_ = false;
+    ++generation_;
+    busy_ = false;
+    leavePage();
+    simShellWindows().revokeBrowser(this);
+    std::erase(windowList(), me);
+}
+
+void SimBrowser::controlDestroyed()
+{
+    alive_ = false;
+    ++generation_;
+    busy_ = false;
+    leavePage();
+}
+
+void SimBrowser::frameRemoved()
+{
+    alive_ = false;
+    ++generation_;
+    busy_ = false;
+}
+
+} // namespace sim
+} // namespace pel::platform
