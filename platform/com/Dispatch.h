@@ -45,7 +45,9 @@ inline ByRef byRef(Variant& v)
 
 // An object called by member name. Names are compared without regard to case.
 // Errors of a call are raised as ComError. Objects are reference counted and
-// delete themselves when the last Ref goes: create them with makeRef() only.
+// delete themselves when the last Ref goes: create them with makeRef() only,
+// and do not hand out `this` (as a Ref or Variant) from a constructor, where no
+// reference holds the object yet.
 class Dispatch {
 public:
     Dispatch(const Dispatch&) = delete;
@@ -60,6 +62,8 @@ public:
     // Event connections: `sink` is called by event name (as a method, with the
     // event's arguments) whenever this object raises an event. Returns a cookie
     // for unadvise. Raises ComError 445 when the object raises no events.
+    // The source holds the sink until unadvise: a holder that is its own sink
+    // must unadvise before it lets the source go, or the two keep each other.
     virtual int32_t advise(const Ref<Dispatch>& sink);
     virtual void unadvise(int32_t cookie);
 
