@@ -5,6 +5,8 @@
 
 set(PEL_FILE_PASSPHRASE "qz8wpl3vx0cn,ur5yb7ea" CACHE STRING
     "Pass phrase of the encrypted site files (shared by every deliverable)")
+set(PEL_CRYPT_DEFAULT_PASSWORD "Hq4vT8zLm2Wr6Kx9Bn3P" CACHE STRING
+    "Password of the encryption class when none is set (empty: 20 random letters and digits per object)")
 set(PEL_PLUGIN_ACCESS_CODE "Qk7#pz" CACHE STRING
     "Access code (6 characters) that the main program passes to its plug-ins")
 set(PEL_HOSTS_ACCESS_CODE "hX4tR9vB2mW7qL5nK8cZ" CACHE STRING
