@@ -1,0 +1,51 @@
+#include "controls/ControlBase.h"
+
+#include "controls/FontMap.h"
+
+#include <QMouseEvent>
+
+#include <cmath>
+
+namespace pel::controls {
+
+ControlBase::ControlBase(QWidget* parent) : QWidget(parent) {}
+
+int ControlBase::toPixels(double twips)
+{
+    return static_cast<int>(std::lround(twips / kTwipsPerPixel));
+}
+
+QFont ControlBase::ambientFont() const
+{
+    return FontMap::ambientFont(parentWidget());
+}
+
+void ControlBase::trackPress(const QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        leftDown_ = true;
+        afterDoubleClick_ = false;
+    }
+}
+
+void ControlBase::trackDoubleClick(const QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton) {
+        leftDown_ = true;
+        afterDoubleClick_ = true;
+    }
+}
+
+bool ControlBase::trackRelease(const QMouseEvent* event, const QWidget* area)
+{
+    if (event->button() != Qt::LeftButton)
+        return false;
+    const bool wasDown = leftDown_;
+    const bool afterDouble = afterDoubleClick_;
+    leftDown_ = false;
+    afterDoubleClick_ = false;
+    const QWidget* w = area ? area : this;
+    return wasDown && !afterDouble && w->rect().contains(event->position().toPoint());
+}
+
+} // namespace pel::controls

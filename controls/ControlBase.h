@@ -1,0 +1,57 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+#include <QWidget>
+
+class QMouseEvent;
+
+namespace pel::controls {
+
+// What every self-drawn control shares: the container's tooltip as the
+// `ToolTipText` property (which the language pack sets by name), the
+// "property changed" notice for the persisted properties, the container's ambient
+// settings, twips conversions and the click and double-click sequence of a mouse
+// button (down, up, Click; a double click gives DblClick and a second up, no second
+// Click).
+class ControlBase : public QWidget {
+    Q_OBJECT
+    Q_PROPERTY(QString ToolTipText READ toolTipText WRITE setToolTipText)
+
+public:
+    static constexpr int kTwipsPerPixel = 15;
+
+    explicit ControlBase(QWidget* parent = nullptr);
+
+    QString toolTipText() const { return toolTip(); }
+    void setToolTipText(const QString& text) { setToolTip(text); }
+
+    // The container's ambient UserMode: True at run time (the default), False while a
+    // window is being designed.
+    bool userMode() const { return userMode_; }
+    void setUserMode(bool on) { userMode_ = on; }
+
+    static int toPixels(double twips);
+    static double toTwips(double pixels) { return pixels * kTwipsPerPixel; }
+
+signals:
+    // A persisted property changed (its key).
+    void propertyChanged(const QString& key);
+
+protected:
+    void markChanged(const QString& key) { emit propertyChanged(key); }
+    QFont ambientFont() const;
+
+    // Click tracking; call from the mouse handlers. trackRelease() is true when the
+    // release completes a click of the left button over the control.
+    void trackPress(const QMouseEvent* event);
+    void trackDoubleClick(const QMouseEvent* event);
+    bool trackRelease(const QMouseEvent* event, const QWidget* area = nullptr);
+
+private:
+    bool userMode_ = true;
+    bool leftDown_ = false;
+    bool afterDoubleClick_ = false;
+};
+
+} // namespace pel::controls

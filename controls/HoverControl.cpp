@@ -1,0 +1,337 @@
+#include "controls/HoverControl.h"
+
+#include "controls/FontMap.h"
+#include "controls/GdiCanvas.h"
+#include "controls/InputCodes.h"
+#include "controls/OleColor.h"
+#include "controls/PropertyBag.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <cmath>
+
+namespace pel::controls {
+
+namespace {
+
+int roundEven(double v)
+{
+    return static_cast<int>(std::nearbyint(v));
+}
+
+} // namespace
+
+HoverControl::HoverControl(QWidget* parent) : ControlBase(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    font_ = ambientFont();
+    resize(toPixels(1200), toPixels(375));
+    ensureSurface();
+    DrawContent();
+}
+
+QFont HoverControl::SelectStdFont(const QFont& design)
+{
+    const int height = FontMap::pointsToLogicalHeight(FontMap::pointSize(design));
+    return FontMap::byHeight(design.family(), height, design.weight(), design.italic());
+}
+
+void HoverControl::ensureSurface()
+{
+    const QSize s = size().expandedTo(QSize(1, 1));
+    if (surface_.size() != s)
+        surface_ = QImage(s, QImage::Format_ARGB32_Premultiplied);
+}
+
+void HoverControl::setBackColor(std::uint32_t color)
+{
+    backColor_ = color;
+    markChanged(QStringLiteral("BackColor"));
+    Repaint();
+}
+
+void HoverControl::setForeColor(std::uint32_t color)
+{
+    foreColor_ = color;
+    markChanged(QStringLiteral("ForeColor"));
+    Repaint();
+}
+
+void HoverControl::setFont(const QFont& font)
+{
+    font_ = font;
+    markChanged(QStringLiteral("Font"));
+    Repaint();
+}
+
+void HoverControl::setImage(const Picture& image)
+{
+    image_ = image;
+    markChanged(QStringLiteral("Image"));
+    Repaint();
+}
+
+void HoverControl::setSingleLine(bool on)
+{
+    singleLine_ = on;
+    markChanged(QStringLiteral("SingleLine"));
+    Repaint();
+}
+
+void HoverControl::setCaption(const QString& text)
+{
+    caption_ = text;
+    markChanged(QStringLiteral("Caption"));
+    Repaint();
+}
+
+void HoverControl::setEnabled(bool on)
+{
+    const bool wasEnabled = enabled_;
+    enabled_ = on;
+    syncingEnabled_ = true;
+    QWidget::setEnabled(on);
+    syncingEnabled_ = false;
+    markChanged(QStringLiteral("Enabled"));
+    if (on) {
+        foreColor_ = savedForeColor_;
+    } else {
+        // Only the colour of an enabled control is worth keeping: a second disable
+        // must not replace it with the white of the first.
+        if (wasEnabled)
+            savedForeColor_ = foreColor_;
+        foreColor_ = 0xFFFFFF;
+        hovered_ = false;
+        pressed_ = false;
+    }
+    DrawContent();
+    Repaint();
+}
+
+void HoverControl::Refresh()
+{
+    Repaint();
+}
+
+void HoverControl::Repaint()
+{
+    if (!pressed_)
+        DrawContent();
+}
+
+void HoverControl::DrawContent()
+{
+    ensureSurface();
+    GdiCanvas canvas(surface_);
+    canvas.clear(OleColor::toColor(backColor_));
+    const int w = surface_.width();
+    const int h = surface_.height();
+    const QRect c = GdiCanvas::fromEdges(2, 2, w - 2, h - 2);
+    const int cLeft = 2;
+    const int cTop = 2;
+    const int cRight = w - 2;
+    const int cBottom = h - 2;
+    canvas.setClipRect(c);
+
+    const QFont font = SelectStdFont(font_);
+    const QColor color = OleColor::toColor(foreColor_);
+    const unsigned format = singleLine_ ? (GdiCanvas::WordEllipsis | GdiCanvas::BottomAlign | GdiCanvas::Center)
+                                        : (GdiCanvas::WordBreak | GdiCanvas::Center);
+    QRect measure = c;
+    const int textHeight = canvas.drawText(measure, caption_, font, color, format | GdiCanvas::CalcRect);
+
+    const int textTop = image_.hasImage() ? cBottom - textHeight : roundEven((cBottom - textHeight) / 2.0);
+    QRect t = GdiCanvas::fromEdges(cLeft, textTop, cRight, cBottom);
+
+    if (image_.hasImage()) {
+        const int available = textTop - cTop;
+        const int iw = Picture::himetricToPixels(image_.himetricWidth());
+        const int ih = Picture::himetricToPixels(image_.himetricHeight());
+        int x = roundEven((cRight - iw) / 2.0);
+        if (x < 1)
+            x = cLeft;
+        int y = roundEven((available - ih) / 2.0);
+        if (y < 1)
+            y = cTop;
+        if (pressed_) {
+            ++x;
+            ++y;
+        }
+        canvas.drawImage(QPoint(x, y), image_.image());
+    }
+    if (pressed_)
+        t.translate(1, 1);
+    if (t.width() > 0 && t.height() > 0)
+        canvas.drawText(t, caption_, font, color, format);
+    canvas.clearClip();
+    update();
+}
+
+void HoverControl::DrawFrame(bool raised)
+{
+    ensureSurface();
+    GdiCanvas canvas(surface_);
+    const QColor highlight = OleColor::toColor(OleColor::ButtonHighlight);
+    const QColor shadow = OleColor::toColor(OleColor::ButtonShadow);
+    const QColor c1 = raised ? highlight : shadow;
+    const QColor c2 = raised ? shadow : highlight;
+    const int l = 1;
+    const int t = 1;
+    const int r = surface_.width() - 1;
+    const int b = surface_.height() - 1;
+    canvas.moveTo(l, b);
+    canvas.lineTo(l, t, c1);
+    canvas.lineTo(r, t, c1);
+    canvas.lineTo(r, b, c2);
+    canvas.lineTo(l, b, c2);
+    update();
+}
+
+void HoverControl::press()
+{
+    pressed_ = true;
+    DrawContent();
+    DrawFrame(false);
+}
+
+void HoverControl::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    p.drawImage(0, 0, surface_);
+}
+
+void HoverControl::resizeEvent(QResizeEvent*)
+{
+    ensureSurface();
+    if (pressed_)
+        DrawFrame(false);
+    else
+        DrawContent();
+}
+
+void HoverControl::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange && !syncingEnabled_) {
+        const bool explicitOn = !testAttribute(Qt::WA_ForceDisabled);
+        if (explicitOn != enabled_)
+            setEnabled(explicitOn);
+    }
+    ControlBase::changeEvent(event);
+}
+
+void HoverControl::leaveEvent(QEvent* event)
+{
+    // The pointer went to another window: the frame goes, as on a move elsewhere.
+    if (hovered_ && !pressed_) {
+        hovered_ = false;
+        Repaint();
+    }
+    ControlBase::leaveEvent(event);
+}
+
+void HoverControl::mouseMoveEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    emit MouseMove(InputCodes::button(event->buttons()), InputCodes::shift(event->modifiers()),
+                   float(pos.x()), float(pos.y()));
+    if (event->buttons() == Qt::LeftButton)
+        return;
+    if (hovered_) {
+        const QWidget* under = QApplication::widgetAt(mapToGlobal(pos));
+        if (!rect().contains(pos) || (under && under != this)) {
+            hovered_ = false;
+            Repaint();
+        }
+    } else {
+        hovered_ = true;
+        DrawFrame(true);
+    }
+}
+
+void HoverControl::mousePressEvent(QMouseEvent* event)
+{
+    trackPress(event);
+    if (event->button() == Qt::LeftButton && event->buttons() == Qt::LeftButton)
+        press();
+    const QPoint pos = event->position().toPoint();
+    emit MouseDown(InputCodes::button(event->button()), InputCodes::shift(event->modifiers()),
+                   float(pos.x()), float(pos.y()));
+}
+
+void HoverControl::mouseReleaseEvent(QMouseEvent* event)
+{
+    const QPoint pos = event->position().toPoint();
+    emit MouseUp(InputCodes::button(event->button()), InputCodes::shift(event->modifiers()),
+                 float(pos.x()), float(pos.y()));
+    pressed_ = false;
+    Repaint();
+    if (trackRelease(event)) {
+        emit Click();
+        if (enabled_) {
+            hovered_ = true;
+            DrawFrame(true);
+        }
+    } else {
+        hovered_ = false;
+    }
+}
+
+void HoverControl::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    trackDoubleClick(event);
+    emit DblClick();
+    if (event->button() == Qt::LeftButton && event->buttons() == Qt::LeftButton)
+        press();
+}
+
+void HoverControl::keyPressEvent(QKeyEvent* event)
+{
+    emit KeyDown(InputCodes::keyCode(event), InputCodes::shift(event->modifiers()));
+    if (const int ascii = InputCodes::keyAscii(event))
+        emit KeyPress(ascii);
+    event->ignore(); // the window may see the key too
+}
+
+void HoverControl::keyReleaseEvent(QKeyEvent* event)
+{
+    emit KeyUp(InputCodes::keyCode(event), InputCodes::shift(event->modifiers()));
+    event->ignore();
+}
+
+void HoverControl::readProperties(const PropertyBag& bag)
+{
+    // Colours, the enabled state and the font go straight onto the surface: no
+    // colour is saved and nothing is repainted until the end.
+    backColor_ = OleColor::fromVariant(bag.read(QStringLiteral("BackColor"), OleColor::toVariant(0x8000000F)), 0x8000000F);
+    foreColor_ = OleColor::fromVariant(bag.read(QStringLiteral("ForeColor"), OleColor::toVariant(0x80000012)), 0x80000012);
+    enabled_ = bag.read(QStringLiteral("Enabled"), true).toBool();
+    syncingEnabled_ = true;
+    QWidget::setEnabled(enabled_);
+    syncingEnabled_ = false;
+    const QVariant f = bag.read(QStringLiteral("Font"), ambientFont());
+    font_ = f.canConvert<QFont>() ? f.value<QFont>() : ambientFont();
+    image_ = bag.read(QStringLiteral("Image")).value<Picture>();
+    singleLine_ = bag.read(QStringLiteral("SingleLine"), true).toBool();
+    caption_ = bag.read(QStringLiteral("Caption"), QStringLiteral("Hover Button")).toString();
+    setTip(bag.read(QStringLiteral("Tip"), QString()).toString());
+    Repaint();
+}
+
+void HoverControl::writeProperties(PropertyBag& bag) const
+{
+    bag.write(QStringLiteral("BackColor"), OleColor::toVariant(backColor_), OleColor::toVariant(0x8000000F));
+    bag.write(QStringLiteral("ForeColor"), OleColor::toVariant(foreColor_), OleColor::toVariant(0x80000012));
+    bag.write(QStringLiteral("Enabled"), enabled_, true);
+    bag.write(QStringLiteral("Font"), font_, ambientFont());
+    bag.write(QStringLiteral("Image"), image_.isObject() ? QVariant::fromValue(image_) : QVariant(), QVariant());
+    bag.write(QStringLiteral("SingleLine"), singleLine_, true);
+    bag.write(QStringLiteral("Caption"), caption_, QStringLiteral("Hover Button"));
+    bag.write(QStringLiteral("Tip"), QString(), QString());
+}
+
+} // namespace pel::controls
