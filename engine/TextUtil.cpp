@@ -1,5 +1,9 @@
 #include "engine/TextUtil.h"
 
+#include "platform/com/ComError.h"
+
+#include <exception>
+
 namespace pel::engine {
 
 std::string_view trimBlanks(std::string_view s)
@@ -27,6 +31,19 @@ std::string asciiUpper(std::string_view s)
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     return out;
+}
+
+std::string describeCurrentError()
+{
+    try {
+        throw;
+    } catch (const com::ComError& e) {
+        return e.description();
+    } catch (const std::exception& e) {
+        return e.what();
+    } catch (...) {
+        return "Unknown error";
+    }
 }
 
 const char* boolText(bool b)

@@ -11,6 +11,9 @@ std::string_view trimBlanks(std::string_view s);
 std::string asciiLower(std::string_view s);
 // ASCII letters in capitals; other bytes unchanged.
 std::string asciiUpper(std::string_view s);
+// The description of the exception being handled (inside a catch block):
+// a component error's own description, or the exception's text.
+std::string describeCurrentError();
 // "True" or "False", as Booleans read in the log and the settings file.
 const char* boolText(bool b);
 

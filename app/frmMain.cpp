@@ -1,0 +1,451 @@
+#include "app/frmMain.h"
+
+#include "engine/MainWindowPort.h"
+#include "engine/ModMain.h"
+#include "engine/clsMain.h"
+#include "platform/desktop/Desktop.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QFrame>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace pel::app {
+
+namespace {
+
+constexpr int kTwipsPerPixel = 15;
+
+int px(int twips)
+{
+    return twips / kTwipsPerPixel;
+}
+
+QString qs(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+// Colours are 0x00BBGGRR values.
+QString colourStyle(std::uint32_t bgr)
+{
+    const int r = bgr & 0xFF;
+    const int g = (bgr >> 8) & 0xFF;
+    const int b = (bgr >> 16) & 0xFF;
+    return QStringLiteral("background-color: rgb(%1,%2,%3);").arg(r).arg(g).arg(b);
+}
+
+QLabel* panel(QWidget* parent, const QRect& twips)
+{
+    auto* l = new QLabel(parent);
+    l->setTextFormat(Qt::PlainText);
+    l->setFrameShape(QFrame::Panel);
+    l->setFrameShadow(QFrame::Sunken);
+    l->setGeometry(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
+    return l;
+}
+
+QPushButton* button(QWidget* parent, const QString& caption, const QRect& twips, bool checkable = false)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setCheckable(checkable);
+    b->setGeometry(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
+    return b;
+}
+
+} // namespace
+
+frmMain::frmMain(engine::clsMain& engine, QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                              | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , engine_(engine)
+    , programEnd_([] { QCoreApplication::exit(0); })
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Tavro Pelmora Ruzazavav"));
+    setStyleSheet(QStringLiteral("QMainWindow { background: white; }"));
+    buildMenus();
+    buildControls();
+    buildTimers();
+    setHeightTwips(4035);
+}
+
+frmMain::~frmMain() = default;
+
+void frmMain::buildControls()
+{
+    auto* form = new QWidget(this);
+    setCentralWidget(form);
+    form->setFixedWidth(px(7875));
+
+    cmdStart = button(form, tr("&Stopped"), {60, 60, 1335, 375}, true);
+    cmdNatural = button(form, tr("Natural"), {60, 480, 1335, 375}, true);
+    cmdStrict = button(form, tr("Strict"), {60, 900, 1335, 375}, true);
+    cmdPanic = button(form, tr("Panic!"), {60, 1485, 1335, 375});
+
+    PnlMain = new QFrame(form);
+    PnlMain->setFrameShape(QFrame::StyledPanel);
+    PnlMain->setGeometry(px(1500), px(60), px(6300), px(2820));
+    pnlTerminated_host = new QFrame(PnlMain);
+    pnlTerminated_host->setGeometry(px(45), px(45), px(6210), px(1300));
+    pnlActive_host = new QFrame(PnlMain);
+    pnlActive_host->setGeometry(px(45), px(1395), px(6210), px(1380));
+    auto* activeLabel = new QLabel(tr("Active browsers"), pnlActive_host);
+    activeLabel->setGeometry(0, 0, px(3000), px(255));
+    lstActive = new QListWidget(pnlActive_host);
+    lstActive->setGeometry(0, px(270), px(6210), px(1100));
+
+    pnlInfo = panel(form, {1500, 2955, 4800, 300});
+    pnlInfo2 = new QFrame(form);
+    pnlInfo2->setStyleSheet(QStringLiteral("background: black;"));
+    pnlInfo2->setGeometry(px(6360), px(2955), px(1440), px(300));
+    // The pop-up counter: a seven-segment counter in the finished window.
+    segMain = new QLabel(pnlInfo2);
+    segMain->setObjectName(QStringLiteral("segMain"));
+    segMain->setTextFormat(Qt::PlainText);
+    segMain->setStyleSheet(QStringLiteral("color: red; font-family: monospace;"));
+    segMain->setGeometry(0, 0, px(1100), px(300));
+    cmdReset = button(pnlInfo2, QStringLiteral("C"), {1110, 0, 300, 300});
+
+    // Diagnostic area, below the visible part unless the window is tall enough.
+    FXPanel1 = new QFrame(form);
+    FXPanel1->setGeometry(px(0), px(3420), px(7875), px(3300));
+    cmdHide = button(FXPanel1, tr("Hide"), {60, 150, 1335, 375});
+    auto* queueLabel = new QLabel(QStringLiteral("PEL-20 message queue"), FXPanel1);
+    queueLabel->setGeometry(px(1500), 0, px(3000), px(255));
+    ButtonEx2 = button(FXPanel1, tr("&Clear"), {6600, 0, 1200, 300});
+    ButtonEx2->setToolTip(QStringLiteral("Clear PEL-20 message queue."));
+    lstQueue = new QListWidget(FXPanel1);
+    lstQueue->setObjectName(QStringLiteral("lstQueue"));
+    lstQueue->setGeometry(px(1500), px(300), px(6300), px(1500));
+    pnlWarpped = panel(FXPanel1, {1500, 1850, 1200, 285});
+    pnlActiveCls = panel(FXPanel1, {2800, 1850, 3000, 285});
+    pnlValidRect = panel(FXPanel1, {1500, 2200, 400, 285});
+    pnlMouse = panel(FXPanel1, {2000, 2200, 400, 285});
+    pnlAllowed = panel(FXPanel1, {2500, 2200, 400, 285});
+    pnlActiveTitle = panel(FXPanel1, {1500, 2550, 6300, 285});
+
+    connect(cmdStart, &QPushButton::clicked, this, [this] { cmdStart_Click(); });
+    connect(cmdNatural, &QPushButton::clicked, this, [this] { engine_.EngineMode(true); });
+    connect(cmdStrict, &QPushButton::clicked, this, [this] { engine_.EngineMode(false); });
+    connect(cmdHide, &QPushButton::clicked, this,
+            [this] { engine_.ShowHideTerminatedList(engine_.Settings().LogPopups); });
+    connect(ButtonEx2, &QPushButton::clicked, this, [this] { lstQueue->clear(); });
+}
+
+void frmMain::buildMenus()
+{
+    QMenu* mnuFile = menuBar()->addMenu(tr("&File"));
+    mnuStart = mnuFile->addAction(tr("&Started"));
+    mnuStart->setCheckable(true);
+    mnuNatural = mnuFile->addAction(tr("&Natural mode"));
+    mnuNatural->setCheckable(true);
+    mnuStrict = mnuFile->addAction(tr("St&rict mode"));
+    mnuStrict->setCheckable(true);
+    mnuFile->addSeparator();
+    mnuQuit = mnuFile->addAction(tr("&Quit program"));
+
+    connect(mnuStart, &QAction::triggered, this, [this] { cmdStart_Click(); });
+    connect(mnuNatural, &QAction::triggered, this, [this] { engine_.EngineMode(true); });
+    connect(mnuStrict, &QAction::triggered, this, [this] { engine_.EngineMode(false); });
+    connect(mnuQuit, &QAction::triggered, this, [this] { mnuQuit_Click(); });
+}
+
+void frmMain::buildTimers()
+{
+    tmrFloatingads.setInterval(500);
+    tmrIcon.setInterval(1000);
+    tmrQuit.setInterval(1500);
+    tmrQuit.setSingleShot(true);
+    tmrDeleteIEs.setInterval(20000);
+    tmrMouseHook.setInterval(2000);
+    connect(&tmrFloatingads, &QTimer::timeout, this, [this] { tmrFloatingads_Timer(); });
+    connect(&tmrIcon, &QTimer::timeout, this, [this] { tmrIcon_Timer(); });
+    connect(&tmrQuit, &QTimer::timeout, this, [this] { tmrQuit_Timer(); });
+    connect(&tmrDeleteIEs, &QTimer::timeout, this, [this] { tmrDeleteIEs_Timer(); });
+    connect(&tmrMouseHook, &QTimer::timeout, this, [this] { tmrMouseHook_Timer(); });
+    tmrFloatingads.start();
+    tmrDeleteIEs.start();
+}
+
+// --- load, close, minimize -----------------------------------------------------
+
+void frmMain::Form_Load(const std::string& commandLine)
+{
+    engine::CenterForm(*this);
+    engine_.ReadINI(*this);
+    engine_.Init(*this, commandLine);
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    // The window is never unloaded while the program runs: closing hides it.
+    event->ignore();
+    engine_.Hided(true);
+}
+
+void frmMain::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized) && loaded_)
+        engine_.Hided(true);
+}
+
+// --- commands ---------------------------------------------------------------------
+
+void frmMain::cmdStart_Click()
+{
+    engine_.EngineState(!engine_.EngineState());
+}
+
+void frmMain::mnuQuit_Click()
+{
+    engine_.QuitEngine();
+}
+
+void frmMain::AddToTerminatedList(const std::string& sItem)
+{
+    msTerminated += sItem;
+    msTerminated += '\0';
+}
+
+// --- timers -----------------------------------------------------------------------
+
+void frmMain::tmrFloatingads_Timer()
+{
+    // Floating ads are removed by a later part of the engine; the countdown
+    // runs as the engine expects.
+    if (engine_.Settings().FloatingAds || floatingBusy_ || !engine_.EngineState())
+        return;
+    floatingBusy_ = true;
+    floatingBusy_ = false;
+    --mnADSCounter;
+    if (mnADSCounter < 1)
+        tmrFloatingads.stop();
+}
+
+void frmMain::tmrIcon_Timer()
+{
+    engine_.AnimateIcon(101);
+    tmrIcon.stop();
+}
+
+void frmMain::tmrQuit_Timer()
+{
+    if (programEnd_)
+        programEnd_();
+}
+
+void frmMain::tmrDeleteIEs_Timer()
+{
+    if (!engine_.Quitting())
+        engine_.RemoveDeadIEs();
+}
+
+void frmMain::tmrMouseHook_Timer()
+{
+    if (engine_.Quitting())
+        return;
+    engine_.PreventWin(true);
+    tmrMouseHook.stop();
+    setMouseColour(0xFFFFFF);
+}
+
+// --- what the engine writes -----------------------------------------------------------
+
+std::intptr_t frmMain::windowHandle() const
+{
+    return platform::desktop().handleOf(const_cast<frmMain*>(this));
+}
+
+int frmMain::heightTwips() const
+{
+    return height() * kTwipsPerPixel;
+}
+
+void frmMain::setHeightTwips(int twips)
+{
+    setFixedHeight(px(twips));
+}
+
+void frmMain::setMinimized()
+{
+    setWindowState(windowState() | Qt::WindowMinimized);
+}
+
+void frmMain::setBusyCursor()
+{
+    setCursor(Qt::WaitCursor);
+}
+
+void frmMain::addMinimizeBox()
+{
+    setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+}
+
+void frmMain::setIcon(int iconResource)
+{
+    icon_ = iconResource;
+    const QStyle::StandardPixmap pm = iconResource == 101   ? QStyle::SP_DialogApplyButton
+                                      : iconResource == 102 ? QStyle::SP_MessageBoxWarning
+                                                            : QStyle::SP_DialogCancelButton;
+    setWindowIcon(style()->standardIcon(pm));
+}
+
+void frmMain::setTallLayout(bool tall)
+{
+    cmdPanic->move(cmdPanic->x(), px(tall ? 1485 : 1230));
+    const int infoTop = px(tall ? 2955 : 1660);
+    pnlInfo->move(pnlInfo->x(), infoTop);
+    pnlInfo2->move(pnlInfo2->x(), infoTop);
+    PnlMain->resize(PnlMain->width(), px(tall ? 2820 : 1520));
+    setHeightTwips(tall ? 4035 : 2680);
+    pnlActive_host->move(pnlActive_host->x(), px(tall ? 1395 : 60));
+    pnlTerminated_host->setVisible(tall);
+}
+
+int frmMain::queueCount() const
+{
+    return lstQueue->count();
+}
+
+void frmMain::queueClear()
+{
+    lstQueue->clear();
+}
+
+void frmMain::queueAdd(const std::string& line)
+{
+    lstQueue->addItem(qs(line));
+}
+
+void frmMain::queueSelectLast()
+{
+    if (lstQueue->count() > 0)
+        lstQueue->setCurrentRow(lstQueue->count() - 1);
+}
+
+void frmMain::setStatusText(const std::string& text)
+{
+    pnlInfo->setText(qs(text));
+}
+
+void frmMain::setCounterText(const std::string& text)
+{
+    segMain->setText(qs(text));
+}
+
+void frmMain::setStartButton(bool pressed, const std::string& caption, int textNumber)
+{
+    cmdStart->setChecked(pressed);
+    cmdStart->setText(qs(caption));
+    cmdStart->setProperty("Tag", QString::number(textNumber));
+}
+
+void frmMain::setStartMenuChecked(bool checked)
+{
+    mnuStart->setChecked(checked);
+}
+
+void frmMain::setModeLook(bool natural)
+{
+    mnuNatural->setChecked(natural);
+    mnuStrict->setChecked(!natural);
+    cmdNatural->setChecked(natural);
+    cmdStrict->setChecked(!natural);
+}
+
+void frmMain::clearActiveList()
+{
+    lstActive->clear();
+}
+
+void frmMain::addActiveItem(const std::string& address, std::intptr_t hwnd)
+{
+    auto* item = new QListWidgetItem(qs(address), lstActive);
+    item->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(hwnd));
+}
+
+void frmMain::setWrappedCount(const std::string& text)
+{
+    pnlWarpped->setText(qs(text));
+}
+
+void frmMain::setBrowserButtons(bool)
+{
+    // The browser buttons belong to the finished window.
+}
+
+void frmMain::setActiveClass(const std::string& text)
+{
+    pnlActiveCls->setText(qs(text));
+}
+
+void frmMain::setActiveTitle(const std::string& text)
+{
+    pnlActiveTitle->setText(qs(text));
+}
+
+void frmMain::setValidRectColour(std::uint32_t colour)
+{
+    pnlValidRect->setStyleSheet(colourStyle(colour));
+}
+
+void frmMain::setMouseColour(std::uint32_t colour)
+{
+    pnlMouse->setStyleSheet(colourStyle(colour));
+}
+
+void frmMain::setAllowedColour(std::uint32_t colour)
+{
+    pnlAllowed->setStyleSheet(colourStyle(colour));
+}
+
+void frmMain::restartMouseHookTimer(int intervalMs)
+{
+    tmrMouseHook.stop();
+    tmrMouseHook.setInterval(intervalMs);
+    tmrMouseHook.start();
+}
+
+void frmMain::setMouseHookTimerInterval(int intervalMs)
+{
+    tmrMouseHook.setInterval(intervalMs);
+}
+
+void frmMain::setDeleteIEsTimerEnabled(bool enabled)
+{
+    if (enabled)
+        tmrDeleteIEs.start();
+    else
+        tmrDeleteIEs.stop();
+}
+
+void frmMain::startFloatingAdsTimer(int ticks)
+{
+    mnADSCounter = static_cast<int16_t>(ticks);
+    tmrFloatingads.start();
+}
+
+void frmMain::stopFloatingAdsTimer()
+{
+    tmrFloatingads.stop();
+    mnADSCounter = 0;
+}
+
+void frmMain::startIconTimer()
+{
+    tmrIcon.start();
+}
+
+void frmMain::startQuitTimer()
+{
+    tmrQuit.start();
+}
+
+} // namespace pel::app

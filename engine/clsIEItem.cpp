@@ -1,0 +1,150 @@
+#include "engine/clsIEItem.h"
+
+namespace pel::engine {
+
+clsIEItem::clsIEItem() = default;
+
+clsIEItem::~clsIEItem() = default;
+
+std::shared_ptr<clsIEItem> clsIEItem::keepAlive()
+{
+    return weak_from_this().lock();
+}
+
+void clsIEItem::setIE(BrowserPtr browser)
+{
+    ieEvents_.reset();
+    moIE_ = std::move(browser);
+    if (moIE_)
+        ieEvents_ = moIE_->advise(*this);
+}
+
+void clsIEItem::hookPageWindow(std::shared_ptr<platform::PageWindow> window)
+{
+    windowEvents_.reset();
+    moWindow_ = std::move(window);
+    if (moWindow_)
+        windowEvents_ = moWindow_->advise(*this);
+}
+
+void clsIEItem::beforeNavigate2(const BrowserPtr& browser, std::string& url, std::int32_t& flags,
+                                std::string& targetFrameName, std::string& postData, std::string& headers,
+                                bool& cancel)
+{
+    const auto keep = keepAlive();
+    if (auto relay = moEventRelay)
+        relay->BeforeNavigate2(browser, url, flags, targetFrameName, postData, headers, cancel, mlHwnd);
+}
+
+void clsIEItem::documentComplete(const BrowserPtr& browser, const std::string&)
+{
+    const auto keep = keepAlive();
+    if (loadState_ == 1) {
+        try {
+            if (browser)
+                if (auto doc = browser->document())
+                    hookPageWindow(doc->parentWindow());
+        } catch (...) {
+            // a browser that no longer answers keeps the old page window
+        }
+    }
+    loadState_ = 2;
+}
+
+void clsIEItem::downloadBegin()
+{
+    const auto keep = keepAlive();
+    loadState_ = 1;
+    if (auto relay = moEventRelay)
+        relay->IEDownloadBegin(mlHwnd);
+}
+
+void clsIEItem::downloadComplete()
+{
+    const auto keep = keepAlive();
+    std::string url;
+    std::string name;
+    try {
+        if (!moWindow_ && moIE_)
+            if (auto doc = moIE_->document())
+                hookPageWindow(doc->parentWindow());
+    } catch (...) {
+    }
+    loadState_ = 1;
+    try {
+        if (moIE_) {
+            url = moIE_->locationUrl();
+            name = moIE_->locationName();
+        }
+    } catch (...) {
+    }
+    if (auto relay = moEventRelay)
+        relay->IEDownloadComplete(url, name, mlHwnd);
+}
+
+void clsIEItem::navigateComplete2(const BrowserPtr& browser, const std::string& url)
+{
+    const auto keep = keepAlive();
+    std::string address = url;
+    if (auto relay = moEventRelay)
+        relay->NavigateComplete2(browser, address, mlHwnd);
+}
+
+void clsIEItem::navigateError(const BrowserPtr& browser, const std::string& url, const std::string&,
+                              std::int32_t& statusCode, bool&)
+{
+    const auto keep = keepAlive();
+    BrowserPtr b = browser;
+    std::string address = url;
+    int32_t code = statusCode;
+    if (auto relay = moEventRelay)
+        relay->IEDNSError(mlHwnd, b, address, code);
+}
+
+void clsIEItem::newWindow2(BrowserPtr& newWindow, bool& cancel)
+{
+    const auto keep = keepAlive();
+    BrowserPtr opener = moIE_;
+    if (auto relay = moEventRelay)
+        relay->NewWindow2(newWindow, cancel, mlHwnd, opener);
+}
+
+void clsIEItem::onQuit()
+{
+    const auto keep = keepAlive();
+    if (auto relay = moEventRelay)
+        relay->IEOnQuit(mlHwnd);
+}
+
+void clsIEItem::onBeforeUnload()
+{
+    const auto keep = keepAlive();
+    try {
+        BrowserPtr browser = moIE_;
+        if (auto relay = moEventRelay)
+            relay->onBeforeUnload(mlHwnd, browser);
+    } catch (...) {
+    }
+}
+
+void clsIEItem::onLoad()
+{
+    const auto keep = keepAlive();
+    try {
+        if (auto relay = moEventRelay)
+            relay->OnLoad(mlHwnd);
+    } catch (...) {
+    }
+}
+
+void clsIEItem::onUnload()
+{
+    const auto keep = keepAlive();
+    try {
+        if (auto relay = moEventRelay)
+            relay->onUnload(mlHwnd);
+    } catch (...) {
+    }
+}
+
+} // namespace pel::engine

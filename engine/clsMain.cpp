@@ -1,0 +1,561 @@
+#include "engine/clsMain.h"
+
+#include "common/settings/clsIni.h"
+#include "engine/ActivityLog.h"
+#include "engine/MainWindowPort.h"
+#include "engine/PopupDecision.h"
+#include "engine/TextUtil.h"
+#include "engine/clsAsyncHook.h"
+#include "engine/clsMouseHookExt.h"
+#include "engine/clsWndUtils.h"
+#include "engine/frmIEHost.h"
+#include "pel_settings.h"
+#include "platform/com/ComClasses.h"
+#include "platform/browser/BrowserWidget.h"
+#include "platform/com/Dispatch.h"
+#include "platform/input/MouseHook.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <exception>
+#include <limits>
+#include <span>
+
+namespace pel::engine {
+
+namespace {
+
+std::string iniRead(const std::filesystem::path& folder, const std::string& key, const std::string& def)
+{
+    common::clsIni ini;
+    ini.FileName(settingsFilePath(folder).string());
+    return ini.FileRead("General", key, def);
+}
+
+bool iniWrite(const std::filesystem::path& folder, const std::string& key, const std::string& value)
+{
+    common::clsIni ini;
+    ini.FileName(settingsFilePath(folder).string());
+    return ini.FileWrite("General", key, value);
+}
+
+// A late-bound method call on an object variable that may hold no object.
+com::Variant callByName(const com::Ref<com::Dispatch>& object, std::string_view name,
+                        std::vector<com::Variant> args = {})
+{
+    if (!object)
+        throw com::ComError(com::errc::ObjectNotSet, {}, std::string(name));
+    std::vector<com::Variant*> pointers;
+    for (com::Variant& a : args)
+        pointers.push_back(&a);
+    com::CallArgs callArgs(std::span<com::Variant* const>(pointers.data(), pointers.size()));
+    return object->invoke(name, com::CallKind::Method, callArgs);
+}
+
+} // namespace
+
+clsMain::clsMain(std::filesystem::path programFolder, std::function<std::string(int)> texts)
+    : folder_(std::move(programFolder))
+    , texts_(std::move(texts))
+    , g_AsyncHook(std::make_unique<clsAsyncHook>())
+{
+}
+
+clsMain::~clsMain()
+{
+    relayEvents_.reset();
+    for (const auto& host : hosts_)
+        delete host.data();
+    mouseHook_.reset();
+    moWndUtils_.reset();
+}
+
+std::string clsMain::TrRes(int number) const
+{
+    return texts_ ? texts_(number) : std::string();
+}
+
+void clsMain::LogEvent(const std::string& msg, const std::optional<std::string>& value, bool force)
+{
+    logEvent(mfrmMain_, msg, value, force);
+}
+
+// --- settings -----------------------------------------------------------------
+
+void clsMain::ReadINI(MainWindowPort& frm)
+{
+    mfrmMain_ = &frm;
+    settings_ = readEngineSettings(
+        [this](const std::string& key, const std::string& def) { return iniRead(folder_, key, def); });
+    ShowHideTerminatedList(settings_.LogPopups);
+    frm.setMouseHookTimerInterval(settings_.ReleaseInterval);
+    frm.setCounterText(settings_.PopupsKilled > 0 ? std::to_string(settings_.PopupsKilled) : std::string());
+}
+
+// --- start and end ----------------------------------------------------------------
+
+void clsMain::Init(MainWindowPort& frm, const std::string& commandLine)
+{
+    std::optional<std::string> lastError;
+    auto step = [&](auto&& body) {
+        try {
+            body();
+        } catch (...) {
+            lastError = describeCurrentError();
+        }
+    };
+
+    step([&] {
+        mfrmMain_ = &frm;
+        frm.setMinimized();
+    });
+    step([&] {
+        moWndUtils_ = std::make_unique<clsWndUtils>(*this);
+        moIEEvents_ = moWndUtils_->IERelay();
+        relayEvents_ = moIEEvents_->advise(*this);
+    });
+    step([&] {
+        if (commandLine != "-nomouse") {
+            if (!mouseHook_)
+                mouseHook_ = std::make_unique<clsMouseHookExt>([this](uint32_t message) { MouseHookProc(message); });
+            mouseHook_->SetHook();
+        }
+    });
+    step([&] { moWndUtils_->SetFormStyleBits(static_cast<int32_t>(frm.windowHandle()), 0x20000, true); });
+    step([&] { moWndUtils_->MakeTopMost(static_cast<int32_t>(frm.windowHandle())); });
+    step([&] {
+        if (moWndUtils_->IsWebConnected()) {
+            moWndUtils_->WrapAllIEInstances();
+            EngineState(settings_.EngineState);
+        } else {
+            EngineState(false);
+        }
+    });
+    step([&] { EngineMode(settings_.StartMode); });
+    step([&] {
+        g_Washer = com::createObject(kWasherClass);
+        callByName(g_Washer, "Init");
+    });
+    if (lastError) {
+        LogEvent(TrRes(100) + " " + *lastError, std::nullopt, true);
+        EngineState(false);
+    }
+    try {
+        g_SiteManager = com::createObject(kSiteManagerClass);
+        std::vector<std::string> texts;
+        texts.reserve(1001);
+        for (int i = 0; i <= 1000; ++i)
+            texts.push_back(TrRes(i));
+        callByName(g_SiteManager, "setlangpack", {com::Variant(texts)});
+    } catch (...) {
+        // a missing site manager does not stop the engine
+    }
+}
+
+void clsMain::QuitEngine()
+{
+    if (MainWindowPort* frm = mfrmMain_) {
+        try {
+            frm->setBusyCursor();
+            frm->setStatusText(TrRes(167));
+            frm->setEnabled(false);
+        } catch (...) {
+        }
+    }
+    QCoreApplication::processEvents();
+    g_Quitting = true;
+    if (mouseHook_)
+        mouseHook_->RemoveHook();
+    if (moWndUtils_)
+        moWndUtils_->RemoveWrappedIEInstancies();
+    try {
+        if (g_Washer)
+            callByName(g_Washer, "closeme");
+    } catch (...) {
+    }
+    g_Washer.reset();
+    try {
+        if (g_SiteManager)
+            callByName(g_SiteManager, "unloadMainForm");
+    } catch (...) {
+    }
+    g_SiteManager.reset();
+    if (mfrmMain_)
+        mfrmMain_->startQuitTimer();
+}
+
+void clsMain::RemoveDeadIEs()
+{
+    try {
+        if (moWndUtils_)
+            moWndUtils_->RemoveDeadIEs();
+    } catch (...) {
+    }
+}
+
+// --- state, mode, status ------------------------------------------------------------
+
+bool clsMain::IsWebConnected() const
+{
+    return moWndUtils_ && moWndUtils_->IsWebConnected();
+}
+
+void clsMain::EngineState(bool b)
+{
+    engineState_ = b;
+    MainWindowPort* frm = mfrmMain_;
+    if (b) {
+        if (IsWebConnected()) {
+            if (frm) {
+                frm->setStartButton(true, TrRes(102), 102);
+                frm->setStartMenuChecked(true);
+                frm->setIcon(101);
+            }
+            moWndUtils_->WrapAllIEInstances();
+            if (frm)
+                frm->startFloatingAdsTimer(20);
+        } else {
+            engineState_ = false;
+        }
+    } else {
+        if (frm) {
+            frm->setStartButton(false, TrRes(101), 101);
+            frm->setStartMenuChecked(false);
+            frm->setIcon(103);
+        }
+        if (moWndUtils_)
+            moWndUtils_->RemoveWrappedIEInstancies();
+        ListActiveIEs();
+    }
+    ShowEngineStatus();
+}
+
+void clsMain::EngineMode(bool b)
+{
+    engineMode_ = b;
+    if (mfrmMain_)
+        mfrmMain_->setModeLook(b);
+    ShowEngineStatus();
+}
+
+void clsMain::ShowEngineStatus()
+{
+    if (!mfrmMain_)
+        return;
+    const int text = !engineState_ ? 103 : engineMode_ ? 104 : 105;
+    mfrmMain_->setStatusText(TrRes(text));
+}
+
+void clsMain::Hided(bool b)
+{
+    try {
+        if (!mfrmMain_)
+            return;
+        if (b) {
+            mfrmMain_->setVisible(false);
+            mfrmMain_->clearDumpInfo();
+        } else {
+            mfrmMain_->setVisible(true);
+        }
+    } catch (...) {
+    }
+}
+
+std::string clsMain::VersionStr() const
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%d.%d.%03d", settings::kVersionMajor, settings::kVersionMinor,
+                  settings::kVersionRevision);
+    return text;
+}
+
+void clsMain::ListActiveIEs()
+{
+    if (listBusy_)
+        return;
+    listBusy_ = true;
+    try {
+        MainWindowPort* frm = mfrmMain_;
+        const std::vector<IEItemPtr> items =
+            moWndUtils_ ? moWndUtils_->IECollection() : std::vector<IEItemPtr>{};
+        if (frm) {
+            frm->clearActiveList();
+            for (const IEItemPtr& item : items) {
+                if (!item->mbIsAlive || !item->moIE())
+                    continue;
+                try {
+                    if (auto doc = item->moIE()->document())
+                        frm->addActiveItem(doc->url(), item->mlHwnd);
+                } catch (...) {
+                    // a browser that does not answer adds no line
+                }
+            }
+            frm->setWrappedCount(std::to_string(items.size()));
+            frm->setBrowserButtons(!items.empty());
+        }
+    } catch (...) {
+    }
+    listBusy_ = false;
+}
+
+// --- counter and icon -----------------------------------------------------------------
+
+void clsMain::AddKilledPopupToIni()
+{
+    // A stored count that is not a number starts counting again instead of
+    // failing every refusal; the count stops at the largest 32-bit value.
+    int32_t n = parseIniLong(iniRead(folder_, "PopupsKilled", "0")).value_or(0);
+    if (n < std::numeric_limits<int32_t>::max())
+        ++n;
+    iniWrite(folder_, "PopupsKilled", std::to_string(n));
+    if (n > 0 && mfrmMain_)
+        mfrmMain_->setCounterText(std::to_string(n));
+}
+
+void clsMain::ResetPopupKilledCounter()
+{
+    try {
+        iniWrite(folder_, "PopupsKilled", "0");
+        if (mfrmMain_)
+            mfrmMain_->setCounterText(std::string());
+    } catch (...) {
+    }
+}
+
+void clsMain::AnimateIcon(int iconResource)
+{
+    if (!mfrmMain_)
+        return;
+    if (iconResource == 102)
+        mfrmMain_->startIconTimer();
+    mfrmMain_->setIcon(iconResource);
+}
+
+void clsMain::ShowHideTerminatedList(bool bShow)
+{
+    if (mfrmMain_)
+        mfrmMain_->setTallLayout(bShow);
+}
+
+// --- rules --------------------------------------------------------------------------
+
+void clsMain::SetAllowed(const std::string& sURL)
+{
+    std::string url = sURL.empty() ? activeUrl_ : sURL;
+    if (url.empty())
+        return;
+    const std::string lower = asciiLower(url);
+    bool allow = false;
+    bool disallow = false;
+    for (const Rule& rule : g_Rules) {
+        const bool hit = lower.find(rule.text) != std::string::npos;
+        if (rule.RuleType == 0 && hit)
+            allow = true;
+        if (rule.RuleType == 3 && hit)
+            disallow = true;
+    }
+    if (allow) {
+        if (mfrmMain_)
+            mfrmMain_->setAllowedColour(0xFFFFFF);
+        LogEvent("Allowed site");
+    } else if (mfrmMain_) {
+        mfrmMain_->setAllowedColour(0);
+    }
+    allowed_ = allow;
+    if (disallow)
+        LogEvent("Disallowed site");
+    disallowed_ = disallow;
+}
+
+void clsMain::ActiveURL(const std::string& url)
+{
+    if (!url.empty())
+        activeUrl_ = url;
+}
+
+void clsMain::ActiveTitle(const std::string& title)
+{
+    activeTitle_ = title;
+    if (mfrmMain_)
+        mfrmMain_->setActiveTitle(title);
+}
+
+// --- mouse hook ---------------------------------------------------------------------
+
+void clsMain::MouseHookProc(uint32_t message)
+{
+    if (g_Quitting)
+        return;
+    using namespace platform::mouse_message;
+    if (message == LeftButtonDown || message == NonClientLeftButtonDown) {
+        try {
+            if (moWndUtils_)
+                moWndUtils_->InspectClickedWindow();
+        } catch (...) {
+        }
+        preventWin_ = false;
+        if (mfrmMain_) {
+            mfrmMain_->setMouseColour(0xFF0000);
+            mfrmMain_->restartMouseHookTimer(settings_.ReleaseInterval);
+        }
+    }
+    if (message == LeftButtonDown || message == LeftButtonUp) {
+        if (moWndUtils_)
+            moWndUtils_->GetactiveBrowsersInfos();
+    }
+}
+
+// --- the pop-up decision -----------------------------------------------------------------
+
+std::vector<frmIEHost*> clsMain::PopupHosts() const
+{
+    std::vector<frmIEHost*> alive;
+    for (const auto& host : hosts_)
+        if (host)
+            alive.push_back(host.data());
+    return alive;
+}
+
+void clsMain::capturePopup(BrowserPtr& newWindow, int32_t hwnd, bool validClick)
+{
+    auto* host = new frmIEHost(*this);
+    std::erase_if(hosts_, [](const QPointer<frmIEHost>& h) { return h.isNull(); });
+    hosts_.emplace_back(host);
+    host->WebBrowser1->object()->setRegisterAsBrowser(false);
+    newWindow = host->WebBrowser1->object();
+    LogEvent(std::string("NEW_WIN_DIS:") + "Pr: " + boolText(preventWin_) + ", " + "Va:" + boolText(validClick),
+             std::to_string(hwnd));
+    AddKilledPopupToIni();
+}
+
+void clsMain::IENewWindow2(BrowserPtr& newWindow, bool& cancel, int32_t& hwnd, BrowserPtr& opener)
+{
+    try {
+        clsWndUtils& utils = *moWndUtils_;
+        PopupInputs in;
+        in.ctrlHeld = g_AsyncHook->ControlPress();
+        in.shiftHeld = g_AsyncHook->ShiftPress();
+        const std::string lastClass = utils.LastClickedClass();
+        in.classInDisabledList = utils.IsClassInList(lastClass, "DISABLED");
+        in.classInEnabledList = utils.IsClassInList(lastClass, "ENABLED");
+        in.validClick = utils.MouseInValidRange();
+        if (!opener)
+            throw com::ComError(com::errc::ObjectNotSet);
+        SetAllowed(opener->locationUrl());
+        in.allowedSite = allowed_;
+        in.disallowedSite = disallowed_;
+        in.openerReadyState = static_cast<int>(opener->readyState());
+        in.engineOn = engineState_;
+        in.naturalMode = engineMode_;
+        in.preventWin = preventWin_;
+        const PopupVerdict verdict = decidePopup(in);
+        if (verdict.openerNotReady)
+            LogEvent("READYSTATE 0: ", std::to_string(hwnd));
+
+        if (!verdict.refuse) {
+            LogEvent("NEW_WIN_ENA", std::to_string(hwnd));
+            preventWin_ = true;
+            utils.LastClickedClass("");
+        } else if (settings_.LogPopups) {
+            capturePopup(newWindow, hwnd, in.validClick);
+        } else {
+            utils.PlayDefinedSound();
+            AnimateIcon(102);
+            AddKilledPopupToIni();
+            cancel = true;
+        }
+    } catch (...) {
+        cancel = true;
+        LogEvent("PEL-20 panic: ", describeCurrentError(), true);
+    }
+}
+
+// --- the other relay events -----------------------------------------------------------------
+
+void clsMain::IEBeforeNavigate2(const BrowserPtr&, std::string& url, int32_t&, std::string&, std::string&,
+                                std::string&, bool&, int32_t& hwnd)
+{
+    ListActiveIEs();
+    LogEvent("BEF_NAV:" + url, std::to_string(hwnd));
+}
+
+void clsMain::IENavigateComplete2(const BrowserPtr&, std::string&, int32_t hwnd)
+{
+    preventWin_ = true;
+    ListActiveIEs();
+    LogEvent("NAV_COMPLETED", std::to_string(hwnd));
+}
+
+void clsMain::DownloadBegin(int32_t& hwnd)
+{
+    ListActiveIEs();
+    LogEvent("DW_BEGIN", std::to_string(hwnd));
+}
+
+void clsMain::DownloadComplete(std::string&, std::string&, int32_t& hwnd)
+{
+    LogEvent("DW_COMPLETE", std::to_string(hwnd));
+}
+
+void clsMain::OnQuit(int32_t& hwnd)
+{
+    preventWin_ = true;
+    if (moWndUtils_)
+        moWndUtils_->MarkIEasDead(hwnd);
+    LogEvent("QUIT", std::to_string(hwnd));
+    ListActiveIEs();
+}
+
+void clsMain::OnLoad(int32_t& hwnd)
+{
+    LogEvent("ONLOAD", std::to_string(hwnd));
+}
+
+void clsMain::onUnload(int32_t& hwnd)
+{
+    preventWin_ = true;
+    LogEvent("ONUNLOAD", std::to_string(hwnd));
+}
+
+void clsMain::onBeforeUnload(int32_t& hwnd, BrowserPtr& browser)
+{
+    try {
+        if (asciiLower(browser ? browser->statusText() : std::string()).find("javascript") == std::string::npos) {
+            preventWin_ = true;
+            LogEvent("ONBEFOREUNLOAD", std::to_string(hwnd));
+        } else {
+            LogEvent("ONBEFOREUNLOAD, Java popup ok", std::to_string(hwnd));
+        }
+    } catch (...) {
+    }
+}
+
+void clsMain::TitleChange(int32_t& hwnd)
+{
+    LogEvent("TITLE_CHANGE", std::to_string(hwnd));
+}
+
+void clsMain::WindowRegistered(int32_t& hwnd)
+{
+    LogEvent("WIN_REGISTERED", std::to_string(hwnd));
+    ListActiveIEs();
+}
+
+void clsMain::WindowRemoved(int32_t& hwnd, std::string& reason)
+{
+    LogEvent(reason.empty() ? std::string("WIN_REMOVED") : "WIN_REMOVED: " + reason, std::to_string(hwnd));
+    ListActiveIEs();
+}
+
+void clsMain::WindowDead(int32_t& hwnd)
+{
+    LogEvent("WIN_DEAD", std::to_string(hwnd));
+}
+
+void clsMain::Error(std::string& text, int32_t& hwnd)
+{
+    LogEvent("WARNING: " + text, std::to_string(hwnd));
+}
+
+} // namespace pel::engine

@@ -1,0 +1,165 @@
+#pragma once
+
+#include "engine/EngineSettings.h"
+#include "engine/rIE.h"
+#include "platform/com/Ref.h"
+#include "platform/desktop/Listeners.h"
+
+#include <QObject>
+#include <QPointer>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pel::com {
+class Dispatch;
+}
+
+namespace pel::engine {
+
+class MainWindowPort;
+class clsWndUtils;
+class clsMouseHookExt;
+class clsAsyncHook;
+class frmIEHost;
+
+// One rule of the rule list: a type code and a text (0 allow pop-ups, 3 refuse
+// them, 4 block the address, 5 window rule).
+struct Rule {
+    int RuleType = 0;
+    std::string text;
+};
+
+// The engine of the main program: watches every browser window through one
+// wrapper each, decides for each new window whether the user asked for it and
+// writes its state into the main window.
+class clsMain final : public QObject, private rIEEvents {
+    Q_OBJECT
+public:
+    // `programFolder` holds "pel.ini"; `texts` gives language text N.
+    explicit clsMain(std::filesystem::path programFolder, std::function<std::string(int)> texts = {});
+    ~clsMain() override;
+
+    // The settings variables of section "General".
+    EngineSettings& Settings() { return settings_; }
+    const std::filesystem::path& ProgramFolder() const { return folder_; }
+    std::string TrRes(int number) const;
+    void setTexts(std::function<std::string(int)> texts) { texts_ = std::move(texts); }
+
+    // Reads the settings and acts on the few that act at once; the main window
+    // is where the counter, the layout and the grace timer live.
+    void ReadINI(MainWindowPort& frm);
+    // Starts the engine with the main window; `commandLine` is the whole
+    // command line after the program name.
+    void Init(MainWindowPort& frm, const std::string& commandLine = {});
+    void QuitEngine();
+    void RemoveDeadIEs();
+
+    bool PreventWin() const { return preventWin_; }
+    void PreventWin(bool b) { preventWin_ = b; }
+    void Hided(bool b);
+    bool EngineState() const { return engineState_; }
+    void EngineState(bool b);
+    bool EngineMode() const { return engineMode_; }
+    void EngineMode(bool b);
+    void ListActiveIEs();
+    std::string VersionStr() const;
+    void AddKilledPopupToIni();
+    void ResetPopupKilledCounter();
+    void AnimateIcon(int iconResource);
+    void ShowHideTerminatedList(bool bShow);
+
+    // Rules (allow and disallow pop-ups for an opener's address).
+    std::vector<Rule>& Rules() { return g_Rules; }
+    void SetAllowed(const std::string& url);
+    bool AllowedSite() const { return allowed_; }
+    bool DisAllowedSite() const { return disallowed_; }
+
+    // The foreground browser at the last press or release.
+    void ActiveURL(const std::string& url);
+    const std::string& ActiveURL() const { return activeUrl_; }
+    void ActiveTitle(const std::string& title);
+    const std::string& ActiveTitle() const { return activeTitle_; }
+    void ActiveHwnd(int32_t hwnd) { activeHwnd_ = hwnd; }
+    int32_t ActiveHwnd() const { return activeHwnd_; }
+
+    // The mouse-hook callback: the left button's messages anywhere on the desktop.
+    void MouseHookProc(uint32_t message);
+
+    // Program-wide state the engine keeps.
+    bool Quitting() const { return g_Quitting; }    // set once QuitEngine began
+    bool WindowClicked() const { return g_WindowClicked; }
+    void WindowClicked(bool b) { g_WindowClicked = b; }
+
+    clsWndUtils* moWndUtils() const { return moWndUtils_.get(); }
+    clsAsyncHook& AsyncHook() const { return *g_AsyncHook; }
+    clsMouseHookExt* MouseHook() const { return mouseHook_.get(); }
+    MainWindowPort* MainWindow() const { return mfrmMain_; }
+    const com::Ref<com::Dispatch>& Washer() const { return g_Washer; }
+    const com::Ref<com::Dispatch>& SiteManager() const { return g_SiteManager; }
+
+    // The hidden hosts of captured pop-ups that are still alive.
+    std::vector<frmIEHost*> PopupHosts() const;
+
+    // Writes one line into the activity log (see ActivityLog.h).
+    void LogEvent(const std::string& msg, const std::optional<std::string>& value = std::nullopt,
+                  bool force = false);
+
+    static constexpr const char* kWasherClass = "pelscrub2.clsWasher";
+    static constexpr const char* kSiteManagerClass = "Siteman.clssiteman";
+
+private:
+    // Relay events.
+    void IEBeforeNavigate2(const BrowserPtr& browser, std::string& url, int32_t& flags, std::string& targetFrameName,
+                           std::string& postData, std::string& headers, bool& cancel, int32_t& hwnd) override;
+    void IENewWindow2(BrowserPtr& newWindow, bool& cancel, int32_t& hwnd, BrowserPtr& opener) override;
+    void IENavigateComplete2(const BrowserPtr& browser, std::string& url, int32_t hwnd) override;
+    void DownloadBegin(int32_t& hwnd) override;
+    void DownloadComplete(std::string& url, std::string& locationName, int32_t& hwnd) override;
+    void OnQuit(int32_t& hwnd) override;
+    void OnLoad(int32_t& hwnd) override;
+    void onUnload(int32_t& hwnd) override;
+    void onBeforeUnload(int32_t& hwnd, BrowserPtr& browser) override;
+    void TitleChange(int32_t& hwnd) override;
+    void WindowRegistered(int32_t& hwnd) override;
+    void WindowRemoved(int32_t& hwnd, std::string& reason) override;
+    void WindowDead(int32_t& hwnd) override;
+    void Error(std::string& text, int32_t& hwnd) override;
+
+    void ShowEngineStatus();
+    void capturePopup(BrowserPtr& newWindow, int32_t hwnd, bool validClick);
+    bool IsWebConnected() const;
+
+    std::filesystem::path folder_;
+    std::function<std::string(int)> texts_;
+    EngineSettings settings_;
+    MainWindowPort* mfrmMain_ = nullptr;
+    std::unique_ptr<clsWndUtils> moWndUtils_;
+    std::shared_ptr<rIE> moIEEvents_;
+    platform::Subscription relayEvents_;
+    std::unique_ptr<clsMouseHookExt> mouseHook_;
+    std::unique_ptr<clsAsyncHook> g_AsyncHook;
+    com::Ref<com::Dispatch> g_Washer;
+    com::Ref<com::Dispatch> g_SiteManager;
+    std::vector<Rule> g_Rules;
+    std::vector<QPointer<frmIEHost>> hosts_;
+
+    bool engineState_ = false;
+    bool engineMode_ = false;
+    bool preventWin_ = false;
+    bool allowed_ = false;
+    bool disallowed_ = false;
+    std::string activeUrl_;
+    std::string activeTitle_;
+    int32_t activeHwnd_ = 0;
+    bool g_Quitting = false;
+    bool g_WindowClicked = false;
+    bool listBusy_ = false;
+};
+
+} // namespace pel::engine

@@ -1,0 +1,353 @@
+#include "engine/clsWndUtils.h"
+
+#include "engine/MainWindowPort.h"
+#include "engine/ClassList.h"
+#include "engine/TextUtil.h"
+#include "engine/clsMain.h"
+#include "platform/browser/Connection.h"
+#include "platform/desktop/Desktop.h"
+#include "platform/input/Sound.h"
+#include "platform/shell/ShellWindows.h"
+
+
+namespace pel::engine {
+
+using platform::desktop;
+using platform::WindowHandle;
+
+clsWndUtils::clsWndUtils(clsMain& engine)
+    : engine_(engine)
+{
+    moSW_ = &platform::shellWindows();
+    registered_ = moSW_->onWindowRegistered([this](int32_t cookie) { moSW_WindowRegistered(cookie); });
+    revoked_ = moSW_->onWindowRevoked([this](int32_t cookie) { moSW_WindowRevoked(cookie); });
+}
+
+clsWndUtils::~clsWndUtils()
+{
+    registered_.reset();
+    revoked_.reset();
+    moSW_ = nullptr;
+}
+
+const std::shared_ptr<rIE>& clsWndUtils::IERelay()
+{
+    if (!relay_)
+        relay_ = std::make_shared<rIE>();
+    return relay_;
+}
+
+void clsWndUtils::setSweepTimer(bool enabled)
+{
+    if (MainWindowPort* frm = engine_.MainWindow())
+        frm->setDeleteIEsTimerEnabled(enabled);
+}
+
+void clsWndUtils::raiseError(const std::string& text, int32_t hwnd)
+{
+    std::string message = text;
+    IERelay()->IEError(message, hwnd);
+}
+
+std::string clsWndUtils::GetWndClass(WindowHandle hwnd) const
+{
+    std::string name = desktop().className(hwnd);
+    if (name.empty())
+        return "No class";
+    if (name.size() > 127)
+        name.resize(127);
+    return name;
+}
+
+bool clsWndUtils::qualifies(const BrowserPtr& browser, bool fullSweep)
+{
+    if (!browser || browser->typeName() != "IWebBrowser2")
+        return false;
+    const WindowHandle hwnd = browser->hwnd();
+    if (GetWndClass(hwnd) != "IEFrame")
+        return false;
+    if (fullSweep && static_cast<int>(browser->readyState()) < 2)
+        return false;
+    return !IsIEInCollection(hwnd);
+}
+
+void clsWndUtils::wrap(const BrowserPtr& browser, bool fromRegistration)
+{
+    auto item = std::make_shared<clsIEItem>();
+    item->moEventRelay = IERelay();
+    browser->setSilent(engine_.Settings().Silent);
+    item->setIE(browser);
+    if (fromRegistration)
+        engine_.PreventWin(true);
+    item->mlHwnd = browser->hwnd();
+    item->mbIsAlive = true;
+    const platform::WindowOwner owner = desktop().owner(item->mlHwnd);
+    item->mlThreadID = owner.thread;
+    item->mlProcessID = owner.process;
+    collection_.push_back(item);
+    int32_t hwnd = item->mlHwnd;
+    IERelay()->IEWindowREgistered(hwnd);
+}
+
+void clsWndUtils::WrapAllIEInstances()
+{
+    setSweepTimer(false);
+    try {
+        for (const BrowserPtr& entry : moSW_->items()) {
+            if (qualifies(entry, true))
+                wrap(entry, false);
+        }
+    } catch (...) {
+        raiseError("WrapAllIEInstancies: " + describeCurrentError());
+    }
+    setSweepTimer(true);
+}
+
+void clsWndUtils::RemoveWrappedIEInstancies()
+{
+    // The wrappers go with the old collection; one whose event is running
+    // stays alive until that event returns.
+    std::vector<IEItemPtr> old;
+    old.swap(collection_);
+}
+
+bool clsWndUtils::IsIEInCollection(WindowHandle hwnd)
+{
+    if (collection_.size() > kWrapperLimit) {
+        if (MainWindowPort* frm = engine_.MainWindow())
+            frm->setStatusText(kLimitMessage);
+        return true;
+    }
+    for (const IEItemPtr& item : collection_)
+        if (item->mlHwnd == hwnd)
+            return true;
+    return false;
+}
+
+void clsWndUtils::removeWrapper(std::size_t index, const std::string& reason)
+{
+    if (index >= collection_.size())
+        return;
+    IEItemPtr item = collection_[index]; // alive until the removal is reported
+    item->setIE(nullptr);
+    item->moEventRelay.reset();
+    collection_.erase(collection_.begin() + static_cast<std::ptrdiff_t>(index));
+    int32_t hwnd = item->mlHwnd;
+    std::string why = reason;
+    IERelay()->IEWindowRemoved(hwnd, why);
+}
+
+void clsWndUtils::RemoveDeadIEs()
+{
+    if (sweepBusy_)
+        return;
+    sweepBusy_ = true;
+    setSweepTimer(false);
+    std::size_t index = 0;
+    try {
+        for (index = 0; index < collection_.size(); ++index) {
+            if (!collection_[index]->mbIsAlive) {
+                removeWrapper(index, "");
+                break;
+            }
+        }
+        for (index = 0; index < collection_.size(); ++index) {
+            const IEItemPtr item = collection_[index];
+            if (item->mbIsAlive && item->moIE() && item->moIE()->readyState() == platform::ReadyState::Uninitialized) {
+                removeWrapper(index, "Readystate 0 win");
+                break;
+            }
+        }
+    } catch (...) {
+        const int32_t hwnd = index < collection_.size() ? collection_[index]->mlHwnd : 0;
+        raiseError("RemoveDeadIDs: " + describeCurrentError(), hwnd);
+        if (index < collection_.size()) {
+            IEItemPtr item = collection_[index];
+            item->setIE(nullptr);
+            item->moEventRelay.reset();
+            collection_.erase(collection_.begin() + static_cast<std::ptrdiff_t>(index));
+        }
+    }
+    setSweepTimer(true);
+    sweepBusy_ = false;
+}
+
+void clsWndUtils::MarkIEasDead(WindowHandle hwnd)
+{
+    for (const IEItemPtr& item : collection_) {
+        if (item->mlHwnd == hwnd) {
+            item->mbIsAlive = false;
+            break;
+        }
+    }
+    int32_t h = hwnd;
+    IERelay()->IEWindowDead(h);
+}
+
+BrowserPtr clsWndUtils::GetIEByHwnd(WindowHandle hwnd) const
+{
+    try {
+        for (const BrowserPtr& entry : platform::shellWindows().items()) {
+            try {
+                if (entry && entry->hwnd() == hwnd && GetWndClass(hwnd) == "IEFrame")
+                    return entry;
+            } catch (...) {
+            }
+        }
+    } catch (...) {
+    }
+    return nullptr;
+}
+
+void clsWndUtils::moSW_WindowRegistered(int32_t)
+{
+    if (!engine_.EngineState())
+        return;
+    setSweepTimer(false);
+    try {
+        const int count = moSW_->count();
+        const BrowserPtr entry = count > 0 ? moSW_->item(count - 1) : nullptr;
+        if (qualifies(entry, false))
+            wrap(entry, true);
+    } catch (...) {
+        raiseError("WindowRegistered: " + describeCurrentError());
+    }
+    setSweepTimer(true);
+}
+
+void clsWndUtils::moSW_WindowRevoked(int32_t)
+{
+    if (quittingAll_)
+        return;
+    try {
+        RemoveDeadIEs();
+    } catch (...) {
+    }
+}
+
+// --- click inspection ------------------------------------------------------
+
+bool clsWndUtils::IsClassInList(const std::string& className, const std::string& listName) const
+{
+    const EngineSettings& s = engine_.Settings();
+    if (listName.empty())
+        return isClassInCommaList(className, s.BrowserClass);
+    if (listName == "ENABLED")
+        return isClassInCommaList(className, s.EnabledCls);
+    if (listName == "DISABLED")
+        return isClassInCommaList(className, s.DisabledCls);
+    return false;
+}
+
+std::string clsWndUtils::InspectClickedWindow()
+{
+    platform::Desktop& d = desktop();
+    const WindowHandle foreground = d.foregroundWindow();
+    const platform::Point cursor = d.cursorPosition();
+    const WindowHandle under = d.windowFromPoint(cursor);
+
+    auto classOf = [&](WindowHandle w) {
+        std::string name = d.className(w);
+        if (name.size() > 254)
+            name.resize(254);
+        return std::string(trimBlanks(name));
+    };
+    const std::string cursorClass = classOf(under);
+    const std::string parentClass = classOf(d.parent(under));
+    std::string title = d.title(foreground);
+    if (title.size() > 511)
+        title.resize(511);
+
+    MainWindowPort* frm = engine_.MainWindow();
+    if (frm) {
+        frm->setActiveClass(cursorClass);
+        frm->setActiveTitle(title);
+    }
+    lastClickedClass_ = cursorClass;
+    engine_.WindowClicked(true);
+
+    bool valid = false;
+    if (IsClassInList(cursorClass)) {
+        const platform::Rect r = d.windowRect(under);
+        valid = cursorClass == "#32768" || (r.left <= cursor.x && cursor.x <= r.right - 30);
+        if (valid && frm)
+            frm->setActiveClass(cursorClass + " : " + parentClass);
+    } else {
+        valid = IsClassInList(parentClass);
+    }
+    mouseInValidRange_ = valid;
+    if (frm)
+        frm->setValidRectColour(valid ? 0xFFFFFFu : 0u);
+    return cursorClass;
+}
+
+// --- window operations -------------------------------------------------------
+
+void clsWndUtils::MakeTopMost(WindowHandle hwnd)
+{
+    if (!forceTopMost_)
+        desktop().setTopmost(hwnd, true);
+}
+
+void clsWndUtils::MakeNormal(WindowHandle hwnd)
+{
+    desktop().setTopmost(hwnd, false);
+}
+
+bool clsWndUtils::SetFormStyleBits(WindowHandle hwnd, uint32_t bits, bool set)
+{
+    uint32_t style = desktop().styleBits(hwnd);
+    style = set ? (style | bits) : (style & ~bits);
+    desktop().setStyleBits(hwnd, style);
+    return true;
+}
+
+bool clsWndUtils::IsWebConnected() const
+{
+    return platform::connection().isOnline() || engine_.Settings().IgnoreWebConnection;
+}
+
+void clsWndUtils::PlayWaw(const std::string& file)
+{
+    platform::Sound& s = platform::sound();
+    if (s.hasWaveDevice())
+        s.playWave(file);
+}
+
+void clsWndUtils::PlayDefinedSound(const std::string& file)
+{
+    try {
+        const EngineSettings& s = engine_.Settings();
+        if (!s.SpeakerSound)
+            return;
+        if (s.SoundType)
+            platform::sound().tone(2000, 25);
+        else
+            PlayWaw(file.empty() ? s.SoundFile : file);
+    } catch (...) {
+    }
+}
+
+void clsWndUtils::GetactiveBrowsersInfos()
+{
+    try {
+        const WindowHandle foreground = desktop().foregroundWindow();
+        if (!IsIEInCollection(foreground))
+            return;
+        const std::vector<IEItemPtr> items = collection_;
+        for (const IEItemPtr& item : items) {
+            if (item->mlHwnd != foreground || !item->moIE())
+                continue;
+            if (static_cast<int>(item->moIE()->readyState()) < 2)
+                continue;
+            if (auto doc = item->moIE()->document()) {
+                engine_.ActiveURL(doc->url());
+                engine_.ActiveTitle(doc->title());
+            }
+            engine_.ActiveHwnd(item->mlHwnd);
+        }
+    } catch (...) {
+    }
+}
+
+} // namespace pel::engine

@@ -1,0 +1,84 @@
+#include "engine/frmIEHost.h"
+
+#include "engine/MainWindowPort.h"
+#include "engine/TextUtil.h"
+#include "engine/clsMain.h"
+#include "engine/clsWndUtils.h"
+#include "platform/browser/BrowserWidget.h"
+
+#include <QCoreApplication>
+
+namespace pel::engine {
+
+namespace {
+constexpr int kTwips = 15;
+}
+
+frmIEHost::frmIEHost(clsMain& engine)
+    : QWidget(nullptr, Qt::Tool)
+    , engine_(engine)
+{
+    setWindowTitle(QStringLiteral("Tavro Pelmora Ruzazavav"));
+    setAttribute(Qt::WA_DontShowOnScreen, true);
+    resize(2820 / kTwips, 1380 / kTwips);
+    WebBrowser1 = new platform::BrowserWidget(this);
+    WebBrowser1->setGeometry(90 / kTwips, 30 / kTwips, 2175 / kTwips, 1260 / kTwips);
+    events_ = WebBrowser1->object()->advise(*this);
+
+    tmrDelete.setInterval(kDeleteIntervalMs);
+    tmrDelete.setSingleShot(false);
+    connect(&tmrDelete, &QTimer::timeout, this, &frmIEHost::tmrDelete_Timer);
+    // A pop-up that never navigates must not keep its host forever: the
+    // timer runs from the start, and a first navigation leaves it running.
+    ActivateTimer();
+}
+
+frmIEHost::~frmIEHost()
+{
+    events_.reset();
+}
+
+void frmIEHost::ActivateTimer()
+{
+    if (!tmrDelete.isActive())
+        tmrDelete.start();
+}
+
+void frmIEHost::beforeNavigate2(const platform::BrowserPtr&, std::string& url, std::int32_t&, std::string&,
+                                std::string&, std::string&, bool& cancel)
+{
+    try {
+        const std::string upper = asciiUpper(url);
+        if (!upper.starts_with("RES:") && !upper.starts_with("HTTP:///") && !upper.starts_with("ABOUT")) {
+            if (clsWndUtils* utils = engine_.moWndUtils())
+                utils->PlayDefinedSound();
+            engine_.AnimateIcon(102);
+            if (MainWindowPort* frm = engine_.MainWindow())
+                frm->addToTerminatedList(url);
+        }
+    } catch (...) {
+    }
+    cancel = true;
+    ActivateTimer();
+}
+
+void frmIEHost::newWindow2(platform::BrowserPtr&, bool& cancel)
+{
+    cancel = true;
+}
+
+void frmIEHost::tmrDelete_Timer()
+{
+    if (ending_)
+        return;
+    ending_ = true;
+    tmrDelete.stop();
+    for (int i = 0; i < 1000; ++i)
+        QCoreApplication::processEvents();
+    setWindowState(Qt::WindowNoState);
+    events_.reset();
+    Q_EMIT unloaded();
+    deleteLater();
+}
+
+} // namespace pel::engine

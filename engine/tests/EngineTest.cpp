@@ -1,0 +1,199 @@
+// The engine's start, end, state, mode and counter, with a main window that
+// records what the engine writes.
+#include "engine/clsMain.h"
+
+#include "FakeMainWindow.h"
+#include "WasherDouble.h"
+#include "common/settings/clsIni.h"
+#include "engine/clsMouseHookExt.h"
+#include "engine/clsWndUtils.h"
+#include "platform/com/Dispatch.h"
+#include "platform/desktop/SimDriver.h"
+#include "platform/input/MouseHook.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+using namespace pel::engine;
+using pel::engine::test::FakeMainWindow;
+using pel::engine::test::testText;
+
+namespace {
+
+class EngineTest : public ::testing::Test {
+protected:
+    void writeSetting(const std::string& key, const std::string& value)
+    {
+        pel::common::clsIni ini;
+        ini.FileName((folder.path() / "pel.ini").string());
+        ASSERT_TRUE(ini.FileWrite("General", key, value));
+    }
+    std::string readSetting(const std::string& key)
+    {
+        pel::common::clsIni ini;
+        ini.FileName((folder.path() / "pel.ini").string());
+        return ini.FileRead("General", key, "<missing>");
+    }
+    void start(const std::string& commandLine = {})
+    {
+        engine.ReadINI(frm);
+        engine.Init(frm, commandLine);
+    }
+
+    pel::test::TempDir folder;
+    pel::platform::sim::Driver driver;
+    FakeMainWindow frm;
+    clsMain engine{folder.path(), testText};
+};
+
+} // namespace
+
+TEST_F(EngineTest, WithoutTheWasherTheEngineStartsOffWithOneForcedLine)
+{
+    start();
+    EXPECT_FALSE(engine.EngineState());
+    EXPECT_EQ(frm.status, "T103");
+    EXPECT_EQ(frm.startTag, 101);
+    EXPECT_EQ(frm.icon, 103);
+    EXPECT_LT(frm.height, 6000);
+    ASSERT_EQ(frm.queue.size(), 1u);
+    EXPECT_EQ(frm.queue[0], "T100 ActiveX component can't create object");
+    EXPECT_TRUE(frm.minimized);
+}
+
+TEST_F(EngineTest, WithTheWasherTheEngineStartsOnAndQuitsInOrder)
+{
+    registerWasherDouble();
+    start();
+    EXPECT_TRUE(engine.EngineState());
+    EXPECT_TRUE(engine.EngineMode());
+    EXPECT_EQ(frm.status, "T104");
+    EXPECT_TRUE(frm.startPressed);
+    EXPECT_EQ(frm.startCaption, "T102");
+    EXPECT_TRUE(frm.queue.empty());
+    ASSERT_TRUE(engine.Washer());
+    auto washer = engine.Washer();
+    ASSERT_TRUE(engine.MouseHook() && engine.MouseHook()->HookState());
+
+    engine.QuitEngine();
+    EXPECT_TRUE(engine.Quitting());
+    EXPECT_EQ(frm.status, "T167");
+    EXPECT_FALSE(frm.enabled);
+    EXPECT_TRUE(frm.quitTimerStarted);
+    EXPECT_FALSE(engine.MouseHook()->HookState());
+    EXPECT_FALSE(pel::platform::mouseHook().isInstalled());
+    EXPECT_FALSE(engine.Washer());
+    EXPECT_EQ(washer->get("CallLog").toString(), "Init\ncloseme\n");
+}
+
+TEST_F(EngineTest, AWasherWhoseInitFailsLeavesTheEngineOff)
+{
+    registerWasherDouble();
+    setenv("PEL_WASHER_DOUBLE_FAIL_INIT", "1", 1);
+    start();
+    unsetenv("PEL_WASHER_DOUBLE_FAIL_INIT");
+    EXPECT_FALSE(engine.EngineState());
+    ASSERT_EQ(frm.queue.size(), 1u);
+    EXPECT_EQ(frm.queue[0], "T100 Washer could not start");
+}
+
+TEST_F(EngineTest, OfflineWithoutIgnoringTheConnectionTheEngineStaysOff)
+{
+    registerWasherDouble();
+    writeSetting("IgnoreWebConnection", "False");
+    driver.setOnline(false);
+    start();
+    EXPECT_FALSE(engine.EngineState());
+    engine.EngineState(true);
+    EXPECT_FALSE(engine.EngineState());
+    EXPECT_EQ(frm.status, "T103");
+    driver.setOnline(true);
+    engine.EngineState(true);
+    EXPECT_TRUE(engine.EngineState());
+}
+
+TEST_F(EngineTest, OnlyTheExactWordNomouseLeavesTheHookOut)
+{
+    struct Row { const char* commandLine; bool hooked; };
+    for (const Row& row : {Row{"-nomouse", false}, Row{"-NOMOUSE", true}, Row{"-nomouse x", true}, Row{"", true}}) {
+        FakeMainWindow window;
+        clsMain e{folder.path(), testText};
+        e.ReadINI(window);
+        e.Init(window, row.commandLine);
+        EXPECT_EQ(e.MouseHook() && e.MouseHook()->HookState(), row.hooked) << '"' << row.commandLine << '"';
+        EXPECT_EQ(pel::platform::mouseHook().isInstalled(), row.hooked) << '"' << row.commandLine << '"';
+    }
+}
+
+TEST_F(EngineTest, StateAndModeDriveButtonsAndStatus)
+{
+    registerWasherDouble();
+    start();
+    struct Row { bool on; bool natural; const char* status; };
+    for (const Row& row : {Row{true, true, "T104"}, Row{true, false, "T105"}, Row{false, false, "T103"},
+                           Row{false, true, "T103"}}) {
+        engine.EngineState(row.on);
+        engine.EngineMode(row.natural);
+        EXPECT_EQ(frm.status, row.status);
+        EXPECT_EQ(frm.startPressed, row.on);
+        EXPECT_EQ(frm.startChecked, row.on);
+        EXPECT_EQ(frm.startCaption, row.on ? "T102" : "T101");
+        EXPECT_EQ(frm.icon, row.on ? 101 : 103);
+        EXPECT_EQ(frm.natural, row.natural);
+    }
+}
+
+TEST_F(EngineTest, SettingsActAtOnceWhenRead)
+{
+    writeSetting("PopupsKilled", "41");
+    writeSetting("LogPopups", "false");
+    writeSetting("ReleaseInterval", "700");
+    writeSetting("StartMode", "False");
+    registerWasherDouble();
+    start();
+    EXPECT_EQ(frm.counter, "41");
+    EXPECT_FALSE(frm.tall);
+    EXPECT_EQ(frm.mouseHookInterval, 700);
+    EXPECT_FALSE(engine.EngineMode());
+    EXPECT_EQ(frm.status, "T105");
+}
+
+TEST_F(EngineTest, KilledPopupsAreCountedInTheFileAndOnTheCounter)
+{
+    struct Row { const char* stored; const char* after; };
+    for (const Row& row : {Row{nullptr, "1"}, Row{"41", "42"}, Row{"0", "1"},
+                           Row{"many", "1"},        // not a number: counting starts again
+                           Row{"2147483647", "2147483647"}}) {
+        FakeMainWindow window;
+        clsMain e{folder.path(), testText};
+        if (row.stored)
+            writeSetting("PopupsKilled", row.stored);
+        else
+            std::filesystem::remove(folder.path() / "pel.ini");
+        e.ReadINI(window);
+        e.AddKilledPopupToIni();
+        EXPECT_EQ(readSetting("PopupsKilled"), row.after) << (row.stored ? row.stored : "(none)");
+        EXPECT_EQ(window.counter, row.after);
+    }
+    engine.ReadINI(frm);
+    engine.ResetPopupKilledCounter();
+    EXPECT_EQ(readSetting("PopupsKilled"), "0");
+    EXPECT_EQ(frm.counter, "");
+}
+
+TEST_F(EngineTest, HidingEmptiesTheSiteRecord)
+{
+    start();
+    engine.Hided(true);
+    EXPECT_FALSE(frm.visible);
+    EXPECT_TRUE(frm.dumpInfoCleared);
+    engine.Hided(false);
+    EXPECT_TRUE(frm.visible);
+}
+
+TEST_F(EngineTest, VersionText)
+{
+    EXPECT_EQ(engine.VersionStr(), "1.3.000");
+}

@@ -1,0 +1,111 @@
+#pragma once
+
+#include "engine/MainWindowPort.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace pel::engine::test {
+
+// A main window that only remembers what the engine wrote into it.
+class FakeMainWindow : public MainWindowPort {
+public:
+    int height = 4035;
+    bool visible = true;
+    bool minimized = false;
+    bool enabled = true;
+    bool busyCursor = false;
+    int icon = 0;
+    bool tall = false;
+    std::vector<std::string> queue;
+    int selectedLine = -1;
+    std::string status;
+    std::string counter;
+    std::vector<std::string> terminated;
+    bool startPressed = false;
+    std::string startCaption;
+    int startTag = 0;
+    bool startChecked = false;
+    bool natural = false;
+    std::vector<std::pair<std::string, std::intptr_t>> active;
+    std::string wrappedCount;
+    std::string activeClass;
+    std::string activeTitle;
+    std::uint32_t validColour = 0x123456;
+    std::uint32_t mouseColour = 0x123456;
+    std::uint32_t allowedColour = 0x123456;
+    int mouseHookInterval = 2000;
+    bool mouseHookRunning = false;
+    int mouseHookRestarts = 0;
+    bool deleteIEsEnabled = true;
+    bool floatingAdsRunning = false;
+    int adsCounter = 0;
+    int iconTimerStarts = 0;
+    bool quitTimerStarted = false;
+    bool dumpInfoCleared = false;
+
+    std::intptr_t windowHandle() const override { return 0; }
+    int heightTwips() const override { return height; }
+    bool isVisible() const override { return visible; }
+    void setVisible(bool v) override { visible = v; }
+    void setMinimized() override { minimized = true; }
+    void setEnabled(bool e) override { enabled = e; }
+    void setBusyCursor() override { busyCursor = true; }
+    void addMinimizeBox() override {}
+    void setIcon(int i) override { icon = i; }
+    void clearDumpInfo() override { dumpInfoCleared = true; }
+    void setTallLayout(bool t) override { tall = t; }
+    int queueCount() const override { return static_cast<int>(queue.size()); }
+    void queueClear() override { queue.clear(); selectedLine = -1; }
+    void queueAdd(const std::string& line) override { queue.push_back(line); }
+    void queueSelectLast() override { selectedLine = static_cast<int>(queue.size()) - 1; }
+    void setStatusText(const std::string& t) override { status = t; }
+    void setCounterText(const std::string& t) override { counter = t; }
+    void addToTerminatedList(const std::string& item) override { terminated.push_back(item); }
+    void setStartButton(bool pressed, const std::string& caption, int tag) override
+    {
+        startPressed = pressed;
+        startCaption = caption;
+        startTag = tag;
+    }
+    void setStartMenuChecked(bool c) override { startChecked = c; }
+    void setModeLook(bool n) override { natural = n; }
+    void clearActiveList() override { active.clear(); }
+    void addActiveItem(const std::string& a, std::intptr_t h) override { active.emplace_back(a, h); }
+    void setWrappedCount(const std::string& t) override { wrappedCount = t; }
+    void setBrowserButtons(bool) override {}
+    void setActiveClass(const std::string& t) override { activeClass = t; }
+    void setActiveTitle(const std::string& t) override { activeTitle = t; }
+    void setValidRectColour(std::uint32_t c) override { validColour = c; }
+    void setMouseColour(std::uint32_t c) override { mouseColour = c; }
+    void setAllowedColour(std::uint32_t c) override { allowedColour = c; }
+    void restartMouseHookTimer(int ms) override
+    {
+        mouseHookInterval = ms;
+        mouseHookRunning = true;
+        ++mouseHookRestarts;
+    }
+    void setMouseHookTimerInterval(int ms) override { mouseHookInterval = ms; }
+    void setDeleteIEsTimerEnabled(bool e) override { deleteIEsEnabled = e; }
+    void startFloatingAdsTimer(int ticks) override
+    {
+        floatingAdsRunning = true;
+        adsCounter = ticks;
+    }
+    void stopFloatingAdsTimer() override
+    {
+        floatingAdsRunning = false;
+        adsCounter = 0;
+    }
+    void startIconTimer() override { ++iconTimerStarts; }
+    void startQuitTimer() override { quitTimerStarted = true; }
+};
+
+// Language texts for tests: text N reads "T<N>".
+inline std::string testText(int n)
+{
+    return "T" + std::to_string(n);
+}
+
+} // namespace pel::engine::test
