@@ -233,7 +233,9 @@ bool deriveKey(CryptoProviderKind kind, CipherAlgorithm cipher, HashAlgorithm ha
     }
     if (length == 5)
         key.key.append(11, '\0'); // the salt of a 40-bit key
-    key.effectiveBits = cipher == CipherAlgorithm::RC2 ? 40 : static_cast<int>(key.key.size() * 8);
+    // RC2 expands its key table with the key's own length, salt left out: 40 bits
+    // for the Base provider, 128 for the Enhanced one.
+    key.effectiveBits = static_cast<int>(length * 8);
     return true;
 }
 

@@ -47,7 +47,9 @@ struct FileDialogResult {
     std::uint32_t flags = 0;       // the request's flags as the dialog returns them
 };
 
-// Shows an open or save dialog through the current dialog service. A chosen name
+// Shows an open or save dialog through the current dialog service (see
+// DialogService.h; without a display and without a script it is recorded and
+// cancelled, so nothing is ever chosen behind the user's back). A chosen name
 // without an extension gets `defaultExt`; a chosen path that does not fit in
 // `maxPath` fails the dialog, as the platform's buffer would.
 FileDialogResult ShowFileDialog(const FileDialogRequest& request);
@@ -59,7 +61,8 @@ struct InputBoxRequest {
     bool password = false;         // hide what is typed
 };
 
-// Asks for a line of text. The text typed, or nothing when the user cancelled.
+// Asks for a line of text. The text typed, or nothing when the user cancelled (or
+// when there is no display and no script to answer).
 std::optional<std::string> PromptText(const InputBoxRequest& request);
 
 // The classic input box: the text typed, or the empty text when cancelled.

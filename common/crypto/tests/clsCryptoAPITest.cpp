@@ -150,7 +150,7 @@ TEST_P(CryptoMessages, FailureShowsItsBoxAndReturnsFalse)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, CryptoMessages,
+    Failures, CryptoMessages,
     ::testing::Values(
         MessageCase{"EncryptHashZero", false, true, 0, 1, "x", "This hash selection is not supported.",
                     "Wrong Encrypt Hash Selection", vbExclamation},

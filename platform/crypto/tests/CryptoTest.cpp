@@ -25,7 +25,7 @@ struct HashCase {
     std::string expected;
 };
 
-TEST(Hash, KnownAnswers)
+TEST(HashAlgorithms, KnownAnswers)
 {
     const std::string fox = "The quick brown fox jumps over the lazy dog";
     const HashCase cases[] = {
@@ -62,7 +62,7 @@ DerivedKey fileKey(const std::string& passPhrase)
     return key;
 }
 
-TEST(Rc4, FortyBitKeyOfThePassPhraseGivesTheKnownCipherText)
+TEST(Rc4FileKey, FortyBitKeyOfThePassPhraseGivesTheKnownCipherText)
 {
     const DerivedKey key = fileKey("qz8wpl3vx0cn,ur5yb7ea");
     std::string md5;
@@ -86,7 +86,7 @@ struct DeriveCase {
     std::size_t fromHash; // leading bytes copied from the hash value (0: expanded)
 };
 
-TEST(DeriveKey, KeyLengthsFollowTheProvider)
+TEST(KeyDerivation, KeyLengthsFollowTheProvider)
 {
     using K = CryptoProviderKind;
     using C = CipherAlgorithm;
@@ -101,6 +101,9 @@ TEST(DeriveKey, KeyLengthsFollowTheProvider)
         DerivedKey key;
         ASSERT_TRUE(deriveKey(c.kind, c.cipher, HashAlgorithm::SHA1, sha1, key));
         EXPECT_EQ(key.key.size(), c.keyBytes);
+        if (c.cipher == CipherAlgorithm::RC2) { // the key's own bits, salt left out
+            EXPECT_EQ(key.effectiveBits, c.kind == K::Base ? 40 : 128);
+        }
         if (c.fromHash) {
             EXPECT_EQ(key.key.substr(0, c.fromHash), sha1.substr(0, c.fromHash));
             EXPECT_EQ(key.key.substr(c.fromHash), std::string(c.keyBytes - c.fromHash, '\0')); // salt
@@ -110,7 +113,7 @@ TEST(DeriveKey, KeyLengthsFollowTheProvider)
     }
 }
 
-TEST(DeriveKey, BaseProviderRefusesTripleDes)
+TEST(KeyDerivation, BaseProviderRefusesTripleDes)
 {
     std::string md5(16, 'x');
     for (CipherAlgorithm cipher : {CipherAlgorithm::TripleDES, CipherAlgorithm::TripleDES112}) {
@@ -121,7 +124,47 @@ TEST(DeriveKey, BaseProviderRefusesTripleDes)
     }
 }
 
-TEST(BlockCiphers, PadToWholeBlocksAndRoundTrip)
+std::string unhex(const std::string& digits)
+{
+    std::string bytes;
+    for (std::size_t i = 0; i + 1 < digits.size(); i += 2)
+        bytes += static_cast<char>(std::stoi(digits.substr(i, 2), nullptr, 16));
+    return bytes;
+}
+
+struct BlockCase {
+    CipherAlgorithm cipher;
+    std::string key;
+    int effectiveBits;
+    std::string plain;
+    std::string firstBlock; // CBC with a zero IV: the first block is the plain cipher's
+};
+
+TEST(BlockCipherRuns, KnownAnswersOfTheCiphers)
+{
+    const std::string rc2Key = "88bca90e90875a7f0f79c384627bafb2";
+    const std::string desKey = "133457799bbcdff1";
+    const BlockCase cases[] = {
+        {CipherAlgorithm::RC2, "0000000000000000", 63, "0000000000000000", "ebb773f993278eff"},
+        {CipherAlgorithm::RC2, rc2Key, 64, "0000000000000000", "1a807d272bbe5db1"},
+        {CipherAlgorithm::RC2, rc2Key, 128, "0000000000000000", "2269552ab0f85ca6"},
+        {CipherAlgorithm::DES, desKey, 64, "0123456789abcdef", "85e813540f0ab405"},
+        // Three equal DES keys make triple DES a single DES.
+        {CipherAlgorithm::TripleDES, desKey + desKey + desKey, 192, "0123456789abcdef", "85e813540f0ab405"},
+    };
+    for (const BlockCase& c : cases) {
+        DerivedKey key;
+        key.cipher = c.cipher;
+        key.key = unhex(c.key);
+        key.effectiveBits = c.effectiveBits;
+        std::string data = unhex(c.plain);
+        ASSERT_TRUE(encryptData(key, data, 16));
+        ASSERT_EQ(data.size(), 16u); // the block and a block of padding
+        EXPECT_EQ(hex(data.substr(0, 8)), c.firstBlock) << c.key << " / " << c.effectiveBits;
+    }
+}
+
+TEST(BlockCipherRuns, PadToWholeBlocksAndRoundTrip)
 {
     std::string md5;
     ASSERT_TRUE(computeHash(HashAlgorithm::MD5, "secret", md5));
@@ -140,7 +183,7 @@ TEST(BlockCiphers, PadToWholeBlocksAndRoundTrip)
     }
 }
 
-TEST(BlockCiphers, ErrorsAreReported)
+TEST(BlockCipherRuns, ErrorsAreReported)
 {
     std::string md5;
     ASSERT_TRUE(computeHash(HashAlgorithm::MD5, "secret", md5));
@@ -171,7 +214,7 @@ TEST(BlockCiphers, ErrorsAreReported)
     EXPECT_EQ(error, NTE_BAD_DATA);
 }
 
-TEST(Random, GivesTheBytesAskedFor)
+TEST(RandomBytes, GivesTheBytesAskedFor)
 {
     std::string a, b;
     ASSERT_TRUE(randomBytes(32, a));

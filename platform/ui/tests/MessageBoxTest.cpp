@@ -24,9 +24,9 @@ struct StyleCase {
     int defaultButton;
 };
 
-class MsgBoxStyle : public ::testing::TestWithParam<StyleCase> {};
+class MsgBoxStyles : public ::testing::TestWithParam<StyleCase> {};
 
-TEST_P(MsgBoxStyle, IsTakenApartAndAnswersItsDefaultButton)
+TEST_P(MsgBoxStyles, IsTakenApartAndAnswersItsDefaultButton)
 {
     const StyleCase& c = GetParam();
     DialogScript script;
@@ -42,7 +42,7 @@ TEST_P(MsgBoxStyle, IsTakenApartAndAnswersItsDefaultButton)
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Styles, MsgBoxStyle,
+    Styles, MsgBoxStyles,
     ::testing::Values(
         StyleCase{"OkOnly", vbOKOnly, vbOKOnly, 0, {vbOK}, 1},
         StyleCase{"OkCancelCritical", vbOKCancel + vbCritical, vbOKCancel, vbCritical, {vbOK, vbCancel}, 1},
