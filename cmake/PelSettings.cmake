@@ -24,5 +24,12 @@ if(PEL_HOSTS_ACCESS_CODE MATCHES "[@ \t]")
     message(FATAL_ERROR "PEL_HOSTS_ACCESS_CODE must not hold '@' or blanks")
 endif()
 
+# The values become C string literals: escape backslashes and double quotes.
+foreach(_var PEL_FILE_PASSPHRASE PEL_CRYPT_DEFAULT_PASSWORD PEL_PLUGIN_ACCESS_CODE PEL_HOSTS_ACCESS_CODE)
+    string(REPLACE "\\" "\\\\" _esc "${${_var}}")
+    string(REPLACE "\"" "\\\"" _esc "${_esc}")
+    set(${_var}_C "${_esc}")
+endforeach()
+
 set(PEL_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/pel_settings.h.in ${PEL_GENERATED_DIR}/pel_settings.h @ONLY)
