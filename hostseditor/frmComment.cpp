@@ -1,0 +1,82 @@
+#include "hostseditor/frmComment.h"
+
+#include "common/langpack/clsLangPack.h"
+#include "controls/FXPanel.h"
+#include "controls/HoverControl.h"
+#include "hostseditor/HostsUi.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+namespace pel::hosts {
+
+frmComment::frmComment(QWidget* parent)
+    : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmComment"));
+    setWindowTitle(QString::fromLatin1(kProgramTitle));
+    resize(tw(5955), tw(1305));
+
+    pnlBack = makePanel(this, 0xC0C000, 0, 0, 5955, 1305);
+    pnlBoxes = makePanel(pnlBack, 0xDEDEBD, 60, 60, 5835, 660);
+    lblDomain = new QLabel(QStringLiteral("Domain / Comment"), pnlBoxes);
+    lblDomain->setObjectName(QStringLiteral("lblDomain"));
+    common::SetTextNumber(lblDomain, 408);
+    lblDomain->setGeometry(tw(60), tw(30), tw(5700), tw(240));
+    txtComment = new QLineEdit(pnlBoxes);
+    txtComment->setObjectName(QStringLiteral("txtComment"));
+    txtComment->setMaxLength(100);
+    txtComment->setGeometry(tw(60), tw(285), tw(5700), tw(330));
+
+    cmdOK = makeButton(pnlBack, "cmdOK", QStringLiteral("OK"), 118, 0xFFC0C0, 3240, 810, 1300, 420);
+    cmdCancel = makeButton(pnlBack, "cmdCancel", QStringLiteral("Cancel"), 126, 0xFFC0C0, 4600, 810, 1300, 420);
+    connect(cmdOK, &controls::HoverControl::Click, this, &frmComment::cmdOK_Click);
+    connect(cmdCancel, &controls::HoverControl::Click, this, &frmComment::cmdCancel_Click);
+
+    common::g_LangPack().SetLanguage(this);
+}
+
+std::string frmComment::ShowDialog(const std::string&)
+{
+    ok_ = false;
+    exec();
+    return ok_ ? utf8(txtComment->text()) : std::string();
+}
+
+void frmComment::cmdOK_Click()
+{
+    if (!acceptRowText(txtComment->text()))
+        return;
+    ok_ = true;
+    done(Accepted);
+}
+
+void frmComment::cmdCancel_Click()
+{
+    ok_ = false;
+    done(Rejected);
+}
+
+void frmComment::keyPressEvent(QKeyEvent* event)
+{
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        cmdOK_Click();
+        return;
+    case Qt::Key_Escape:
+        return;  // the dialog has no key for Cancel
+    default:
+        QDialog::keyPressEvent(event);
+    }
+}
+
+void frmComment::closeEvent(QCloseEvent* event)
+{
+    ok_ = false;
+    QDialog::closeEvent(event);
+}
+
+} // namespace pel::hosts

@@ -1,0 +1,698 @@
+#include "hostseditor/frmHosts.h"
+
+#include "common/dialogs/clsOpenSave.h"
+#include "common/langpack/clsLangPack.h"
+#include "common/settings/AppPath.h"
+#include "controls/FXPanel.h"
+#include "controls/HoverControl.h"
+#include "controls/ListBoxEx.h"
+#include "controls/Seg.h"
+#include "hostseditor/HostsUi.h"
+#include "hostseditor/frmComment.h"
+#include "hostseditor/frmEdit.h"
+#include "platform/shell/SystemFiles.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/MessageBox.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QCursor>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
+
+namespace pel::hosts {
+
+namespace {
+
+constexpr std::uint32_t kButtonColor = 0xFFC0C0;
+constexpr std::uint32_t kHostTabColor = 0xDEDEBD;
+constexpr std::uint32_t kFindTabColor = 0xEEEEDD;
+constexpr int kNoEntry = -1000;
+
+QAction* addItem(QMenu* menu, const char* name, const char* caption, int textNumber)
+{
+    QAction* action = menu->addAction(QString::fromUtf8(caption));
+    action->setObjectName(QString::fromLatin1(name));
+    common::SetHelpContextID(action, textNumber);
+    return action;
+}
+
+// The whole rows of `list` that are selected, with the row index each carries.
+std::vector<int> selectedRows(const QListWidget* list)
+{
+    std::vector<int> rows;
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->isSelected())
+            rows.push_back(list->item(i)->data(Qt::UserRole).toInt());
+    return rows;
+}
+
+QListWidgetItem* entryOfRow(const QListWidget* list, int row)
+{
+    for (int i = 0; i < list->count(); ++i)
+        if (list->item(i)->data(Qt::UserRole).toInt() == row)
+            return list->item(i);
+    return nullptr;
+}
+
+void addEntry(QListWidget* list, std::string_view text, int row)
+{
+    auto* item = new QListWidgetItem(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    item->setData(Qt::UserRole, row);
+    list->addItem(item);
+}
+
+} // namespace
+
+frmHosts::frmHosts(QWidget* parent)
+    : QMainWindow(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
+                              | Qt::WindowCloseButtonHint)
+{
+    setObjectName(QStringLiteral("frmHosts"));
+    setWindowTitle(QStringLiteral("Tavro Hosts editor"));
+    hosts_.SetPageSize(clsHosts::kDefaultPageSize);
+    buildMenus();
+    buildControls();
+
+    // Load: the host-list page in front, the texts of the language pack, centred.
+    pnlLayer1->raise();
+    pnlTab1[0]->raise();
+    common::g_LangPack().SetMainWindow(this);
+    common::g_LangPack().SetLanguage(this, com::Variant(true));
+    adjustSize();
+    setFixedSize(sizeHint());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->geometry().center() - rect().center());
+    DisableControls();
+}
+
+frmHosts::~frmHosts() = default;
+
+void frmHosts::buildMenus()
+{
+    mnuFile = menuBar()->addMenu(QStringLiteral("&File"));
+    mnuFile->setObjectName(QStringLiteral("mnuFile"));
+    common::SetHelpContextID(mnuFile, 110);
+    mnuOpen = addItem(mnuFile, "mnuOpen", "&Open", 400);
+    mnuOpenActive = addItem(mnuFile, "mnuOpenActive", "Open active list", 401);
+    mnuSave = addItem(mnuFile, "mnuSave", "&Save as...", 402);
+    mnuSaveActive = addItem(mnuFile, "mnuSaveActive", "Save as active", 403);
+    mnuFile->addSeparator()->setObjectName(QStringLiteral("sepis1"));
+    mnuQuit = addItem(mnuFile, "mnuQuit", "&Quit program", 404);
+
+    mnuTools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    mnuTools->setObjectName(QStringLiteral("mnuTools"));
+    common::SetHelpContextID(mnuTools, 5);
+    mnuAdd = addItem(mnuTools, "mnuAdd", "&Add", 405);
+    mnuEdit = addItem(mnuTools, "mnuEdit", "&Edit", 406);
+    mnuRemove = addItem(mnuTools, "mnuRemove", "&Remove", 407);
+    mnuAddComment = addItem(mnuTools, "mnuAddComment", "Add comment", 408);
+    mnuBlanco = addItem(mnuTools, "mnuBlanco", "&Add blanco line", 409);
+    mnuTools->addSeparator()->setObjectName(QStringLiteral("sepis2"));
+    mnuNotepad = addItem(mnuTools, "mnuNotepad", "Open with notepad", 410);
+    mnuFormat = addItem(mnuTools, "mnuFormat", "Remove duplicates", 411);
+
+    connect(mnuOpen, &QAction::triggered, this, &frmHosts::mnuOpen_Click);
+    connect(mnuOpenActive, &QAction::triggered, this, &frmHosts::mnuOpenActive_Click);
+    connect(mnuSave, &QAction::triggered, this, &frmHosts::mnuSave_Click);
+    connect(mnuSaveActive, &QAction::triggered, this, &frmHosts::mnuSaveActive_Click);
+    connect(mnuQuit, &QAction::triggered, this, &QWidget::close);
+    // The menu acts on the tab on show.
+    connect(mnuAdd, &QAction::triggered, this, [this] {
+        EditRow(activeTab_ == 0 ? Source::Page : Source::FindList, "ADD");
+    });
+    connect(mnuEdit, &QAction::triggered, this, [this] {
+        EditRow(activeTab_ == 0 ? Source::Page : Source::FindList, "EDIT");
+    });
+    connect(mnuRemove, &QAction::triggered, this, [this] { RemoveSelected(lstHosts); });
+    connect(mnuAddComment, &QAction::triggered, this, &frmHosts::mnuAddComment_Click);
+    connect(mnuBlanco, &QAction::triggered, this, &frmHosts::mnuBlanco_Click);
+    connect(mnuNotepad, &QAction::triggered, this, &frmHosts::mnuNotepad_Click);
+    connect(mnuFormat, &QAction::triggered, this, &frmHosts::mnuFormat_Click);
+}
+
+void frmHosts::buildControls()
+{
+    auto* client = new QWidget(this);
+    client->setFixedSize(tw(7830), tw(5655));
+    client->setAutoFillBackground(true);
+    QPalette white = client->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    client->setPalette(white);
+    setCentralWidget(client);
+
+    FXPanel2 = makePanel(client, 0xFFFFFF, 0, 0, 7830, 5205);
+    FXPanel2->setObjectName(QStringLiteral("FXPanel2"));
+
+    const char* heads[2] = {"Host list", "Find"};
+    const std::uint32_t headColors[2] = {kHostTabColor, kFindTabColor};
+    for (int i = 0; i < 2; ++i) {
+        pnlTab1[static_cast<size_t>(i)] = makePanel(FXPanel2, headColors[i], 120 + i * 1560, i == 0 ? 45 : 75, 1500, 390);
+        controls::FXPanel* head = pnlTab1[static_cast<size_t>(i)];
+        head->setObjectName(QStringLiteral("pnlTab1_%1").arg(i));
+        head->setBorderStyle(1);
+        head->setCaption(QString::fromLatin1(heads[i]));
+        common::SetTextNumber(head, 412 + i);
+        connect(head, &controls::FXPanel::Click, this, [this, i] { ActivateTab(i); });
+    }
+
+    pnlShadow = makePanel(FXPanel2, 0x808080, 180, 420, 7560, 4740);
+    pnlShadow->setObjectName(QStringLiteral("pnlShadow"));
+
+    // Host-list tab.
+    pnlLayer1 = makePanel(FXPanel2, kHostTabColor, 120, 360, 7560, 4740);
+    pnlLayer1->setObjectName(QStringLiteral("pnlLayer1"));
+    lstHosts = new controls::ListBoxEx(pnlLayer1, controls::ListBoxEx::Design::HostsEditor);
+    lstHosts->setObjectName(QStringLiteral("lstHosts"));
+    lstHosts->setProperty(common::kTagProperty, QStringLiteral("PAGE"));
+    lstHosts->setGeometry(tw(60), tw(90), tw(7440), tw(3540));
+    lstHosts->mcListBox->installEventFilter(this);
+    scroll = new QScrollBar(Qt::Horizontal, pnlLayer1);
+    scroll->setObjectName(QStringLiteral("scroll"));
+    scroll->setGeometry(tw(60), tw(3690), tw(7440), tw(270));
+    scroll->setTracking(false);
+    scroll->setRange(0, 0);
+    cmdAddHosts = makeButton(pnlLayer1, "cmdAddHosts", QStringLiteral("Add"), 405, kButtonColor, 60, 4170, 1300, 420);
+    cmdEditHosts = makeButton(pnlLayer1, "cmdEditHosts", QStringLiteral("Edit"), 406, kButtonColor, 1420, 4170, 1300, 420);
+    cmdRemoveHosts = makeButton(pnlLayer1, "cmdRemoveHosts", QStringLiteral("Remove"), 407, kButtonColor, 2780, 4170, 1300, 420);
+    pnlHostsError = makePanel(pnlLayer1, 0xC0C0FF, 600, 1500, 6360, 480);
+    pnlHostsError->setObjectName(QStringLiteral("pnlHostsError"));
+    pnlHostsError->setAlignment(controls::FXPanel::AlignCenter);
+    pnlHostsError->hide();
+
+    // Find tab.
+    pnlLayer2 = makePanel(FXPanel2, kFindTabColor, 120, 360, 7560, 4740);
+    pnlLayer2->setObjectName(QStringLiteral("pnlLayer2"));
+    lblFind = new QLabel(QStringLiteral("Enter search key:"), pnlLayer2);
+    lblFind->setObjectName(QStringLiteral("lblFind"));
+    common::SetTextNumber(lblFind, 414);
+    lblFind->setGeometry(tw(60), tw(150), tw(1900), tw(240));
+    txtFind = new QLineEdit(pnlLayer2);
+    txtFind->setObjectName(QStringLiteral("txtFind"));
+    txtFind->setMaxLength(100);
+    txtFind->setGeometry(tw(2000), tw(105), tw(4000), tw(330));
+    cmdFind = makeButton(pnlLayer2, "cmdFind", QStringLiteral("Find"), 415, kButtonColor, 6100, 90, 1400, 360);
+    lstFind = new controls::ListBoxEx(pnlLayer2, controls::ListBoxEx::Design::HostsEditor);
+    lstFind->setObjectName(QStringLiteral("lstFind"));
+    lstFind->setProperty(common::kTagProperty, QStringLiteral("FIND"));
+    lstFind->setGeometry(tw(60), tw(540), tw(7440), tw(3420));
+    cmdEditZone = makeButton(pnlLayer2, "cmdEditZone", QStringLiteral("Edit"), 406, kButtonColor, 60, 4170, 1300, 420);
+    cmdRemoveZone = makeButton(pnlLayer2, "cmdRemoveZone", QStringLiteral("Remove"), 407, kButtonColor, 1420, 4170, 1300, 420);
+
+    // Status line, and the progress of duplicate removal in its place.
+    pnlInfo = makePanel(client, kHostTabColor, 0, 5205, 7830, 450);
+    pnlInfo->setObjectName(QStringLiteral("pnlInfo"));
+    pnlInfo->setBorderStyle(1);
+    pnlDuplo = makePanel(client, kFindTabColor, 0, 5205, 7830, 450);
+    pnlDuplo->setObjectName(QStringLiteral("pnlDuplo"));
+    pnlDuplo->setBorderStyle(1);
+    SegDuplo = new controls::Seg(pnlDuplo);
+    SegDuplo->setObjectName(QStringLiteral("SegDuplo"));
+    SegDuplo->setGeometry(tw(6120), tw(0), tw(1650), tw(435));
+    pnlDuplo->hide();
+
+    for (controls::HoverControl* button :
+         {cmdAddHosts, cmdEditHosts, cmdRemoveHosts, cmdFind, cmdEditZone, cmdRemoveZone}) {
+        button->setForeColor(0xFFFFFF);
+        setButtonEnabled(button, false);
+    }
+    txtFind->setEnabled(false);
+    pnlTab1[1]->setEnabled(false);
+
+    connect(cmdAddHosts, &controls::HoverControl::Click, this, [this] { EditRow(Source::Page, "ADD"); });
+    connect(cmdEditHosts, &controls::HoverControl::Click, this, [this] { EditRow(Source::Page, "EDIT"); });
+    connect(lstHosts, &controls::ListBoxEx::DblClick, this, [this] { EditRow(Source::Page, "EDIT"); });
+    connect(cmdRemoveHosts, &controls::HoverControl::Click, this, [this] { RemoveSelected(lstHosts); });
+    connect(cmdEditZone, &controls::HoverControl::Click, this, [this] { EditRow(Source::FindList, "EDIT"); });
+    connect(lstFind, &controls::ListBoxEx::DblClick, this, [this] { EditRow(Source::FindList, "EDIT"); });
+    connect(cmdRemoveZone, &controls::HoverControl::Click, this, &frmHosts::cmdRemoveZone_Click);
+    connect(cmdFind, &controls::HoverControl::Click, this, &frmHosts::cmdFind_Click);
+    connect(txtFind, &QLineEdit::returnPressed, this, &frmHosts::cmdFind_Click);
+    connect(scroll, &QScrollBar::valueChanged, this, &frmHosts::scroll_Change);
+    connect(scroll, &QScrollBar::sliderMoved, this, [this] { ShowPageInfo(); });
+    connect(lstHosts, &controls::ListBoxEx::MouseDown, this,
+            [this](int button, int, float, float) { lstHosts_MouseDown(button); });
+}
+
+// --- Tabs -------------------------------------------------------------------
+
+void frmHosts::ActivateTab(int index)
+{
+    activeTab_ = index == 1 ? 1 : 0;
+    controls::FXPanel* active = pnlTab1[static_cast<size_t>(activeTab_)];
+    controls::FXPanel* other = pnlTab1[static_cast<size_t>(1 - activeTab_)];
+    if (activeTab_ == 0) {
+        pnlLayer1->raise();
+        pnlShadow->show();
+    } else {
+        pnlLayer2->raise();
+        pnlShadow->hide();
+    }
+    active->move(active->x(), tw(45));
+    other->move(other->x(), tw(75));
+    other->raise();
+    active->raise();
+    lstFind->setBackColor(active->backColor());
+    if (activeTab_ == 0) {
+        ShowPageInfo();
+    } else {
+        txtFind->setFocus();
+        ShowFindInfo();
+        SetFindTabControls();
+    }
+}
+
+// --- File menu ----------------------------------------------------------------
+
+void frmHosts::mnuOpen_Click()
+{
+    const std::string path = OpenHostsFile();
+    if (path.empty())
+        return;
+    ClearFindList();
+    if (OpenHosts(path))
+        EnableControls();
+    else
+        DisableControls();
+}
+
+void frmHosts::mnuOpenActive_Click()
+{
+    ClearFindList();
+    WriteInfo(langText(416));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    if (OpenHosts(std::nullopt)) {
+        EnableControls();
+        ActivateTab(0);
+    } else {
+        DisableControls();
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void frmHosts::mnuSave_Click()
+{
+    const std::string path = ShowSaveDialog();
+    if (!path.empty())
+        SaveHosts(path);
+}
+
+void frmHosts::mnuSaveActive_Click()
+{
+    SaveHosts(std::nullopt);
+}
+
+std::string frmHosts::OpenHostsFile()
+{
+    common::clsOpenSave dialog;
+    dialog.Filter("Hosts files|*.*");
+    dialog.InitDir((common::AppPath() / "Hosts").string());
+    dialog.Flags(static_cast<std::int32_t>(platform::OFN_HIDEREADONLY));
+    dialog.ShowOpen();
+    return dialog.CancelError() ? std::string() : dialog.FileName();
+}
+
+std::string frmHosts::ShowSaveDialog()
+{
+    common::clsOpenSave dialog;
+    dialog.Filter("Hosts|*.*");
+    dialog.InitDir((common::AppPath() / "Hosts").string());
+    dialog.Flags(static_cast<std::int32_t>(platform::OFN_HIDEREADONLY | platform::OFN_OVERWRITEPROMPT));
+    dialog.ShowSave();
+    return dialog.CancelError() ? std::string() : dialog.FileName();
+}
+
+bool frmHosts::OpenHosts(const std::optional<std::string>& path)
+{
+    lstHosts->mcListBox->clear();
+    pnlHostsError->hide();
+    const std::string file = path ? *path : clsHosts::GetHostsFilePath().string();
+    setWindowTitle(qs(kCaptionPrefix + file));
+
+    switch (hosts_.OpenHosts(file)) {
+    case clsHosts::LoadResult::Missing:
+        pnlHostsError->setCaption(qs(langText(417) + ": " + file));
+        pnlHostsError->show();
+        pnlHostsError->raise();
+        return false;
+    case clsHosts::LoadResult::Failed:
+        pnlHostsError->setCaption(qs(langText(418) + ": " + hosts_.Error()));
+        pnlHostsError->show();
+        pnlHostsError->raise();
+        platform::MsgBox(hosts_.Error(), platform::vbOKOnly, kProgramTitle);
+        return false;
+    case clsHosts::LoadResult::Loaded:
+        break;
+    }
+    {
+        const QSignalBlocker quiet(scroll);
+        scroll->setRange(hosts_.PageMin(), hosts_.PageMax());
+        scroll->setValue(hosts_.PageMin());
+        scroll->setSingleStep(1);
+        scroll->setPageStep(1);
+    }
+    ShowPageInfo();
+    ShowRows(0, hosts_.PageSize());
+    return true;
+}
+
+void frmHosts::SaveHosts(const std::optional<std::string>& path)
+{
+    const bool saved = path ? hosts_.SaveHostFile(*path) : hosts_.SaveHostFile();
+    if (!saved)
+        platform::MsgBox(hosts_.Error(), platform::vbOKOnly + platform::vbCritical, kProgramTitle);
+}
+
+// --- Pages and status line ------------------------------------------------------
+
+void frmHosts::ShowRows(int lStart, int lStop)
+{
+    QListWidget* list = lstHosts->mcListBox;
+    list->setUpdatesEnabled(false);
+    list->clear();
+    for (const int i : hosts_.ShowRows(lStart, lStop))
+        addEntry(list, hosts_.Row(i), i);
+    list->setUpdatesEnabled(true);
+}
+
+void frmHosts::ShowCurrentPage()
+{
+    const int page = scroll->value();
+    ShowRows(clsHosts::PageStart(page, hosts_.PageSize()), clsHosts::PageStop(page, hosts_.PageSize()));
+}
+
+void frmHosts::UpdatePaging()
+{
+    const QSignalBlocker quiet(scroll);
+    scroll->setRange(hosts_.PageMin(), hosts_.PageMax());
+}
+
+void frmHosts::scroll_Change()
+{
+    ShowCurrentPage();
+    ShowPageInfo();
+}
+
+void frmHosts::ShowPageInfo()
+{
+    WriteInfo(langText(419) + ": " + std::to_string(scroll->sliderPosition()) + "/"
+              + std::to_string(scroll->maximum()) + ", " + std::to_string(hosts_.RowCount()) + " "
+              + langText(420) + ".");
+}
+
+void frmHosts::ShowFindInfo()
+{
+    if (findCount_ < 1)
+        WriteInfo({});
+    else
+        WriteInfo(langText(421) + ": " + std::to_string(findCount_) + " " + langText(422) + ".");
+}
+
+void frmHosts::WriteInfo(const std::string& text)
+{
+    pnlInfo->setCaption(qs(text));
+}
+
+int frmHosts::GetCurrentPageIndex() const
+{
+    const QListWidgetItem* item = lstHosts->mcListBox->currentItem();
+    if (!item || !item->isSelected())
+        return kNoEntry;
+    return item->data(Qt::UserRole).toInt();
+}
+
+// --- Search -----------------------------------------------------------------
+
+void frmHosts::cmdFind_Click()
+{
+    if (txtFind->isEnabled())
+        Find(utf8(txtFind->text()));
+}
+
+void frmHosts::Find(const std::string& text)
+{
+    QListWidget* list = lstFind->mcListBox;
+    list->setUpdatesEnabled(false);
+    list->clear();
+    const std::vector<int> hits = hosts_.Find(text);
+    for (const int i : hits)
+        addEntry(list, hosts_.Row(i), i);
+    list->setUpdatesEnabled(true);
+    findCount_ = static_cast<int>(hits.size());
+    ShowFindInfo();
+    if (hits.empty())
+        WriteInfo(langText(423) + ".");
+    setFindButtons(!hits.empty());
+    if (!hits.empty()) {
+        cmdRemoveZone->setForeColor(0);
+        cmdEditZone->setForeColor(0);
+    }
+}
+
+// The find list's entries carry row indices: it is emptied whenever they may no
+// longer name the rows they show.
+void frmHosts::ClearFindList()
+{
+    lstFind->mcListBox->clear();
+    findCount_ = 0;
+    setFindButtons(false);
+}
+
+void frmHosts::setFindButtons(bool on)
+{
+    setButtonEnabled(cmdRemoveZone, on);
+    setButtonEnabled(cmdEditZone, on);
+}
+
+void frmHosts::cmdRemoveZone_Click()
+{
+    RemoveSelected(lstFind);
+    Find(utf8(txtFind->text()));
+}
+
+// --- Editing ----------------------------------------------------------------
+
+void frmHosts::EditRow(Source source, const std::string& mode)
+{
+    if (!hosts_.Loaded())
+        return;
+    int row = kNoEntry;
+    if (source == Source::Page) {
+        row = GetCurrentPageIndex();
+        // An empty list has no row to add before: the new row goes to the end.
+        if (row < 0 && mode == "ADD" && lstHosts->mcListBox->count() == 0)
+            row = hosts_.RowSlots();
+    } else {
+        const QListWidgetItem* item = lstFind->mcListBox->currentItem();
+        if (!item || !item->isSelected())
+            return;
+        row = item->data(Qt::UserRole).toInt();
+    }
+    if (row < 0)
+        return;
+    if (mode == "EDIT" && (row >= hosts_.RowSlots() || hosts_.IsRemoved(row)))
+        return;
+
+    frmEdit dialog(hosts_, this);
+    if (!dialog.ShowDialog(row, mode))
+        return;
+    const std::string& text = dialog.ResultRow();
+
+    if (mode == "ADD") {
+        if (!hosts_.AddNewRow(row, text)) {
+            platform::MsgBox(hosts_.Error(), platform::vbOKOnly, kProgramTitle);
+            return;
+        }
+        UpdatePaging();
+        ShowCurrentPage();
+        ShowPageInfo();
+        ClearFindList();  // the rows after the new one moved down
+        return;
+    }
+    if (!hosts_.SetHostsRow(row, text)) {
+        platform::MsgBox(hosts_.Error(), platform::vbOKOnly, kProgramTitle);
+        return;
+    }
+    if (QListWidgetItem* entry = entryOfRow(lstHosts->mcListBox, row))
+        entry->setText(qs(text));
+    if (source == Source::Page) {
+        ClearFindList();
+    } else if (QListWidgetItem* entry = entryOfRow(lstFind->mcListBox, row)) {
+        entry->setText(qs(text));
+    }
+}
+
+void frmHosts::RemoveSelected(controls::ListBoxEx* list)
+{
+    if (!hosts_.Loaded())
+        return;
+    if (platform::MsgBox(langText(424) + "?", platform::vbOKCancel, kRemoveTitle) == platform::vbCancel)
+        return;
+    for (const int row : selectedRows(list->mcListBox))
+        if (row >= 0)
+            hosts_.RemoveRow(row);
+    ShowCurrentPage();
+    setFindButtons(list->mcListBox->count() > 0);
+    ShowPageInfo();
+}
+
+void frmHosts::InsertRow(const std::string& text)
+{
+    const int row = GetCurrentPageIndex();
+    if (row < 0)
+        return;
+    if (!hosts_.AddNewRow(row + 1, text)) {
+        platform::MsgBox(hosts_.Error(), platform::vbOKOnly, kProgramTitle);
+        return;
+    }
+    UpdatePaging();
+    ShowCurrentPage();
+    ShowPageInfo();
+    ClearFindList();
+}
+
+void frmHosts::mnuAddComment_Click()
+{
+    if (!comment_)
+        comment_ = new frmComment(this);
+    const std::string text = comment_->ShowDialog();
+    if (!text.empty())
+        InsertRow("#" + std::string(g_Sep) + text);
+}
+
+void frmHosts::mnuBlanco_Click()
+{
+    InsertRow({});
+}
+
+void frmHosts::mnuNotepad_Click()
+{
+    std::string error;
+    if (!platform::openInTextEditor(hosts_.Path(), &error))
+        platform::MsgBox("The file cannot be opened in a text editor: " + error,
+                         platform::vbOKOnly + platform::vbExclamation, kProgramTitle);
+}
+
+void frmHosts::mnuFormat_Click()
+{
+    RemoveDuplicates();
+}
+
+void frmHosts::RemoveDuplicates()
+{
+    // Only painting runs while the rows are worked on: no command can reach them.
+    const auto letPaint = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
+    QElapsedTimer sinceRepaint;
+    sinceRepaint.start();
+    hosts_.RemoveDuplicates([&](clsHosts::DedupeStage stage, int duplicates) {
+        switch (stage) {
+        case clsHosts::DedupeStage::Started:
+            SegDuplo->setValue(QStringLiteral("0"));
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            pnlDuplo->show();
+            pnlDuplo->raise();
+            pnlDuplo->Refresh();
+            letPaint();
+            break;
+        case clsHosts::DedupeStage::CleaningUp:
+            pnlDuplo->setCaption(qs(langText(425)));
+            letPaint();
+            break;
+        case clsHosts::DedupeStage::Comparing:
+            if (duplicates == 0) {
+                pnlDuplo->setCaption(qs(langText(426)));
+                letPaint();
+            } else if (sinceRepaint.elapsed() >= 40) {
+                SegDuplo->setValue(QString::number(duplicates));
+                letPaint();
+                sinceRepaint.restart();
+            }
+            break;
+        case clsHosts::DedupeStage::Writing:
+            SegDuplo->setValue(QString::number(duplicates));
+            pnlDuplo->setCaption(qs(langText(427)));
+            letPaint();
+            break;
+        case clsHosts::DedupeStage::Finished:
+            pnlDuplo->hide();
+            letPaint();
+            QApplication::restoreOverrideCursor();
+            break;
+        }
+    });
+    ClearFindList();  // the rows are numbered anew
+    UpdatePaging();
+    ShowCurrentPage();
+    ShowPageInfo();
+}
+
+// --- Enable sets ------------------------------------------------------------------
+
+void frmHosts::EnableControls()
+{
+    setLoadedControls(true);
+}
+
+void frmHosts::DisableControls()
+{
+    setLoadedControls(false);
+}
+
+void frmHosts::setLoadedControls(bool on)
+{
+    pnlTab1[1]->setEnabled(on);
+    for (QAction* item : {mnuSave, mnuSaveActive, mnuEdit, mnuRemove, mnuAdd, mnuFormat, mnuBlanco,
+                          mnuNotepad, mnuAddComment})
+        item->setEnabled(on);
+    for (controls::HoverControl* button : {cmdAddHosts, cmdEditHosts, cmdRemoveHosts, cmdFind})
+        setButtonEnabled(button, on);
+    txtFind->setEnabled(on);
+}
+
+void frmHosts::SetFindTabControls()
+{
+    for (QAction* item : {mnuSave, mnuSaveActive, mnuEdit, mnuRemove})
+        item->setEnabled(true);
+    for (QAction* item : {mnuAdd, mnuFormat, mnuBlanco, mnuNotepad, mnuAddComment})
+        item->setEnabled(false);
+    for (controls::HoverControl* button : {cmdAddHosts, cmdEditHosts, cmdRemoveHosts, cmdFind})
+        setButtonEnabled(button, true);
+    txtFind->setEnabled(true);
+}
+
+// --- Mouse, keys, closing ---------------------------------------------------------
+
+void frmHosts::lstHosts_MouseDown(int button)
+{
+    if (button == 2)
+        mnuTools->popup(QCursor::pos());
+}
+
+bool frmHosts::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == lstHosts->mcListBox && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            EditRow(Source::Page, "EDIT");
+            return true;
+        }
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmHosts::closeEvent(QCloseEvent* event)
+{
+    // Closing the window ends the program, as Quit does; nothing is asked.
+    event->accept();
+    QCoreApplication::quit();
+}
+
+} // namespace pel::hosts

@@ -1,0 +1,50 @@
+#include "hostseditor/modMain.h"
+
+#include "common/langpack/clsLangPack.h"
+#include "hostseditor/frmHosts.h"
+#include "pel_settings.h"
+
+#include <QApplication>
+
+namespace pel::hosts {
+
+std::string CommandTail(int argc, const char* const* argv)
+{
+    std::string tail;
+    for (int i = 1; i < argc; ++i) {
+        if (i > 1)
+            tail += ' ';
+        tail += argv[i];
+    }
+    return tail;
+}
+
+std::optional<std::string> LanguageFromCommandTail(std::string_view tail)
+{
+    if (tail.empty())
+        return std::nullopt;
+    const std::size_t at = tail.find('@');
+    if (tail.substr(0, at) != settings::kHostsAccessCode || at == std::string_view::npos)
+        return std::nullopt;
+    std::string_view language = tail.substr(at + 1);
+    language = language.substr(0, language.find('@'));
+    return std::string(language);
+}
+
+int Main(int argc, char** argv)
+{
+    const std::optional<std::string> language = LanguageFromCommandTail(CommandTail(argc, argv));
+    if (!language)
+        return 0;
+
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Tavro Hosts Editor"));
+    common::clsLangPack& pack = common::g_LangPack();
+    pack.SetOwner(common::LangPackOwner::HostsEditor);
+    pack.ReadLangPack(*language);  // a name that is not a plain pack name gives the default pack
+    frmHosts window;
+    window.show();
+    return QApplication::exec();
+}
+
+} // namespace pel::hosts

@@ -1,0 +1,418 @@
+#include "hostseditor/frmComment.h"
+#include "hostseditor/frmEdit.h"
+#include "hostseditor/frmHosts.h"
+#include "hostseditor/modMain.h"
+
+#include "common/langpack/clsLangPack.h"
+#include "common/settings/AppPath.h"
+#include "controls/FXPanel.h"
+#include "controls/HoverControl.h"
+#include "controls/ListBoxEx.h"
+#include "controls/Seg.h"
+#include "pel_settings.h"
+#include "platform/shell/SystemFiles.h"
+#include "platform/ui/DialogScript.h"
+#include "platform/ui/MessageBox.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QProcess>
+#include <QScrollBar>
+#include <QTimer>
+
+#include <functional>
+
+using namespace pel::hosts;
+using pel::platform::DialogScript;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A small pack with the texts the editor builds its messages from.
+constexpr char kPack[] =
+    "Version 131\n"
+    "417\tHosts file not found\n"
+    "418\tError while loading\n"
+    "419\tPage\n"
+    "420\trows\n"
+    "421\tFound\n"
+    "422\trows\n"
+    "423\tNothing found\n"
+    "424\tRemove the selected rows\n"
+    "425\tsorting\n"
+    "426\tcleaning\n"
+    "427\tbuilding\n";
+
+struct EditorFixture : ::testing::Test {
+    pel::test::TempDir dir;
+
+    void SetUp() override
+    {
+        dir.write("app/LangPacks/Test", kPack);
+        pel::common::SetAppPathOverride(dir / "app");
+        pel::common::g_LangPack().SetOwner(pel::common::LangPackOwner::HostsEditor);
+        ASSERT_TRUE(pel::common::g_LangPack().ReadLangPack("Test"));
+    }
+    void TearDown() override
+    {
+        pel::platform::setHostsFilePath({});
+        pel::common::SetAppPathOverride({});
+    }
+};
+
+// Runs `act` on the next modal dialog of type T as soon as it is shown.
+template <typename T>
+void onModal(std::function<void(T*)> act)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(0);
+    QObject::connect(timer, &QTimer::timeout, [timer, act] {
+        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            act(dialog);
+        }
+    });
+    timer->start();
+}
+
+void pressKey(QWidget* target, int key)
+{
+    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+    QApplication::sendEvent(target, &press);
+}
+
+std::vector<std::string> entries(pel::controls::ListBoxEx* list)
+{
+    std::vector<std::string> texts;
+    for (int i = 0; i < list->mcListBox->count(); ++i)
+        texts.push_back(list->mcListBox->item(i)->text().toStdString());
+    return texts;
+}
+
+void select(pel::controls::ListBoxEx* list, int entry)
+{
+    list->mcListBox->clearSelection();
+    list->mcListBox->setCurrentRow(entry);
+    list->mcListBox->item(entry)->setSelected(true);
+}
+
+std::string caption(pel::controls::FXPanel* panel)
+{
+    return panel->caption().toStdString();
+}
+
+} // namespace
+
+TEST(HostsEditorStart, CommandTail)
+{
+    const std::string code = pel::settings::kHostsAccessCode;
+    std::string otherCase = code;
+    otherCase[0] = static_cast<char>(std::isupper(static_cast<unsigned char>(code[0])) ? std::tolower(code[0])
+                                                                                        : std::toupper(code[0]));
+    struct Case {
+        std::string tail;
+        std::optional<std::string> language;
+    } cases[] = {
+        {"", std::nullopt},
+        {"@[US] English", std::nullopt},
+        {code, std::nullopt},
+        {otherCase + "@[US] English", std::nullopt},
+        {code + "x@[US] English", std::nullopt},
+        {code + "@", std::string()},
+        {code + "@[US] English", std::string("[US] English")},
+        {code + "@[US] English@more", std::string("[US] English")},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LanguageFromCommandTail(c.tail), c.language) << c.tail;
+
+    const char* argv[] = {"pelhosts", "code@[US]", "English"};
+    EXPECT_EQ(CommandTail(3, argv), "code@[US] English");
+}
+
+TEST(HostsEditorStart, ProgramEndsSilentlyWithoutTheAccessCodeAndStaysWithIt)
+{
+    pel::test::TempDir dir;
+    const fs::path hosts = dir.write("hosts", "127.0.0.1 localhost\n");
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    env.insert(QStringLiteral("PEL_HOSTS_FILE"), QString::fromStdString(hosts.string()));
+
+    for (const QString& argument : {QString(), QStringLiteral("wrong@[US] English")}) {
+        QProcess program;
+        program.setProcessEnvironment(env);
+        program.start(QStringLiteral(PELHOSTS_PATH), argument.isEmpty() ? QStringList() : QStringList{argument});
+        ASSERT_TRUE(program.waitForFinished(30000)) << argument.toStdString();
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
+    }
+
+    QProcess program;
+    program.setProcessEnvironment(env);
+    program.start(QStringLiteral(PELHOSTS_PATH),
+                  {QString::fromLatin1(pel::settings::kHostsAccessCode) + QStringLiteral("@[US] English")});
+    ASSERT_TRUE(program.waitForStarted());
+    EXPECT_FALSE(program.waitForFinished(1500)) << "the editor ended instead of showing its window";
+    program.kill();
+    program.waitForFinished();
+}
+
+TEST_F(EditorFixture, OpenFindEditRemoveDedupeSave)
+{
+    const fs::path file = dir.write("hosts", "# local names\r\n"
+                                             "127.0.0.1 localhost\r\n"
+                                             "10.0.0.1\talpha\r\n"
+                                             "\r\n"
+                                             "10.0.0.2 beta\r\n"
+                                             "10.0.0.1 ALPHA\r\n"
+                                             "10.0.0.3 alphabet\r\n"
+                                             "10.0.0.2 beta");
+    pel::platform::setHostsFilePath(file);
+    frmHosts window;
+    EXPECT_FALSE(window.mnuSave->isEnabled());
+    EXPECT_FALSE(window.pnlTab1[1]->enabled());
+
+    window.mnuOpenActive->trigger();
+    EXPECT_EQ(window.windowTitle().toStdString(), "Tavro Host Editor - " + file.string());
+    EXPECT_EQ(window.lstHosts->mcListBox->count(), 8);
+    EXPECT_EQ(caption(window.pnlInfo), "Page: 0/0, 8 rows.");
+    EXPECT_TRUE(window.mnuFormat->isEnabled());
+    EXPECT_TRUE(window.cmdAddHosts->enabled());
+
+    // Duplicates: the tab-separated row turns into the same row as "10.0.0.1 ALPHA".
+    window.mnuFormat->trigger();
+    EXPECT_EQ(window.SegDuplo->value().toStdString(), "2");
+    EXPECT_FALSE(window.pnlDuplo->isVisible());
+    EXPECT_EQ(entries(window.lstHosts),
+              (std::vector<std::string>{"# local names", "127.0.0.1 localhost", "10.0.0.1 alpha", "",
+                                        "10.0.0.2 beta", "10.0.0.3 alphabet"}));
+    EXPECT_EQ(caption(window.pnlInfo), "Page: 0/0, 6 rows.");
+
+    // Find tab: the page's Tools commands give way to the search.
+    window.ActivateTab(1);
+    EXPECT_FALSE(window.mnuFormat->isEnabled());
+    EXPECT_FALSE(window.mnuAdd->isEnabled());
+    window.txtFind->setText(QStringLiteral("alpha"));
+    pressKey(window.txtFind, Qt::Key_Return);
+    EXPECT_EQ(entries(window.lstFind), (std::vector<std::string>{"10.0.0.1 alpha", "10.0.0.3 alphabet"}));
+    EXPECT_EQ(caption(window.pnlInfo), "Found: 2 rows.");
+    EXPECT_TRUE(window.cmdEditZone->enabled());
+
+    // Edit the second hit through the find list.
+    select(window.lstFind, 1);
+    onModal<frmEdit>([](frmEdit* dialog) {
+        EXPECT_EQ(dialog->txtIP->text().toStdString(), "10.0.0.3");
+        EXPECT_EQ(dialog->txtDomain->text().toStdString(), "alphabet");
+        dialog->txtDomain->setText(QStringLiteral("alphabet soup"));
+        emit dialog->cmdOK->Click();
+    });
+    emit window.cmdEditZone->Click();
+    EXPECT_EQ(entries(window.lstFind), (std::vector<std::string>{"10.0.0.1 alpha", "10.0.0.3 alphabet soup"}));
+    EXPECT_EQ(entries(window.lstHosts),
+              (std::vector<std::string>{"# local names", "127.0.0.1 localhost", "10.0.0.1 alpha", "",
+                                        "10.0.0.2 beta", "10.0.0.3 alphabet soup"}));
+
+    // Remove the first hit through the find list; the search runs again.
+    {
+        DialogScript script;
+        script.answerMsgBox(pel::platform::vbOK);
+        select(window.lstFind, 0);
+        emit window.cmdRemoveZone->Click();
+        ASSERT_EQ(script.messageBoxes().size(), 1u);
+        EXPECT_EQ(script.messageBoxes()[0].prompt, "Remove the selected rows?");
+    }
+    EXPECT_EQ(entries(window.lstFind), (std::vector<std::string>{"10.0.0.3 alphabet soup"}));
+    EXPECT_EQ(window.lstHosts->mcListBox->count(), 5);
+
+    window.mnuSaveActive->trigger();
+    EXPECT_EQ(dir.read("hosts"), "# local names\r\n127.0.0.1 localhost\r\n\r\n10.0.0.2 beta\r\n10.0.0.3 alphabet soup");
+
+    // A save that fails says why and leaves the file as it was.
+    fs::create_directory(dir / "folder");
+    pel::platform::setHostsFilePath(dir / "folder");
+    {
+        DialogScript script;
+        window.mnuSaveActive->trigger();
+        ASSERT_EQ(script.messageBoxes().size(), 1u);
+        EXPECT_EQ(script.messageBoxes()[0].prompt, window.g_Hosts().Error());
+        EXPECT_EQ(script.messageBoxes()[0].title, "Tavro Hosts Editor");
+    }
+    EXPECT_TRUE(fs::is_directory(dir / "folder"));
+}
+
+TEST_F(EditorFixture, PagesAndInsertedRows)
+{
+    std::string content;
+    for (int i = 0; i < 4500; ++i)
+        content += "10.1." + std::to_string(i / 200) + "." + std::to_string(i % 200) + " h" + std::to_string(i) + "\n";
+    pel::platform::setHostsFilePath(dir.write("hosts", content));
+    frmHosts window;
+    window.mnuOpenActive->trigger();
+    EXPECT_EQ(window.scroll->minimum(), 1);
+    EXPECT_EQ(window.scroll->maximum(), 2);
+    EXPECT_EQ(window.lstHosts->mcListBox->count(), 2001);
+
+    window.scroll->setValue(2);
+    EXPECT_EQ(window.lstHosts->mcListBox->item(0)->text().toStdString(), "10.1.10.0 h2000");
+    EXPECT_EQ(caption(window.pnlInfo), "Page: 2/2, 4500 rows.");
+
+    // A blank row after the selected row, then the Enter key opens the row dialog.
+    select(window.lstHosts, 2499);  // row 4499, the last
+    window.mnuBlanco->trigger();
+    EXPECT_EQ(window.lstHosts->mcListBox->count(), 2501);
+    EXPECT_EQ(window.lstHosts->mcListBox->item(2500)->text().toStdString(), "");
+    EXPECT_EQ(caption(window.pnlInfo), "Page: 2/2, 4501 rows.");
+
+    select(window.lstHosts, 0);
+    onModal<frmEdit>([](frmEdit* dialog) {
+        EXPECT_EQ(dialog->windowTitle().toStdString(), "Edit");
+        dialog->reject();
+    });
+    pressKey(window.lstHosts->mcListBox, Qt::Key_Return);
+    EXPECT_EQ(window.g_Hosts().Row(2000), "10.1.10.0 h2000");
+
+    // Nothing selected: Add blank line does nothing.
+    window.lstHosts->mcListBox->clearSelection();
+    window.mnuBlanco->trigger();
+    EXPECT_EQ(window.g_Hosts().RowSlots(), 4501);
+}
+
+TEST_F(EditorFixture, MissingFileShowsTheErrorPanelAndDisablesTheCommands)
+{
+    frmHosts window;
+    DialogScript script;
+    script.chooseFile((dir / "absent").string());
+    window.mnuOpen->trigger();
+    ASSERT_EQ(script.fileDialogs().size(), 1u);
+    EXPECT_EQ(script.fileDialogs()[0].request.initialFolder, (dir / "app" / "Hosts").string());
+    EXPECT_FALSE(window.pnlHostsError->isHidden());
+    EXPECT_EQ(caption(window.pnlHostsError), "Hosts file not found: " + (dir / "absent").string());
+    EXPECT_FALSE(window.mnuSave->isEnabled());
+    EXPECT_FALSE(window.pnlTab1[1]->enabled());
+}
+
+TEST_F(EditorFixture, OpenWithTextEditorPassesThePathAlone)
+{
+    const fs::path file = dir.write("hosts; touch pwned", "127.0.0.1 localhost\n");
+    std::vector<fs::path> opened;
+    pel::platform::setTextEditorLauncher([&](const fs::path& path, std::string*) {
+        opened.push_back(path);
+        return true;
+    });
+    frmHosts window;
+    DialogScript script;
+    script.chooseFile(file.string());
+    window.mnuOpen->trigger();
+    window.mnuNotepad->trigger();
+    pel::platform::setTextEditorLauncher({});
+    EXPECT_EQ(opened, (std::vector<fs::path>{file}));
+    EXPECT_TRUE(script.messageBoxes().empty());
+}
+
+TEST_F(EditorFixture, RowDialog)
+{
+    const fs::path file = dir.write("hosts", "# a comment\n#10.0.0.1 intranet\n127.0.0.1\tlocalhost\n");
+    clsHosts hosts;
+    ASSERT_EQ(hosts.OpenHosts(file), clsHosts::LoadResult::Loaded);
+
+    struct Case {
+        const char* what;
+        int row;
+        const char* action;
+        std::function<void(frmEdit*)> act;
+        bool ok;
+        std::string result;
+    } cases[] = {
+        {"empty boxes", 0, "ADD", [](frmEdit* d) { emit d->cmdOK->Click(); }, true, " "},
+        {"empty boxes commented", 0, "ADD",
+         [](frmEdit* d) {
+             emit d->cmdComment->Click();
+             emit d->cmdOK->Click();
+         },
+         true, "#  "},
+        {"untouched comment stays as it is", 0, "EDIT", [](frmEdit* d) { pressKey(d, Qt::Key_Return); }, true,
+         "# a comment"},
+        {"untouched tab row stays as it is", 2, "EDIT", [](frmEdit* d) { emit d->cmdOK->Click(); }, true,
+         "127.0.0.1\tlocalhost"},
+        {"changed comment", 0, "EDIT",
+         [](frmEdit* d) {
+             d->txtDomain->setText(QStringLiteral("other"));
+             emit d->cmdOK->Click();
+         },
+         true, "#  other"},
+        {"uncommented address row", 1, "EDIT",
+         [](frmEdit* d) {
+             EXPECT_TRUE(d->CommentMode());
+             EXPECT_EQ(d->txtIP->text().toStdString(), "10.0.0.1");
+             emit d->cmdComment->Click();
+             emit d->cmdOK->Click();
+         },
+         true, "10.0.0.1 intranet"},
+        {"block", 0, "ADD",
+         [](frmEdit* d) {
+             d->txtDomain->setText(QStringLiteral("ads.example"));
+             emit d->cmdBlock->Click();
+             emit d->cmdOK->Click();
+         },
+         true, "127.0.0.1 ads.example"},
+        {"escape", 2, "EDIT", [](frmEdit* d) { pressKey(d, Qt::Key_Escape); }, false, ""},
+    };
+    for (Case& c : cases) {
+        frmEdit dialog(hosts);
+        onModal<frmEdit>(c.act);
+        EXPECT_EQ(dialog.ShowDialog(c.row, c.action), c.ok) << c.what;
+        if (c.ok) {
+            EXPECT_EQ(dialog.ResultRow(), c.result) << c.what;
+        }
+    }
+}
+
+TEST_F(EditorFixture, RowDialogCommentModeAndControlCharacters)
+{
+    clsHosts hosts;
+    frmEdit dialog(hosts);
+    DialogScript script;
+    onModal<frmEdit>([](frmEdit* d) {
+        EXPECT_TRUE(d->cmdBlock->enabled());
+        emit d->cmdComment->Click();
+        EXPECT_FALSE(d->cmdBlock->enabled());
+        EXPECT_EQ(d->lblDomain->text().toStdString(), "Comment (row marked with #)");
+        emit d->cmdComment->Click();
+        EXPECT_TRUE(d->cmdBlock->enabled());
+        EXPECT_EQ(d->cmdComment->caption().toStdString(), "Comment");
+
+        d->txtDomain->setText(QStringLiteral("a.example\n10.6.6.6 b.example"));
+        emit d->cmdOK->Click();  // refused with a message; the dialog stays
+        EXPECT_TRUE(d->isVisible());
+        emit d->cmdCancel->Click();
+    });
+    EXPECT_FALSE(dialog.ShowDialog(0, "ADD"));
+    ASSERT_EQ(script.messageBoxes().size(), 1u);
+    EXPECT_NE(script.messageBoxes()[0].prompt.find("control characters"), std::string::npos);
+}
+
+TEST_F(EditorFixture, CommentDialogKeepsItsTextAndCancelGivesNothing)
+{
+    frmComment dialog;
+    onModal<frmComment>([](frmComment* d) {
+        d->txtComment->setText(QStringLiteral("blocked trackers"));
+        pressKey(d, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialog.ShowDialog(), "blocked trackers");
+
+    onModal<frmComment>([](frmComment* d) {
+        EXPECT_EQ(d->txtComment->text().toStdString(), "blocked trackers");
+        pressKey(d, Qt::Key_Escape);  // no key for Cancel
+        EXPECT_TRUE(d->isVisible());
+        d->close();
+    });
+    EXPECT_EQ(dialog.ShowDialog(), "");
+}
