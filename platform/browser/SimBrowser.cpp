@@ -689,6 +689,7 @@ void SimBrowser::requestClose()
     if (closing_ || !isAlive() || kind_ != Kind::Window)
         return;
     closing_ = true;
+    ++generation_; // a closing browser loads nothing more
     std::weak_ptr<SimBrowser> weak = self();
     post([weak] {
         if (auto b = weak.lock())

@@ -1,0 +1,135 @@
+#include "platform/browser/Document.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace pel::platform {
+namespace {
+
+const char* FormPage = R"html(<html><head><title> Login </title></head>
+<body onload="init()">
+<form name="login">
+  <input type="TEXT" name="user" value="ann" maxlength="8">
+  <input type="password" name="pass">
+  <input type="hidden" name="token" value="x&amp;y">
+  <input type="radio" name="mode" value="a" checked><input type="radio" name="mode" value="b">
+  <input name="plain">
+  <select name="one"><option value="1">One<option value="2" selected>Two</select>
+  <select name="many" multiple><option>a<option selected>b</select>
+  <textarea name="note">Hello &amp; bye</textarea>
+</form>
+<div id="ad" style="POSITION: absolute; left: 3px; top:20px; width:300px; height:250px; z-index: 5">Buy</div>
+<span id="inline">text</span>
+<iframe name="side" src="side.html" width="120" height="600"></iframe>
+<!-- a comment -->
+</body></html>)html";
+
+TEST(DocumentTest, ElementsAndFormFieldsReadAsAPageReportsThem)
+{
+    auto doc = createDetachedDocument(FormPage);
+    EXPECT_EQ(doc->title(), "Login");
+    EXPECT_EQ(doc->body()->attribute("onload"), "init()");
+
+    const auto inputs = doc->getElementsByTagName("input");
+    ASSERT_EQ(inputs.size(), 6u);
+    struct Case {
+        std::size_t index;
+        const char* type;
+        const char* name;
+        const char* value;
+    };
+    const Case cases[] = {
+        {0, "text", "user", "ann"}, {1, "password", "pass", ""}, {2, "hidden", "token", "x&y"},
+        {3, "radio", "mode", "a"},  {5, "text", "plain", ""},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(inputs[c.index]->tagName(), "INPUT");
+        EXPECT_EQ(inputs[c.index]->type(), c.type) << c.index;
+        EXPECT_EQ(inputs[c.index]->name(), c.name) << c.index;
+        EXPECT_EQ(inputs[c.index]->value(), c.value) << c.index;
+    }
+    EXPECT_EQ(inputs[0]->maxLength(), 8);
+    EXPECT_EQ(inputs[0]->size(), 20);
+    EXPECT_GT(inputs[1]->maxLength(), 1000);
+
+    // One radio button of a group is checked.
+    EXPECT_TRUE(inputs[3]->checked());
+    inputs[4]->setChecked(true);
+    EXPECT_FALSE(inputs[3]->checked());
+
+    const auto selects = doc->getElementsByTagName("SELECT");
+    ASSERT_EQ(selects.size(), 2u);
+    EXPECT_EQ(selects[0]->type(), "select-one");
+    EXPECT_EQ(selects[0]->value(), "2");
+    ASSERT_EQ(selects[0]->options().size(), 2u); // the options close each other
+    selects[0]->setValue("1");
+    EXPECT_TRUE(selects[0]->options()[0]->selected());
+    EXPECT_FALSE(selects[0]->options()[1]->selected());
+    EXPECT_EQ(selects[1]->type(), "select-multiple");
+    EXPECT_EQ(selects[1]->value(), "b"); // an option without value gives its text
+
+    auto note = doc->getElementsByTagName("textarea").at(0);
+    EXPECT_EQ(note->value(), "Hello & bye");
+    note->setValue("<new>");
+    EXPECT_EQ(note->value(), "<new>");
+    EXPECT_EQ(note->outerHTML(), R"(<textarea name="note">&lt;new&gt;</textarea>)");
+}
+
+TEST(DocumentTest, PositionsComeFromTheInlineStyleOrTheSizeAttributes)
+{
+    auto doc = createDetachedDocument(FormPage);
+    auto ad = doc->getElementById("ad");
+    ASSERT_TRUE(ad);
+    EXPECT_EQ(ad->styleProperty("position"), "absolute");
+    EXPECT_EQ(ad->offsetLeft(), 3);
+    EXPECT_EQ(ad->offsetTop(), 20);
+    EXPECT_EQ(ad->offsetWidth(), 300);
+    EXPECT_EQ(ad->offsetHeight(), 250);
+    EXPECT_EQ(ad->zIndex(), 5);
+
+    auto span = doc->getElementById("inline");
+    EXPECT_EQ(span->offsetLeft() + span->offsetTop() + span->offsetWidth() + span->offsetHeight(), 0);
+
+    auto frame = doc->getElementsByTagName("iframe").at(0);
+    EXPECT_EQ(frame->offsetWidth(), 120);
+    EXPECT_EQ(frame->offsetHeight(), 600);
+}
+
+TEST(DocumentTest, OuterHtmlRoundTripsAndSettingItEmptyRemovesTheElement)
+{
+    auto doc = createDetachedDocument(FormPage);
+    auto ad = doc->getElementById("ad");
+    const std::string html = ad->outerHTML();
+    EXPECT_NE(html.find("POSITION: absolute"), std::string::npos); // the style as written
+    EXPECT_EQ(html.rfind("<div id=\"ad\"", 0), 0u);
+
+    // Parsing the markup again gives the same element.
+    auto copy = createDetachedDocument(html)->getElementById("ad");
+    ASSERT_TRUE(copy);
+    EXPECT_EQ(copy->outerHTML(), html);
+
+    ad->setOuterHTML("");
+    EXPECT_FALSE(ad->isConnected());
+    EXPECT_EQ(doc->getElementById("ad"), nullptr);
+    EXPECT_EQ(doc->getElementsByTagName("div").size(), 0u);
+
+    auto span = doc->getElementById("inline");
+    span->setOuterHTML(R"(<b id="bold">x</b>)");
+    EXPECT_EQ(doc->getElementById("bold")->parentElement(), doc->body());
+}
+
+TEST(DocumentTest, ADetachedDocumentTakesMarkupThroughItsBody)
+{
+    auto doc = createDetachedDocument();
+    ASSERT_TRUE(doc->body());
+    EXPECT_EQ(doc->parentWindow(), nullptr);
+    doc->body()->setInnerHTML(R"(<input name="a" value="1"><input name="b" value="2">)");
+    const auto inputs = doc->getElementsByTagName("input");
+    ASSERT_EQ(inputs.size(), 2u);
+    EXPECT_EQ(inputs[1]->value(), "2");
+    EXPECT_TRUE(doc->embeddedObjects().empty());
+}
+
+} // namespace
+} // namespace pel::platform
