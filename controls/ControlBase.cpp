@@ -2,6 +2,7 @@
 
 #include "controls/FontMap.h"
 
+#include <QEvent>
 #include <QMouseEvent>
 
 #include <cmath>
@@ -18,6 +19,20 @@ int ControlBase::toPixels(double twips)
 QFont ControlBase::ambientFont() const
 {
     return FontMap::ambientFont(parentWidget());
+}
+
+void ControlBase::setWidgetEnabled(bool on)
+{
+    syncingEnabled_ = true;
+    QWidget::setEnabled(on);
+    syncingEnabled_ = false;
+}
+
+void ControlBase::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::EnabledChange && !syncingEnabled_)
+        widgetEnabledChanged(!testAttribute(Qt::WA_ForceDisabled));
+    QWidget::changeEvent(event);
 }
 
 void ControlBase::trackPress(const QMouseEvent* event)

@@ -40,6 +40,13 @@ signals:
 
 protected:
     void markChanged(const QString& key) { emit propertyChanged(key); }
+    // Enables or disables the widget itself, without calling back the control's
+    // Enabled property.
+    void setWidgetEnabled(bool on);
+    // A plain QWidget::setEnabled() call (or a parent's) changed the widget's own
+    // enabled state to `on`: controls with an Enabled property follow it.
+    virtual void widgetEnabledChanged(bool on) { (void)on; }
+    void changeEvent(QEvent* event) override;
     QFont ambientFont() const;
 
     // Click tracking; call from the mouse handlers. trackRelease() is true when the
@@ -50,6 +57,7 @@ protected:
 
 private:
     bool userMode_ = true;
+    bool syncingEnabled_ = false;
     bool leftDown_ = false;
     bool afterDoubleClick_ = false;
 };

@@ -130,9 +130,7 @@ void FXPanel::PaintPanel()
         lblCaption_->hide();
     }
 
-    syncingEnabled_ = true;
-    QWidget::setEnabled(enabled_);
-    syncingEnabled_ = false;
+    setWidgetEnabled(enabled_);
 
     if (borderStyle_ == 1) {
         GdiCanvas canvas(surface_);
@@ -197,15 +195,11 @@ void FXPanel::resizeEvent(QResizeEvent*)
     PaintPanel();
 }
 
-void FXPanel::changeEvent(QEvent* event)
+void FXPanel::widgetEnabledChanged(bool on)
 {
-    // A caller that disables the panel through QWidget goes through the property.
-    if (event->type() == QEvent::EnabledChange && !syncingEnabled_) {
-        const bool explicitOn = !testAttribute(Qt::WA_ForceDisabled);
-        if (explicitOn != enabled_)
-            setEnabled(explicitOn);
-    }
-    ControlBase::changeEvent(event);
+    // A caller that disables the control through QWidget goes through the property.
+    if (on != enabled_)
+        setEnabled(on);
 }
 
 void FXPanel::mousePressEvent(QMouseEvent* event) { trackPress(event); }

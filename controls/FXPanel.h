@@ -83,7 +83,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void widgetEnabledChanged(bool on) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
@@ -99,7 +99,6 @@ private:
     QLabel* lblCaption_ = nullptr;
     QImage surface_;
     std::uint32_t surfaceBack_ = 0x8000000F;
-    bool syncingEnabled_ = false;
 
     std::uint32_t backColor_ = 0xC0C0C0;
     bool enabled_ = true;

@@ -94,9 +94,7 @@ void HoverControl::setEnabled(bool on)
 {
     const bool wasEnabled = enabled_;
     enabled_ = on;
-    syncingEnabled_ = true;
-    QWidget::setEnabled(on);
-    syncingEnabled_ = false;
+    setWidgetEnabled(on);
     markChanged(QStringLiteral("Enabled"));
     if (on) {
         foreColor_ = savedForeColor_;
@@ -214,14 +212,11 @@ void HoverControl::resizeEvent(QResizeEvent*)
         DrawContent();
 }
 
-void HoverControl::changeEvent(QEvent* event)
+void HoverControl::widgetEnabledChanged(bool on)
 {
-    if (event->type() == QEvent::EnabledChange && !syncingEnabled_) {
-        const bool explicitOn = !testAttribute(Qt::WA_ForceDisabled);
-        if (explicitOn != enabled_)
-            setEnabled(explicitOn);
-    }
-    ControlBase::changeEvent(event);
+    // A caller that disables the control through QWidget goes through the property.
+    if (on != enabled_)
+        setEnabled(on);
 }
 
 void HoverControl::leaveEvent(QEvent* event)
@@ -310,9 +305,7 @@ void HoverControl::readProperties(const PropertyBag& bag)
     backColor_ = OleColor::fromVariant(bag.read(QStringLiteral("BackColor"), OleColor::toVariant(0x8000000F)), 0x8000000F);
     foreColor_ = OleColor::fromVariant(bag.read(QStringLiteral("ForeColor"), OleColor::toVariant(0x80000012)), 0x80000012);
     enabled_ = bag.read(QStringLiteral("Enabled"), true).toBool();
-    syncingEnabled_ = true;
-    QWidget::setEnabled(enabled_);
-    syncingEnabled_ = false;
+    setWidgetEnabled(enabled_);
     const QVariant f = bag.read(QStringLiteral("Font"), ambientFont());
     font_ = f.canConvert<QFont>() ? f.value<QFont>() : ambientFont();
     image_ = bag.read(QStringLiteral("Image")).value<Picture>();

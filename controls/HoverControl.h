@@ -68,7 +68,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
-    void changeEvent(QEvent* event) override;
+    void widgetEnabledChanged(bool on) override;
     void leaveEvent(QEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -89,7 +89,6 @@ private:
     std::uint32_t foreColor_ = 0x80000012;
     std::uint32_t savedForeColor_ = 0;
     bool enabled_ = true;
-    bool syncingEnabled_ = false;
     QFont font_;
     Picture image_;
     bool singleLine_ = true;
