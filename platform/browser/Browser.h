@@ -9,6 +9,8 @@
 #include <stdexcept>
 #include <string>
 
+class QWidget;
+
 namespace pel::platform {
 
 class Browser;
@@ -123,6 +125,22 @@ public:
 
     [[nodiscard]] virtual Subscription advise(BrowserEventSink& sink) = 0;
 };
+
+// Makes browsers: the implementation chosen at start (the simulation unless
+// another was installed first).
+class BrowserEngine {
+public:
+    virtual ~BrowserEngine() = default;
+    // See createBrowserApplication().
+    virtual BrowserPtr createApplication() = 0;
+    // The browser object of a control held by `host` (see BrowserWidget); it
+    // ends when the host widget goes.
+    virtual BrowserPtr createControl(QWidget* host) = 0;
+    virtual DocumentPtr createDetachedDocument(const std::string& html) = 0;
+};
+
+BrowserEngine& browserEngine();
+void installBrowserEngine(std::unique_ptr<BrowserEngine> implementation);
 
 // A new browser application object: a browser window, hidden and not yet
 // listed in the shell window list, with nothing loaded (ready state 0). Show it

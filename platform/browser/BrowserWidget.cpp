@@ -10,12 +10,13 @@ namespace pel::platform {
 
 BrowserWidget::BrowserWidget(QWidget* parent) : QWidget(parent)
 {
-    browser_ = sim::SimBrowser::createControl(this);
+    browser_ = browserEngine().createControl(this);
 }
 
 BrowserWidget::~BrowserWidget()
 {
-    static_cast<sim::SimBrowser*>(browser_.get())->controlDestroyed();
+    if (auto* sim = dynamic_cast<sim::SimBrowser*>(browser_.get()))
+        sim->controlDestroyed();
 }
 
 WindowHandle BrowserWidget::handle() const
@@ -27,8 +28,9 @@ void BrowserWidget::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
     painter.fillRect(rect(), Qt::white);
-    auto* sim = static_cast<sim::SimBrowser*>(browser_.get());
-    if (auto doc = sim->simDocument())
+    if (!browser_->isAlive())
+        return;
+    if (auto doc = browser_->document())
         painter.drawText(rect().adjusted(4, 4, -4, -4), Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
                          QString::fromStdString(doc->title()));
 }
@@ -38,7 +40,8 @@ void BrowserWidget::mouseReleaseEvent(QMouseEvent* event)
     if (event->button() != Qt::LeftButton)
         return;
     const QPoint p = event->position().toPoint();
-    static_cast<sim::SimBrowser*>(browser_.get())->clickPage(Point{p.x(), p.y()});
+    if (auto* sim = dynamic_cast<sim::SimBrowser*>(browser_.get()))
+        sim->clickPage(Point{p.x(), p.y()});
 }
 
 } // namespace pel::platform

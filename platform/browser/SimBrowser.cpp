@@ -11,13 +11,24 @@
 
 namespace pel::platform {
 
-BrowserPtr createBrowserApplication()
-{
-    return sim::SimBrowser::createWindow(0, false, false);
-}
-
 namespace sim {
 namespace {
+
+class SimBrowserEngine final : public BrowserEngine {
+public:
+    BrowserPtr createApplication() override { return SimBrowser::createWindow(0, false, false); }
+    BrowserPtr createControl(QWidget* host) override { return SimBrowser::createControl(host); }
+    DocumentPtr createDetachedDocument(const std::string& html) override
+    {
+        return SimDocument::create("about:blank", html, nullptr);
+    }
+};
+
+std::unique_ptr<BrowserEngine>& engineSlot()
+{
+    static std::unique_ptr<BrowserEngine> slot;
+    return slot;
+}
 
 // Layout of a browser window: caption, tool bars, page view, status bar.
 constexpr int ToolbarHeight = 36;
@@ -746,4 +757,28 @@ void SimBrowser::frameRemoved()
 }
 
 } // namespace sim
+
+BrowserEngine& browserEngine()
+{
+    auto& slot = sim::engineSlot();
+    if (!slot)
+        slot = std::make_unique<sim::SimBrowserEngine>();
+    return *slot;
+}
+
+void installBrowserEngine(std::unique_ptr<BrowserEngine> implementation)
+{
+    sim::engineSlot() = std::move(implementation);
+}
+
+BrowserPtr createBrowserApplication()
+{
+    return browserEngine().createApplication();
+}
+
+DocumentPtr createDetachedDocument(const std::string& html)
+{
+    return browserEngine().createDetachedDocument(html);
+}
+
 } // namespace pel::platform

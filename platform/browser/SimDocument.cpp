@@ -869,10 +869,4 @@ void SimPageWindow::raiseBeforeUnload()
 }
 
 } // namespace sim
-
-DocumentPtr createDetachedDocument(const std::string& html)
-{
-    return sim::SimDocument::create("about:blank", html, nullptr);
-}
-
 } // namespace pel::platform

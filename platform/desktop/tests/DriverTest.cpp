@@ -10,6 +10,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -147,6 +148,36 @@ TEST_F(DriverTest, CancellingOrReplacingTheNewWindowDecidesWhatTheBrowserDoes)
     delete control;
     EXPECT_FALSE(object->isAlive());
     EXPECT_THROW(object->locationUrl(), BrowserDisconnected);
+}
+
+TEST_F(DriverTest, AHostThatGoesDuringItsControlsEventEndsTheControlSafely)
+{
+    auto browser = driver.openBrowser("http://news.example/");
+    auto* host = new QWidget;
+    auto* control = new BrowserWidget(host);
+    BrowserPtr object = control->object();
+    std::vector<std::string> controlLog;
+    LogSink controlSink(controlLog);
+    auto controlConnection = object->advise(controlSink);
+    // The host unloads itself while its control reports the navigation.
+    struct Unloader : BrowserEventSink {
+        QWidget* host;
+        void beforeNavigate2(const BrowserPtr&, std::string&, std::int32_t&, std::string&, std::string&, std::string&,
+                             bool&) override
+        {
+            delete std::exchange(host, nullptr);
+        }
+    } unloader;
+    unloader.host = host;
+    auto unloaderConnection = object->advise(unloader);
+
+    object->navigate2("http://ads.example/a");
+    driver.pump();
+
+    EXPECT_EQ(unloader.host, nullptr);
+    EXPECT_FALSE(object->isAlive());
+    EXPECT_EQ(controlLog, (std::vector<std::string>{"BeforeNavigate2 http://ads.example/a"}));
+    EXPECT_TRUE(browser->isAlive());
 }
 
 TEST_F(DriverTest, OneClickCanOpenTwoWindowsAndKeysAreHeldForTheClick)
