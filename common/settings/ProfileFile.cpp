@@ -201,8 +201,11 @@ bool writeProfileString(const std::string& section, const std::string& entry, co
     FolderLock lock(folder);
 
     std::string content;
-    if (fs::exists(file, ec) && !platform::readWholeFile(file, content))
-        return false;
+    if (fs::exists(file, ec)) {
+        // A read-only file stays as it is, although the folder would let us replace it.
+        if (::access(file.c_str(), W_OK) != 0 || !platform::readWholeFile(file, content))
+            return false;
+    }
     const std::vector<Line> lines = splitLines(content);
     std::string eol = "\r\n";
     for (const Line& l : lines) {

@@ -3,6 +3,8 @@
 #include "common/settings/AppPath.h"
 #include "common/settings/ProfileFile.h"
 
+#include <algorithm>
+
 namespace pel::common {
 
 clsIni::clsIni()
@@ -15,7 +17,7 @@ std::string clsIni::FileRead(const std::string& sSection, const std::string& sEn
 {
     const std::string& file = sFile.empty() ? fileName_ : sFile;
     std::string value = readProfileString(sSection, sEntry, sDefault, file, kReadBufferSize - 1);
-    value.erase(0, value.find_first_not_of(' ') == std::string::npos ? value.size() : value.find_first_not_of(' '));
+    value.erase(0, std::min(value.find_first_not_of(' '), value.size()));
     return strings_.LeftOf(value, std::string_view("\0", 1));
 }
 

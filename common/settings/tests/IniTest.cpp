@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -169,6 +170,18 @@ INSTANTIATE_TEST_SUITE_P(Table, IniWriteFailTest, ::testing::Values(
     WriteFailCase{"SectionWithBracket", "", "Gen]eral", "Tray", "False"},
     WriteFailCase{"EmptySection", "", " ", "Tray", "False"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(Ini, ReadOnlyFileIsNotRewritten)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser may write any file";
+    TempDir dir;
+    const fs::path path = dir.write("pel.ini", "[General]\r\nTray=True\r\n");
+    ::chmod(path.c_str(), 0444);
+    clsIni ini;
+    EXPECT_FALSE(ini.FileWrite("General", "Tray", "False", path.string()));
+    EXPECT_EQ(dir.read("pel.ini"), "[General]\r\nTray=True\r\n");
+}
 
 TEST(Ini, ObjectsWritingAtOnceLoseNothing)
 {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <string>
@@ -140,6 +141,26 @@ INSTANTIATE_TEST_SUITE_P(Table, WriteOpenErrorTest, ::testing::Values(
     WriteErrorCase{"FileAsFolder", "folder/existing.txt/out.txt", "Path not found"},
     WriteErrorCase{"Folder", "folder", "Path/File access error"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST(TextFileWrite, ReadOnlyFileOrFolderIsRefused)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser may write any file";
+    TempDir dir;
+    const fs::path file = dir.write("ro/file.txt", "keep\r\n");
+    ::chmod(file.c_str(), 0444);
+    dir.write("locked/file.txt", "keep\r\n");
+    ::chmod((dir / "locked").c_str(), 0555);
+    for (const fs::path& path : {file, dir / "locked" / "file.txt", dir / "locked" / "new.txt"}) {
+        clsTExtFileWrite writer;
+        writer.Path(path.string());
+        EXPECT_FALSE(writer.OpenTextFile()) << path;
+        EXPECT_EQ(writer.Error(), "Permission denied: " + path.string());
+    }
+    ::chmod((dir / "locked").c_str(), 0755);
+    EXPECT_EQ(dir.read("ro/file.txt"), "keep\r\n");
+    EXPECT_EQ(dir.read("locked/file.txt"), "keep\r\n");
+}
 
 TEST(TextFileWrite, FailedReplacementKeepsTheOldFile)
 {
