@@ -132,7 +132,12 @@ void frmHosts::buildMenus()
     connect(mnuEdit, &QAction::triggered, this, [this] {
         EditRow(activeTab_ == 0 ? Source::Page : Source::FindList, "EDIT");
     });
-    connect(mnuRemove, &QAction::triggered, this, [this] { RemoveSelected(lstHosts); });
+    connect(mnuRemove, &QAction::triggered, this, [this] {
+        if (activeTab_ == 0)
+            RemoveSelected(lstHosts);
+        else
+            cmdRemoveZone_Click();
+    });
     connect(mnuAddComment, &QAction::triggered, this, &frmHosts::mnuAddComment_Click);
     connect(mnuBlanco, &QAction::triggered, this, &frmHosts::mnuBlanco_Click);
     connect(mnuNotepad, &QAction::triggered, this, &frmHosts::mnuNotepad_Click);

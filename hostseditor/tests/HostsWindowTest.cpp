@@ -220,12 +220,13 @@ TEST_F(EditorFixture, OpenFindEditRemoveDedupeSave)
               (std::vector<std::string>{"# local names", "127.0.0.1 localhost", "10.0.0.1 alpha", "",
                                         "10.0.0.2 beta", "10.0.0.3 alphabet soup"}));
 
-    // Remove the first hit through the find list; the search runs again.
+    // Remove the first hit through the find list (the Tools menu acts on the tab on
+    // show); the search runs again.
     {
         DialogScript script;
         script.answerMsgBox(pel::platform::vbOK);
         select(window.lstFind, 0);
-        emit window.cmdRemoveZone->Click();
+        window.mnuRemove->trigger();
         ASSERT_EQ(script.messageBoxes().size(), 1u);
         EXPECT_EQ(script.messageBoxes()[0].prompt, "Remove the selected rows?");
     }
