@@ -1,5 +1,7 @@
 #include "app/frmMain.h"
 
+#include "common/langpack/clsLangPack.h"
+#include "controls/Seg.h"
 #include "engine/MainWindowPort.h"
 #include "engine/ModMain.h"
 #include "engine/clsMain.h"
@@ -14,6 +16,9 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <iterator>
+#include <utility>
 
 namespace pel::app {
 
@@ -60,10 +65,11 @@ QPushButton* button(QWidget* parent, const QString& caption, const QRect& twips,
 
 } // namespace
 
-frmMain::frmMain(engine::clsMain& engine, QWidget* parent)
+frmMain::frmMain(engine::clsMain& engine, common::clsLangPack* langPack, QWidget* parent)
     : QMainWindow(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
                               | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
     , engine_(engine)
+    , langPack_(langPack)
     , programEnd_([] { QCoreApplication::exit(0); })
 {
     setObjectName(QStringLiteral("frmMain"));
@@ -87,6 +93,10 @@ void frmMain::buildControls()
     cmdNatural = button(form, tr("Natural"), {60, 480, 1335, 375}, true);
     cmdStrict = button(form, tr("Strict"), {60, 900, 1335, 375}, true);
     cmdPanic = button(form, tr("Panic!"), {60, 1485, 1335, 375});
+    cmdStart->setProperty(common::kTagProperty, QStringLiteral("13"));
+    cmdNatural->setProperty(common::kTagProperty, QStringLiteral("15"));
+    cmdStrict->setProperty(common::kTagProperty, QStringLiteral("17"));
+    cmdPanic->setProperty(common::kTagProperty, QStringLiteral("18"));
 
     PnlMain = new QFrame(form);
     PnlMain->setFrameShape(QFrame::StyledPanel);
@@ -104,11 +114,10 @@ void frmMain::buildControls()
     pnlInfo2 = new QFrame(form);
     pnlInfo2->setStyleSheet(QStringLiteral("background: black;"));
     pnlInfo2->setGeometry(px(6360), px(2955), px(1440), px(300));
-    // The pop-up counter: a seven-segment counter in the finished window.
-    segMain = new QLabel(pnlInfo2);
+    segMain = new controls::Seg(pnlInfo2);
     segMain->setObjectName(QStringLiteral("segMain"));
-    segMain->setTextFormat(Qt::PlainText);
-    segMain->setStyleSheet(QStringLiteral("color: red; font-family: monospace;"));
+    segMain->setColor(controls::Seg::Red);
+    segMain->setValue(QString());
     segMain->setGeometry(0, 0, px(1100), px(300));
     cmdReset = button(pnlInfo2, QStringLiteral("C"), {1110, 0, 300, 300});
 
@@ -149,6 +158,13 @@ void frmMain::buildMenus()
     mnuStrict->setCheckable(true);
     mnuFile->addSeparator();
     mnuQuit = mnuFile->addAction(tr("&Quit program"));
+    const std::pair<QObject*, int> items[] = {{mnuFile, 110}, {mnuStart, 1}, {mnuNatural, 2}, {mnuStrict, 3},
+                                              {mnuQuit, 4}};
+    const char* names[] = {"mnuFile", "mnuStart", "mnuNatural", "mnuStrict", "mnuQuit"};
+    for (std::size_t i = 0; i < std::size(items); ++i) {
+        items[i].first->setObjectName(QString::fromLatin1(names[i]));
+        items[i].first->setProperty(common::kHelpContextIdProperty, items[i].second);
+    }
 
     connect(mnuStart, &QAction::triggered, this, [this] { cmdStart_Click(); });
     connect(mnuNatural, &QAction::triggered, this, [this] { engine_.EngineMode(true); });
@@ -179,7 +195,14 @@ void frmMain::Form_Load(const std::string& commandLine)
 {
     engine::CenterForm(*this);
     engine_.ReadINI(*this);
+    if (langPack_) {
+        langPack_->SetMainWindow(this);
+        langPack_->ReadLangPack(engine_.Settings().Language);
+    }
     engine_.Init(*this, commandLine);
+    if (langPack_)
+        langPack_->SetLanguage(this, com::Variant(true));
+    loaded_ = true;
 }
 
 void frmMain::closeEvent(QCloseEvent* event)
@@ -337,7 +360,7 @@ void frmMain::setStatusText(const std::string& text)
 
 void frmMain::setCounterText(const std::string& text)
 {
-    segMain->setText(qs(text));
+    segMain->setValue(qs(text));
 }
 
 void frmMain::setStartButton(bool pressed, const std::string& caption, int textNumber)

@@ -15,6 +15,12 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
+namespace pel::common {
+class clsLangPack;
+}
+namespace pel::controls {
+class Seg;
+}
 namespace pel::engine {
 class clsMain;
 }
@@ -27,7 +33,9 @@ namespace pel::app {
 class frmMain : public QMainWindow, public engine::MainWindowPort {
     Q_OBJECT
 public:
-    explicit frmMain(engine::clsMain& engine, QWidget* parent = nullptr);
+    // `langPack` (the program's language pack, may be null) is loaded with the
+    // Language setting when the window loads and translates the window.
+    explicit frmMain(engine::clsMain& engine, common::clsLangPack* langPack = nullptr, QWidget* parent = nullptr);
     ~frmMain() override;
 
     // The load handler: centre, read the settings, start the engine.
@@ -55,7 +63,7 @@ public:
     QListWidget* lstActive = nullptr;
     QLabel* pnlInfo = nullptr;
     QFrame* pnlInfo2 = nullptr;
-    QLabel* segMain = nullptr;
+    controls::Seg* segMain = nullptr;
     QPushButton* cmdReset = nullptr;
     QFrame* FXPanel1 = nullptr;
     QListWidget* lstQueue = nullptr;
@@ -138,6 +146,7 @@ private:
     void tmrMouseHook_Timer();
 
     engine::clsMain& engine_;
+    common::clsLangPack* langPack_ = nullptr;
     std::function<void()> programEnd_;
     int icon_ = 103;
     bool floatingBusy_ = false;

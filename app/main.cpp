@@ -1,5 +1,6 @@
 // modMain: the start of pelmain.
 #include "app/frmMain.h"
+#include "common/langpack/clsLangPack.h"
 #include "common/settings/AppPath.h"
 #include "engine/InstanceLock.h"
 #include "engine/clsMain.h"
@@ -40,8 +41,9 @@ int main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false);
     const std::string args = commandLine(argc, argv);
 
-    pel::engine::clsMain engine(pel::common::AppPath());
-    pel::app::frmMain frm(engine);
+    pel::common::clsLangPack g_LangPack(pel::common::LangPackOwner::MainProgram);
+    pel::engine::clsMain engine(pel::common::AppPath(), [&g_LangPack](int n) { return g_LangPack.TrRes(n); });
+    pel::app::frmMain frm(engine, &g_LangPack);
     frm.Form_Load(args);
     frm.show();
     return app.exec();

@@ -2,6 +2,7 @@
 // browser windows with pages, real clicks through the mouse hook and real
 // pop-ups, and what the engine makes of them.
 #include "app/frmMain.h"
+#include "controls/Seg.h"
 #include "common/settings/clsIni.h"
 #include "engine/clsMain.h"
 #include "engine/clsWndUtils.h"
@@ -120,7 +121,7 @@ TEST_F(PopupRoadTest, AValidClickAdmitsOneWindowAndAWindowWithoutAClickIsCapture
     EXPECT_EQ(target, engine.PopupHosts()[0]->WebBrowser1->object());
     EXPECT_FALSE(engine.PopupHosts()[0]->isVisible());
     EXPECT_EQ(stored("PopupsKilled"), "1");
-    EXPECT_EQ(frm.segMain->text(), "1");
+    EXPECT_EQ(frm.segMain->value(), "1");
     EXPECT_EQ(frm.msTerminated, std::string("http://ads.example/pop") + '\0');
     EXPECT_EQ(tones(), 1u);
     EXPECT_EQ(frm.iconResource(), 102);
@@ -218,7 +219,7 @@ TEST_F(PopupRoadTest, ABlankPopupIsCountedButNotListedNorSignalled)
     driver.pageOpensWindow(news, "about:blank");
     EXPECT_EQ(windows(), 1u);
     EXPECT_EQ(stored("PopupsKilled"), "1");
-    EXPECT_EQ(frm.segMain->text(), "1");
+    EXPECT_EQ(frm.segMain->value(), "1");
     EXPECT_EQ(frm.msTerminated, "");
     EXPECT_EQ(tones(), 0u);
     EXPECT_EQ(frm.iconResource(), 101);
