@@ -110,6 +110,7 @@ bool parseRow(std::string_view row, std::string& scratch, ParsedRow& out)
 }
 
 std::size_t eolBytes(std::uint8_t eol) { return eol; }  // none 0, LF 1, CR LF 2
+constexpr const char* eolText[] = {"", "\n", "\r\n"};
 
 bool readFile(const fs::path& path, std::unique_ptr<char[]>& data, std::size_t& size,
               std::string& error)
@@ -279,6 +280,7 @@ clsHosts::LoadResult clsHosts::OpenHosts(const fs::path& path)
 
     rows_ = std::move(rows);
     file_ = std::move(data);
+    fileSize_ = size;
     chunks_.clear();
     chunkUsed_ = chunkSize_ = 0;
     liveRows_ = static_cast<int>(rows_.size());
@@ -299,31 +301,102 @@ bool clsHosts::SaveHostFile()
     return SaveHostFile(GetHostsFilePath());
 }
 
+// The line end written after row i when `last` is the last row written.
+std::uint8_t clsHosts::writtenEol(std::size_t i, std::size_t last) const
+{
+    if (i == last && !finalEol_)
+        return kEolNone;
+    const std::uint8_t eol = rows_[i].eol;
+    return eol == kEolNone ? fileEol_ : eol;
+}
+
+bool clsHosts::isInFile(const char* text) const
+{
+    const auto p = reinterpret_cast<std::uintptr_t>(text);
+    const auto base = reinterpret_cast<std::uintptr_t>(file_.get());
+    return file_ && p >= base && p < base + fileSize_;
+}
+
+// Lays the rows out, in order and with their line ends, in the loaded file's own
+// buffer: each row moves towards the front and never over a row still to be
+// moved. Rows then point to their new place and the edited rows' chunks are
+// freed. Returns the length of the laid-out text, or nothing (and changes nothing)
+// when it would not fit, as when rows were added.
+std::optional<std::size_t> clsHosts::compactIntoFile(std::size_t last)
+{
+    const std::size_t n = rows_.size();
+    // Pass 1: does every row fit before the next row that still has to move?
+    std::size_t next = 0;  // the next live row that lies in the file, after the current one
+    const auto nextSource = [&](std::size_t i) {
+        if (next <= i)
+            next = i + 1;
+        while (next < n && (rows_[next].removed || !isInFile(rows_[next].text)))
+            ++next;
+        return next < n ? static_cast<std::size_t>(rows_[next].text - file_.get()) : fileSize_;
+    };
+    std::size_t w = 0;
+    for (std::size_t i = 0; i <= last; ++i) {
+        if (rows_[i].removed)
+            continue;
+        w += rows_[i].size + eolBytes(writtenEol(i, last));
+        if (w > nextSource(i))
+            return std::nullopt;
+    }
+
+    // Pass 2: move them.
+    char* const base = file_.get();
+    w = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        Line& row = rows_[i];
+        if (row.removed || i > last) {
+            row.text = "";
+            row.size = 0;
+            continue;
+        }
+        const std::uint8_t eol = writtenEol(i, last);
+        std::memmove(base + w, row.text, row.size);
+        row.text = base + w;
+        w += row.size;
+        std::memcpy(base + w, eolText[eol], eolBytes(eol));
+        w += eolBytes(eol);
+        if (row.eol == kEolNone)
+            row.eol = eol;
+    }
+    chunks_.clear();
+    chunkUsed_ = chunkSize_ = 0;
+    return w;
+}
+
 bool clsHosts::SaveHostFile(const fs::path& path)
 {
-    int last = static_cast<int>(rows_.size()) - 1;
-    while (last >= 0 && rows_[static_cast<std::size_t>(last)].removed)
+    std::size_t last = rows_.size();
+    while (last > 0 && rows_[last - 1].removed)
         --last;
 
-    std::size_t total = 0;
-    for (const Line& r : rows_)
-        if (!r.removed)
-            total += r.size + 2;
     std::string out;
-    out.reserve(total);
-    const char* const eolText[] = {"", "\n", "\r\n"};
-    for (int i = 0; i <= last; ++i) {
-        const Line& r = rows_[static_cast<std::size_t>(i)];
-        if (r.removed)
-            continue;
-        out.append(r.text, r.size);
-        if (i == last && !finalEol_)
-            break;
-        out += eolText[r.eol == kEolNone ? fileEol_ : r.eol];
+    std::string_view content;
+    if (last == 0) {
+        content = {};
+    } else if (const std::optional<std::size_t> length = compactIntoFile(last - 1)) {
+        content = {file_.get(), *length};
+    } else {
+        std::size_t total = 0;
+        for (const Line& r : rows_)
+            if (!r.removed)
+                total += r.size + 2;
+        out.reserve(total);
+            for (std::size_t i = 0; i < last; ++i) {
+            const Line& r = rows_[i];
+            if (r.removed)
+                continue;
+            out.append(r.text, r.size);
+            out += eolText[writtenEol(i, last - 1)];
+        }
+        content = out;
     }
 
     std::string error;
-    if (!common::replaceFile(path, out, &error)) {
+    if (!common::replaceFile(path, content, &error)) {
         error_ = error;
         return false;
     }

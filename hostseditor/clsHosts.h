@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -140,6 +141,9 @@ private:
     bool checkRowText(std::string_view text);
     std::string_view view(const Line& row) const { return {row.text, row.size}; }
     std::uint8_t defaultEol() const;
+    std::uint8_t writtenEol(std::size_t i, std::size_t last) const;
+    bool isInFile(const char* text) const;
+    std::optional<std::size_t> compactIntoFile(std::size_t last);
 
     std::string path_;
     std::string error_;
@@ -153,6 +157,7 @@ private:
 
     // Row texts point into the loaded file or into the chunks that hold edited rows.
     std::unique_ptr<char[]> file_;
+    std::size_t fileSize_ = 0;
     std::vector<std::unique_ptr<char[]>> chunks_;
     std::size_t chunkUsed_ = 0;
     std::size_t chunkSize_ = 0;

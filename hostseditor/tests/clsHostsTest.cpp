@@ -301,6 +301,23 @@ TEST_F(HostsFixture, EditsKeepTheFilesLineEnds)
     EXPECT_EQ(saved(), "127.0.0.1 localhost\n");
 }
 
+TEST_F(HostsFixture, RowsStayWholeAcrossSuccessiveSaves)
+{
+    load("a\r\nbb\r\nBB\r\n1.2.3.4\tccc\r\nd");
+    ASSERT_TRUE(hosts.SetHostsRow(0, "A"));
+    hosts.RemoveDuplicates();  // drops "BB", rewrites the tab row
+    EXPECT_EQ(saved(), "A\r\nbb\r\n1.2.3.4 ccc\r\nd");
+    EXPECT_EQ(liveRows(hosts), (std::vector<std::string>{"A", "bb", "1.2.3.4 ccc", "d"}));
+    EXPECT_EQ(hosts.Find("ccc"), (std::vector<int>{2}));
+
+    ASSERT_TRUE(hosts.AddNewRow(0, "a row longer than all before"));
+    ASSERT_TRUE(hosts.RemoveRow(4));
+    EXPECT_EQ(saved(), "a row longer than all before\r\nA\r\nbb\r\n1.2.3.4 ccc");
+    ASSERT_TRUE(hosts.SetHostsRow(2, "b"));
+    EXPECT_EQ(saved(), "a row longer than all before\r\nA\r\nb\r\n1.2.3.4 ccc");
+    EXPECT_EQ(hosts.Find("b"), (std::vector<int>{0, 2}));
+}
+
 TEST_F(HostsFixture, EditsThatWouldBreakTheListAreRefused)
 {
     load("a\nb\n");
