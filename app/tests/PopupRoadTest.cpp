@@ -281,3 +281,40 @@ TEST_F(PopupRoadTest, QuitEndsTheProgramThroughTheQuitTimer)
     driver.advance(1600);
     EXPECT_EQ(programEnds, 1);
 }
+
+TEST_F(PopupRoadTest, AllowAndDisallowRulesForTheOpenersAddress)
+{
+    start();
+    // A disallow rule refuses even a requested window.
+    engine.Rules() = {{3, "news.example"}};
+    driver.clickElement(news, "open");
+    EXPECT_EQ(windows(), 1u);
+    EXPECT_EQ(stored("PopupsKilled"), "1");
+
+    // An allow rule admits even in strict mode; rule texts are matched against
+    // the lower-cased address, so capitals in a rule never match.
+    engine.EngineMode(false);
+    engine.Rules() = {{0, "NEWS.example"}};
+    driver.pageOpensWindow(news, "http://ads.example/a");
+    EXPECT_EQ(windows(), 1u);
+    engine.Rules() = {{0, "news.example"}, {3, "news.example"}};
+    driver.pageOpensWindow(news, "http://ads.example/b");
+    EXPECT_EQ(windows(), 2u);
+    EXPECT_TRUE(engine.AllowedSite());
+    EXPECT_TRUE(engine.DisAllowedSite());
+}
+
+TEST_F(PopupRoadTest, AStoredCountThatIsNoNumberDoesNotStopTheRefusal)
+{
+    setting("PopupsKilled", "many");
+    start();
+    frm.setHeightTwips(6840);
+    const BrowserPtr target = driver.pageOpensWindow(news, "http://ads.example/pop");
+    EXPECT_EQ(windows(), 1u);
+    ASSERT_EQ(engine.PopupHosts().size(), 1u);
+    EXPECT_EQ(target, engine.PopupHosts()[0]->WebBrowser1->object());
+    EXPECT_EQ(stored("PopupsKilled"), "1");
+    EXPECT_EQ(frm.segMain->value(), "1");
+    for (int i = 0; i < frm.lstQueue->count(); ++i)
+        EXPECT_FALSE(frm.lstQueue->item(i)->text().startsWith("PEL-20 panic"));
+}

@@ -197,3 +197,22 @@ TEST_F(EngineTest, VersionText)
 {
     EXPECT_EQ(engine.VersionStr(), "1.3.000");
 }
+
+TEST_F(EngineTest, AFailingDecisionRefusesTheWindowWithAForcedPanicLine)
+{
+    registerWasherDouble();
+    start();
+    ASSERT_TRUE(engine.EngineState());
+    frm.queue.clear();
+    // An opener that cannot be asked for its address.
+    pel::platform::BrowserPtr newWindow;
+    pel::platform::BrowserPtr opener;
+    bool cancel = false;
+    int32_t hwnd = 77;
+    engine.moWndUtils()->IERelay()->NewWindow2(newWindow, cancel, hwnd, opener);
+    EXPECT_TRUE(cancel);
+    ASSERT_EQ(frm.queue.size(), 1u);
+    EXPECT_EQ(frm.queue[0], "PEL-20 panic: , Object variable or With block variable not set");
+    EXPECT_EQ(readSetting("PopupsKilled"), "<missing>");
+    EXPECT_EQ(frm.iconTimerStarts, 0);
+}

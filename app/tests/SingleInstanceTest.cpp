@@ -1,0 +1,73 @@
+// pelmain as a process: a second start ends at once and leaves the first running.
+#include "engine/InstanceLock.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+
+#include <sys/stat.h>
+
+namespace {
+
+QProcessEnvironment programEnvironment(const pel::test::TempDir& root, const pel::test::TempDir& runtime)
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("QT_QPA_PLATFORM", "offscreen");
+    env.insert("PEL_PLATFORM_ROOT", QString::fromStdString(root.path().string()));
+    env.insert("XDG_RUNTIME_DIR", QString::fromStdString(runtime.path().string()));
+    return env;
+}
+
+// Whether some process holds the program's lock for this root and runtime folder.
+bool lockIsHeld(const pel::test::TempDir& root, const pel::test::TempDir& runtime)
+{
+    const std::string oldRoot = getenv("PEL_PLATFORM_ROOT") ? getenv("PEL_PLATFORM_ROOT") : "";
+    const std::string oldRuntime = getenv("XDG_RUNTIME_DIR") ? getenv("XDG_RUNTIME_DIR") : "";
+    setenv("PEL_PLATFORM_ROOT", root.path().c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
+    pel::engine::InstanceLock probe(pel::engine::InstanceLock::defaultPath());
+    const bool held = !probe.tryAcquire() && probe.otherInstanceRuns();
+    setenv("PEL_PLATFORM_ROOT", oldRoot.c_str(), 1);
+    if (oldRuntime.empty())
+        unsetenv("XDG_RUNTIME_DIR");
+    else
+        setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
+    return held;
+}
+
+} // namespace
+
+TEST(SingleInstance, ASecondStartEndsAtOnceAndLeavesTheFirstRunning)
+{
+    pel::test::TempDir root;
+    pel::test::TempDir runtime;
+    ::chmod(runtime.path().c_str(), 0700);
+
+    QProcess first;
+    first.setProcessEnvironment(programEnvironment(root, runtime));
+    first.start(QStringLiteral(PEL_MAIN_PROGRAM), {});
+    ASSERT_TRUE(first.waitForStarted(10000));
+    bool held = false;
+    for (int i = 0; i < 200 && !held; ++i) {
+        held = lockIsHeld(root, runtime);
+        if (!held)
+            QThread::msleep(50);
+    }
+    ASSERT_TRUE(held) << "the first pelmain never took its lock";
+
+    QProcess second;
+    second.setProcessEnvironment(programEnvironment(root, runtime));
+    second.start(QStringLiteral(PEL_MAIN_PROGRAM), {});
+    ASSERT_TRUE(second.waitForFinished(10000));
+    EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(second.exitCode(), 0);
+
+    EXPECT_EQ(first.state(), QProcess::Running);
+    EXPECT_TRUE(lockIsHeld(root, runtime));
+    first.kill();
+    first.waitForFinished(10000);
+    EXPECT_FALSE(lockIsHeld(root, runtime));
+}
