@@ -112,6 +112,16 @@ bool parseRow(std::string_view row, std::string& scratch, ParsedRow& out)
 std::size_t eolBytes(std::uint8_t eol) { return eol; }  // none 0, LF 1, CR LF 2
 constexpr const char* eolText[] = {"", "\n", "\r\n"};
 
+std::size_t countLineEnds(const char* text, std::size_t size)
+{
+    std::size_t count = 0;
+    const char* const end = text + size;
+    for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))));
+         ++p)
+        ++count;
+    return count;
+}
+
 bool readFile(const fs::path& path, std::unique_ptr<char[]>& data, std::size_t& size,
               std::string& error)
 {
@@ -251,10 +261,7 @@ clsHosts::LoadResult clsHosts::OpenHosts(const fs::path& path)
         return LoadResult::Failed;
 
     std::vector<Line> rows;
-    std::size_t lineEnds = 0;
-    for (const char* q = data.get(); (q = static_cast<const char*>(std::memchr(q, '\n', static_cast<std::size_t>(data.get() + size - q)))); ++q)
-        ++lineEnds;
-    rows.reserve(lineEnds + 1);
+    rows.reserve(countLineEnds(data.get(), size) + 1);
     const char* p = data.get();
     const char* const end = p + size;
     while (p < end) {
@@ -520,7 +527,6 @@ bool clsHosts::AddNewRow(int lIndex, std::string_view sData)
     row.eol = defaultEol();
     rows_.insert(rows_.begin() + lIndex, row);
     ++liveRows_;
-    loaded_ = true;
     return true;
 }
 
