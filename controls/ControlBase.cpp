@@ -9,7 +9,10 @@
 
 namespace pel::controls {
 
-ControlBase::ControlBase(QWidget* parent) : QWidget(parent) {}
+ControlBase::ControlBase(QWidget* parent) : QWidget(parent)
+{
+    FontMap::installSubstitutions();
+}
 
 int ControlBase::toPixels(double twips)
 {

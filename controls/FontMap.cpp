@@ -23,6 +23,19 @@ QString FontMap::screenFamily(const QString& designFace)
     return designFace;
 }
 
+void FontMap::installSubstitutions()
+{
+    static const bool done = [] {
+        for (const char* face : {"MS Sans Serif", "Microsoft Sans Serif", "MS Shell Dlg", "Arial", "Verdana", "Tahoma",
+                                 "Times New Roman", "MS Serif", "Courier New", "Courier"}) {
+            const QString design = QString::fromLatin1(face);
+            QFont::insertSubstitution(design, screenFamily(design));
+        }
+        return true;
+    }();
+    (void)done;
+}
+
 QFont FontMap::designFont(const QString& face, double points, bool bold, bool italic)
 {
     QFont font(face);

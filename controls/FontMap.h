@@ -27,6 +27,10 @@ public:
     // A font chosen by logical height as the text-drawing layer expects: a negative
     // height is the character height in pixels, a positive one the cell height.
     static QFont byHeight(const QString& face, int logicalHeight, int weight = 400, bool italic = false);
+    // Registers the stand-ins with Qt's font substitution, so that plain Qt widgets
+    // given a design face draw with the same installed face. Done once per process
+    // (every control does it on creation).
+    static void installSubstitutions();
     // round(1 - round(points) * dpi / 72), halves to even: 8 points gives -10 at 96 dpi.
     static int pointsToLogicalHeight(double points, int dpi = kDesignDpi);
     // The size in points of a font property value (its pixel size read back at 96 dpi).

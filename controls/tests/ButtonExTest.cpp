@@ -175,6 +175,10 @@ TEST_F(ButtonFixture, MouseSequences)
         {"move in again", [&] { move(button, QPoint(6, 5)); }, "MouseEnter MouseMove", 1, 0},
         {"move with left held", [&] { move(button, QPoint(6, 6), Qt::LeftButton); }, "MouseMove", 0, 0},
         {"move outside while held", [&] { move(button, QPoint(200, 6), Qt::LeftButton); }, "", 0, 0},
+        {"release outside", [&] { release(button, QPoint(200, 6)); }, "MouseUp", 1, 0},
+        // The second press of a double click presses the button again.
+        {"double click", [&] { click(button, QPoint(5, 5)); doubleClick(button, QPoint(5, 5)); release(button, QPoint(5, 5)); },
+         "MouseDown MouseUp Click MouseDown MouseUp Click", 1, 0},
     };
     for (const auto& s : steps) {
         log.names.clear();
@@ -187,6 +191,31 @@ TEST_F(ButtonFixture, MouseSequences)
     QObject::connect(button, &ButtonEx::MouseDown, [&](int, int, float px, float) { x = int(px); });
     press(button, QPoint(7, 2));
     EXPECT_EQ(x, 105); // twips
+}
+
+TEST_F(ButtonFixture, KeyEvents)
+{
+    std::vector<std::string> keys;
+    QObject::connect(button, &ButtonEx::KeyDown, [&](int code, int shift) { keys.push_back("down " + std::to_string(code) + "/" + std::to_string(shift)); });
+    QObject::connect(button, &ButtonEx::KeyPress, [&](int ascii) { keys.push_back("press " + std::to_string(ascii)); });
+    QObject::connect(button, &ButtonEx::KeyUp, [&](int code, int shift) { keys.push_back("up " + std::to_string(code) + "/" + std::to_string(shift)); });
+    struct Case { Qt::Key key; Qt::KeyboardModifiers mods; const char* text; std::vector<std::string> events; };
+    const Case cases[] = {
+        {Qt::Key_A, Qt::NoModifier, "a", {"down 65/0", "press 97", "up 65/0"}},
+        {Qt::Key_A, Qt::ShiftModifier, "A", {"down 65/1", "press 65", "up 65/1"}},
+        {Qt::Key_Return, Qt::NoModifier, "\r", {"down 13/0", "press 13", "up 13/0"}},
+        {Qt::Key_F1, Qt::ControlModifier, "", {"down 112/2", "up 112/2"}},
+        {Qt::Key_Left, Qt::AltModifier, "", {"down 37/4", "up 37/4"}},
+    };
+    for (const auto& c : cases) {
+        keys.clear();
+        QKeyEvent down(QEvent::KeyPress, c.key, c.mods, QString::fromLatin1(c.text));
+        QKeyEvent up(QEvent::KeyRelease, c.key, c.mods, QString::fromLatin1(c.text));
+        QApplication::sendEvent(button, &down);
+        QApplication::sendEvent(button, &up);
+        EXPECT_EQ(keys, c.events) << c.key;
+        EXPECT_EQ(log.joined(), ""); // the keyboard does not click
+    }
 }
 
 TEST_F(ButtonFixture, SkinnedButtonEntersOnceAndNeverExits)

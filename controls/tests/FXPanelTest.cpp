@@ -106,6 +106,24 @@ TEST_F(PanelFixture, GradientBandsClimbFromTheBottomAndSaturate)
     EXPECT_EQ(bandColour(59), "FFFFFF");
 }
 
+TEST_F(PanelFixture, TallPanelGradientReachesTheTop)
+{
+    // 2400 pixels are 36000 twips, more than a 16-bit position holds: the bands
+    // still climb from the bottom to the top.
+    panel->setFastDraw(true);
+    panel->setGeometry(0, 0, 10, 2400);
+    panel->setResolution(10);
+    panel->setRedAmount(100);
+    panel->setColorStep(10);
+    panel->setBorderStyle(0);
+    panel->setGradient(true);
+    panel->setFastDraw(false);
+    // Bands of 3600 twips (240 pixels): band k covers 2400 - 240 (k + 1) to 2400 - 240 k.
+    EXPECT_EQ(at(5, 2399), "640000"); // band 0 at the bottom: red 100
+    EXPECT_EQ(at(5, 1200), "3C0000"); // band 4: red 60
+    EXPECT_EQ(at(5, 0), "0A0000");    // band 9 at the top: red 10
+}
+
 TEST_F(PanelFixture, ResolutionZeroOnlyClearsButKeepsBorder)
 {
     panel->setBackColor(0x00FF00);

@@ -52,6 +52,8 @@ TEST(FontMapTest, LogicalHeightsAndFaces)
     const QFont screen = FontMap::toScreen(FontMap::designFont(QStringLiteral("Verdana"), 8.25));
     EXPECT_EQ(screen.pixelSize(), 11);
     EXPECT_EQ(FontMap::byHeight(QStringLiteral("MS Sans Serif"), -10).pixelSize(), 10);
+    FontMap::installSubstitutions();
+    EXPECT_EQ(QFont::substitute(QStringLiteral("Verdana")).toLower(), QStringLiteral("dejavu sans"));
 }
 
 TEST(GdiCanvasTest, LinesLeaveOutTheirEndPoint)
