@@ -233,6 +233,12 @@ TEST_F(EditorFixture, OpenFindEditRemoveDedupeSave)
     EXPECT_EQ(entries(window.lstFind), (std::vector<std::string>{"10.0.0.3 alphabet soup"}));
     EXPECT_EQ(window.lstHosts->mcListBox->count(), 5);
 
+    // Back on the host list, the page's Tools commands stay off until the next load.
+    window.ActivateTab(0);
+    EXPECT_FALSE(window.mnuFormat->isEnabled());
+    EXPECT_FALSE(window.mnuBlanco->isEnabled());
+    EXPECT_TRUE(window.mnuSaveActive->isEnabled());
+
     window.mnuSaveActive->trigger();
     EXPECT_EQ(dir.read("hosts"), "# local names\r\n127.0.0.1 localhost\r\n\r\n10.0.0.2 beta\r\n10.0.0.3 alphabet soup");
 
@@ -280,10 +286,20 @@ TEST_F(EditorFixture, PagesAndInsertedRows)
     pressKey(window.lstHosts->mcListBox, Qt::Key_Return);
     EXPECT_EQ(window.g_Hosts().Row(2000), "10.1.10.0 h2000");
 
+    // A comment goes after the selected row.
+    select(window.lstHosts, 0);
+    onModal<frmComment>([](frmComment* dialog) {
+        dialog->txtComment->setText(QStringLiteral("second page"));
+        emit dialog->cmdOK->Click();
+    });
+    window.mnuAddComment->trigger();
+    EXPECT_EQ(window.g_Hosts().Row(2001), "# second page");
+    EXPECT_EQ(window.lstHosts->mcListBox->item(1)->text().toStdString(), "# second page");
+
     // Nothing selected: Add blank line does nothing.
     window.lstHosts->mcListBox->clearSelection();
     window.mnuBlanco->trigger();
-    EXPECT_EQ(window.g_Hosts().RowSlots(), 4501);
+    EXPECT_EQ(window.g_Hosts().RowSlots(), 4502);
 }
 
 TEST_F(EditorFixture, MissingFileShowsTheErrorPanelAndDisablesTheCommands)
