@@ -99,6 +99,15 @@ TEST_F(ButtonFixture, LooksByAppearanceAndState)
         EXPECT_EQ(at(79, 23), c.far) << c.appearance << "/" << c.state << "/" << c.focus;
         EXPECT_EQ(button->drawState(), c.state);
     }
+    // Skinned without a SkinUp object at all: drawn like the flat look.
+    button->setDisplayAsDefault(false);
+    button->setSkinUp(Picture());
+    button->setAppearance(ButtonEx::Skinned);
+    button->Redraw(ButtonEx::StateUp);
+    EXPECT_EQ(at(0, 0), "00FF00");
+    button->Redraw(ButtonEx::StateOver);
+    EXPECT_EQ(at(0, 0), "D4D0C8");
+
     // The focus frame of a focused raised button: every other pixel from (4, 4).
     button->setAppearance(ButtonEx::Raised);
     button->setDisplayAsDefault(true);
@@ -216,6 +225,24 @@ TEST_F(ButtonFixture, KeyEvents)
         EXPECT_EQ(keys, c.events) << c.key;
         EXPECT_EQ(log.joined(), ""); // the keyboard does not click
     }
+}
+
+TEST_F(ButtonFixture, RealPointerLeavingEndsTheHotLook)
+{
+    // The pointer moved by the window system: the poll (or the leave notice that
+    // comes first) finds it elsewhere.
+    QCursor::setPos(button->mapToGlobal(QPoint(5, 5)));
+    move(button, QPoint(6, 5));
+    move(button, QPoint(7, 5));
+    ASSERT_TRUE(button->Timer1.isActive());
+    EXPECT_EQ(button->drawState(), int(ButtonEx::StateOver));
+    QCursor::setPos(window.mapToGlobal(QPoint(250, 150)));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !button->Timer1.isActive(); }, 5000));
+    ASSERT_FALSE(log.names.empty());
+    EXPECT_EQ(log.names.front(), "MouseEnter");
+    EXPECT_EQ(log.names.back(), "MouseExit");
+    EXPECT_EQ(std::count(log.names.begin(), log.names.end(), "MouseExit"), 1);
+    EXPECT_EQ(button->drawState(), int(ButtonEx::StateUp));
 }
 
 TEST_F(ButtonFixture, SkinnedButtonEntersOnceAndNeverExits)
