@@ -365,7 +365,11 @@ void vbalGrid::sort()
         taken.push_back(model_->takeRow(0));
     int newSelected = 0;
     for (std::size_t i = 0; i < order.size(); ++i) {
-        model_->appendRow(taken[static_cast<std::size_t>(order[i])]);
+        QList<QStandardItem*>& items = taken[static_cast<std::size_t>(order[i])];
+        for (QStandardItem*& item : items)
+            if (!item)
+                item = new QStandardItem();
+        model_->appendRow(items);
         if (order[i] + 1 == selected)
             newSelected = static_cast<int>(i) + 1;
     }

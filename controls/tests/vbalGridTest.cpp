@@ -98,6 +98,11 @@ TEST_F(GridFixture, CellsAndRows)
     const int added = grid->addColumn(QStringLiteral("late"));
     EXPECT_TRUE(grid->setCellText(1, added, QStringLiteral("ok")));
     EXPECT_EQ(grid->columnWidth(added), vbalGrid::kDefaultColumnWidth);
+    grid->setSortKey(added, vbalGrid::SortAscending, vbalGrid::SortText); // row 2 has no cell there
+    grid->sort();
+    EXPECT_EQ(grid->cellText(1, 3), QStringLiteral("second"));
+    EXPECT_EQ(grid->cellText(2, added), QStringLiteral("ok"));
+    EXPECT_TRUE(grid->setCellText(1, added, QStringLiteral("now")));
     grid->clear();
     EXPECT_EQ(grid->rows(), 0);
 }
