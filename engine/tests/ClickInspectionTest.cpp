@@ -3,10 +3,9 @@
 #include "engine/clsMain.h"
 #include "engine/clsWndUtils.h"
 
-#include "FakeMainWindow.h"
+#include "EngineFixture.h"
 #include "platform/desktop/SimDriver.h"
 #include "platform/input/MouseHook.h"
-#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -19,14 +18,8 @@ using pel::platform::sim::WindowSpec;
 
 namespace {
 
-class ClickInspectionTest : public ::testing::Test {
+class ClickInspectionTest : public pel::engine::test::EngineFixture {
 protected:
-    void start()
-    {
-        engine.ReadINI(frm);
-        engine.Init(frm);
-        engine.PreventWin(true);
-    }
 
     pel::platform::WindowHandle window(const std::string& cls, Rect rect, pel::platform::WindowHandle parent = 0)
     {
@@ -38,11 +31,6 @@ protected:
         spec.style = parent ? 0x40000000u : 0x10000000u; // child, or a top-level window without caption
         return driver.createWindow(spec);
     }
-
-    pel::test::TempDir folder;
-    pel::platform::sim::Driver driver;
-    FakeMainWindow frm;
-    clsMain engine{folder.path(), testText};
 };
 
 } // namespace
@@ -93,6 +81,7 @@ TEST_F(ClickInspectionTest, ABlankAfterTheCommaTakesMenusOutOfTheList)
 TEST_F(ClickInspectionTest, AReleaseDoesNotOpenTheGracePeriod)
 {
     start();
+    engine.PreventWin(true);
     engine.MouseHookProc(pel::platform::mouse_message::LeftButtonUp);
     EXPECT_TRUE(engine.PreventWin());
     EXPECT_EQ(frm.mouseHookRestarts, 0);

@@ -2,9 +2,7 @@
 // records what the engine writes.
 #include "engine/clsMain.h"
 
-#include "FakeMainWindow.h"
-#include "WasherDouble.h"
-#include "common/settings/clsIni.h"
+#include "EngineFixture.h"
 #include "engine/clsMouseHookExt.h"
 #include "engine/clsWndUtils.h"
 #include "platform/com/Dispatch.h"
@@ -21,33 +19,7 @@ using pel::engine::test::FakeMainWindow;
 using pel::engine::test::testText;
 
 namespace {
-
-class EngineTest : public ::testing::Test {
-protected:
-    void writeSetting(const std::string& key, const std::string& value)
-    {
-        pel::common::clsIni ini;
-        ini.FileName((folder.path() / "pel.ini").string());
-        ASSERT_TRUE(ini.FileWrite("General", key, value));
-    }
-    std::string readSetting(const std::string& key)
-    {
-        pel::common::clsIni ini;
-        ini.FileName((folder.path() / "pel.ini").string());
-        return ini.FileRead("General", key, "<missing>");
-    }
-    void start(const std::string& commandLine = {})
-    {
-        engine.ReadINI(frm);
-        engine.Init(frm, commandLine);
-    }
-
-    pel::test::TempDir folder;
-    pel::platform::sim::Driver driver;
-    FakeMainWindow frm;
-    clsMain engine{folder.path(), testText};
-};
-
+using EngineTest = pel::engine::test::EngineFixture;
 } // namespace
 
 TEST_F(EngineTest, WithoutTheWasherTheEngineStartsOffWithOneForcedLine)

@@ -3,11 +3,9 @@
 #include "engine/clsMain.h"
 #include "engine/clsWndUtils.h"
 
-#include "FakeMainWindow.h"
-#include "WasherDouble.h"
+#include "EngineFixture.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/SimDriver.h"
-#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -38,30 +36,19 @@ public:
     }
 };
 
-class RegistryTest : public ::testing::Test {
+class RegistryTest : public pel::engine::test::EngineFixture {
 protected:
     void SetUp() override
     {
         registerWasherDouble();
         frm.height = 6840; // every event logged
-        engine.ReadINI(frm);
-        engine.Init(frm);
+        start();
         ASSERT_TRUE(engine.EngineState());
         frm.queue.clear();
     }
 
-    clsWndUtils& utils() { return *engine.moWndUtils(); }
     std::size_t wrapped() { return utils().IECollection().size(); }
-    bool logged(const std::string& line) const
-    {
-        return std::find(frm.queue.begin(), frm.queue.end(), line) != frm.queue.end();
-    }
     static std::string h(const BrowserPtr& b) { return std::to_string(b->hwnd()); }
-
-    pel::test::TempDir folder;
-    pel::platform::sim::Driver driver;
-    FakeMainWindow frm;
-    clsMain engine{folder.path(), testText};
 };
 
 } // namespace

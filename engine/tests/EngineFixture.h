@@ -1,0 +1,52 @@
+#pragma once
+
+#include "FakeMainWindow.h"
+#include "WasherDouble.h"
+#include "common/settings/clsIni.h"
+#include "engine/clsMain.h"
+#include "engine/clsWndUtils.h"
+#include "platform/desktop/SimDriver.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+
+namespace pel::engine::test {
+
+// An engine in a program folder of its own, on a fresh simulated desktop, with
+// a main window that records what it is told.
+class EngineFixture : public ::testing::Test {
+protected:
+    void writeSetting(const std::string& key, const std::string& value)
+    {
+        common::clsIni ini;
+        ini.FileName((folder.path() / "pel.ini").string());
+        ASSERT_TRUE(ini.FileWrite("General", key, value));
+    }
+    std::string readSetting(const std::string& key)
+    {
+        common::clsIni ini;
+        ini.FileName((folder.path() / "pel.ini").string());
+        return ini.FileRead("General", key, "<missing>");
+    }
+    // The main window's load: settings, then the engine's start.
+    void start(const std::string& commandLine = {})
+    {
+        engine.ReadINI(frm);
+        engine.Init(frm, commandLine);
+    }
+    clsWndUtils& utils() { return *engine.moWndUtils(); }
+    bool logged(const std::string& line) const
+    {
+        return std::find(frm.queue.begin(), frm.queue.end(), line) != frm.queue.end();
+    }
+
+    pel::test::TempDir folder;
+    platform::sim::Driver driver;
+    FakeMainWindow frm;
+    clsMain engine{folder.path(), testText};
+};
+
+} // namespace pel::engine::test
