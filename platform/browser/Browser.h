@@ -24,6 +24,12 @@ enum class ReadyState : std::int32_t {
     Complete = 4,
 };
 
+// Commands of commandStateChange.
+namespace browser_command {
+inline constexpr std::int32_t NavigateForward = 1;
+inline constexpr std::int32_t NavigateBack = 2;
+} // namespace browser_command
+
 // Status codes of a failed navigation (NavigateError).
 namespace navigate_status {
 inline constexpr std::int32_t ResourceNotFound = static_cast<std::int32_t>(0x800C0005); // no such host or page
@@ -73,12 +79,19 @@ public:
     // instead. Setting `cancel` opens nothing.
     virtual void newWindow2(BrowserPtr& newWindow, bool& cancel) { (void)newWindow, (void)cancel; }
     virtual void titleChange(const std::string& title) { (void)title; }
+    // Whether a browser command can be used now; after each navigation for
+    // going forward (command 1) and back (command 2) in the history.
+    virtual void commandStateChange(std::int32_t command, bool enable) { (void)command, (void)enable; }
     // The browser window is closing.
     virtual void onQuit() {}
 };
 
 // A browser: a browser window of the desktop (its frame window has class
 // "IEFrame"), a browser control held by a window, or a frame inside a page.
+//
+// Addresses: those of the web (see the simulation's pages), "about:" pages,
+// the browser's own "res:" pages, and local files and folders ("file:" or an
+// absolute path; a folder shows the list of its entries).
 //
 // Navigation runs on the GUI thread's event loop: navigate2() returns at once
 // and the events follow. A navigation started while another is under way (also

@@ -5,6 +5,9 @@
 #include "platform/desktop/SimScheduler.h"
 #include "platform/shell/SimShellWindows.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QUrl>
 
 #include <algorithm>
@@ -102,6 +105,32 @@ std::string errorAddress(const std::string& url, std::int32_t status)
 
 const char* ErrorPage = "<html><head><title>The page cannot be displayed</title></head>"
                         "<body><h1>The page cannot be displayed</h1></body></html>";
+
+std::string escapeHtml(const QString& text)
+{
+    return text.toHtmlEscaped().toStdString();
+}
+
+// A local file or folder as a page; false when there is none.
+bool loadLocal(const QString& path, WebPage& page)
+{
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        const QString name = info.fileName().isEmpty() ? path : info.fileName();
+        std::string html = "<html><head><title>" + escapeHtml(name) + "</title></head><body><ul>";
+        const QDir dir(path);
+        for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
+            html += "<li><a href=\"" + escapeHtml(QUrl::fromLocalFile(entry.absoluteFilePath()).toString()) + "\">" +
+                    escapeHtml(entry.fileName()) + "</a></li>";
+        page.html = html + "</ul></body></html>";
+        return true;
+    }
+    QFile file(path);
+    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+        return false;
+    page.html = file.readAll().toStdString();
+    return true;
+}
 
 // The quoted first arguments of every window.open( call of a script.
 std::vector<std::string> scriptWindowOpens(const std::string& script)
@@ -496,8 +525,14 @@ void SimBrowser::runNavigation(const Navigation& navigation, std::uint64_t gener
     WebPage page;
     std::int32_t failure = 0;
     const std::string scheme = lower(address.substr(0, address.find(':') == std::string::npos ? 0 : address.find(':')));
+    const bool localPath = !address.empty() && address[0] == '/';
     if (scheme == "about") {
         page.html = "";
+    } else if (scheme == "file" || localPath) {
+        const QString path = localPath ? QString::fromStdString(address) : QUrl(QString::fromStdString(address)).toLocalFile();
+        address = QUrl::fromLocalFile(path).toString().toStdString();
+        if (!loadLocal(path, page))
+            failure = navigate_status::ResourceNotFound;
     } else if (scheme == "res") {
         page.html = ErrorPage;
     } else if (!connection().isOnline()) {
@@ -546,6 +581,14 @@ void SimBrowser::runNavigation(const Navigation& navigation, std::uint64_t gener
     raise([&](BrowserEventSink& s) { s.navigateComplete2(asBrowser, address); });
     if (stale(generation))
         return;
+    if (!isFrame) {
+        const bool back = historyIndex_ > 0;
+        const bool forward = historyIndex_ + 1 < static_cast<int>(history_.size());
+        raise([&](BrowserEventSink& s) { s.commandStateChange(browser_command::NavigateForward, forward); });
+        raise([&](BrowserEventSink& s) { s.commandStateChange(browser_command::NavigateBack, back); });
+        if (stale(generation))
+            return;
+    }
 
     if (page.loadDelayMs > 0 && !isFrame) {
         std::weak_ptr<SimBrowser> weak = me;

@@ -20,7 +20,7 @@ namespace pel::platform::sim {
 // A navigation raises, in order: the old page's before-unload, BeforeNavigate2
 // (cancel ends it), DownloadBegin, NavigateError when the address cannot be
 // loaded (then the error page follows unless cancelled), the old page's unload,
-// NavigateComplete2, then for each frame BeforeNavigate2, NavigateComplete2, the
+// NavigateComplete2, CommandStateChange for forward and back, then for each frame BeforeNavigate2, NavigateComplete2, the
 // frame page's load and DocumentComplete, then DownloadComplete, the page's
 // load event, the page's load script, and DocumentComplete. Frames raise no
 // download events. Every event is raised on the top browser's sinks.

@@ -1,6 +1,7 @@
 #include "platform/browser/Browser.h"
 #include "platform/desktop/SimDriver.h"
 #include "platform/shell/ShellWindows.h"
+#include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -71,6 +72,10 @@ public:
             onError(status, cancel);
     }
     void titleChange(const std::string& title) override { log_.push_back("TitleChange " + title); }
+    void commandStateChange(std::int32_t command, bool enable) override
+    {
+        log_.push_back("CommandStateChange " + std::to_string(command) + (enable ? " on" : " off"));
+    }
     void onQuit() override { log_.push_back("OnQuit"); }
 
     BrowserPtr browser;
@@ -118,6 +123,8 @@ TEST_F(NavigationTest, EventsOfANavigationToAPageWithAFrame)
         "DownloadBegin",
         "unload",
         "NavigateComplete2 http://b.example/",
+        "CommandStateChange 1 off",
+        "CommandStateChange 2 on",
         "BeforeNavigate2 http://b.example/side in side",
         "NavigateComplete2 http://b.example/side",
         "DocumentComplete http://b.example/side",
@@ -242,16 +249,51 @@ TEST_F(NavigationTest, AScriptLinkAsksBeforeUnloadWithItsAddressInTheStatusText)
     EXPECT_EQ(driver.browserWindows()[1]->locationUrl(), "http://c.example/");
 }
 
-TEST_F(NavigationTest, HistoryGoesBackAndForward)
+TEST_F(NavigationTest, HistoryGoesBackAndForwardAndReportsWhatIsPossible)
 {
-    auto b = driver.openBrowser("http://a.example/");
+    auto b = browserOnA();
     driver.navigate(b, "http://c.example/");
+    auto commands = [&] {
+        Log out;
+        for (const auto& line : log)
+            if (line.rfind("CommandStateChange", 0) == 0)
+                out.push_back(line);
+        log.clear();
+        return out;
+    };
+    EXPECT_EQ(commands(), (Log{"CommandStateChange 1 off", "CommandStateChange 2 on"}));
     b->goBack();
     driver.pump();
     EXPECT_EQ(b->locationUrl(), "http://a.example/");
+    EXPECT_EQ(commands(), (Log{"CommandStateChange 1 on", "CommandStateChange 2 off"}));
     b->goForward();
     driver.pump();
     EXPECT_EQ(b->locationUrl(), "http://c.example/");
+    EXPECT_EQ(commands(), (Log{"CommandStateChange 1 off", "CommandStateChange 2 on"}));
+}
+
+TEST_F(NavigationTest, LocalFilesAndFoldersLoadEvenOffline)
+{
+    pel::test::TempDir dir;
+    dir.write("dump.html", "<title>Dump</title><input name=\"user\" value=\"ann\">");
+    dir.write("sub/other.txt", "x");
+    driver.setOnline(false);
+    auto b = driver.openBrowser(dir.path().string() + "/dump.html");
+    EXPECT_EQ(b->locationUrl(), "file://" + dir.path().string() + "/dump.html");
+    EXPECT_EQ(b->locationName(), "Dump");
+    EXPECT_EQ(b->document()->getElementsByTagName("input").at(0)->value(), "ann");
+
+    driver.navigate(b, "file://" + dir.path().string());
+    const auto links = b->document()->getElementsByTagName("a");
+    ASSERT_EQ(links.size(), 2u);
+    EXPECT_EQ(links[0]->text(), "dump.html");
+    EXPECT_EQ(links[1]->attribute("href"), "file://" + dir.path().string() + "/sub");
+
+    std::int32_t status = 0;
+    recorder.onError = [&](std::int32_t& s, bool&) { status = s; };
+    connection = b->advise(recorder);
+    driver.navigate(b, dir.path().string() + "/missing.html");
+    EXPECT_EQ(status, navigate_status::ResourceNotFound);
 }
 
 class ShellListTest : public NavigationTest {};
