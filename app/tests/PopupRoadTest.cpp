@@ -318,3 +318,20 @@ TEST_F(PopupRoadTest, AStoredCountThatIsNoNumberDoesNotStopTheRefusal)
     for (int i = 0; i < frm.lstQueue->count(); ++i)
         EXPECT_FALSE(frm.lstQueue->item(i)->text().startsWith("PEL-20 panic"));
 }
+
+TEST_F(PopupRoadTest, TheLoadedWindowIsTopmostWithAMinimizeBoxAndClosingOnlyHidesIt)
+{
+    start();
+    const auto handle = static_cast<platform::WindowHandle>(frm.windowHandle());
+    EXPECT_TRUE(platform::desktop().isTopmost(handle));
+    EXPECT_NE(platform::desktop().styleBits(handle) & platform::style::MinimizeBox, 0u);
+    EXPECT_TRUE(frm.windowFlags() & Qt::WindowMinimizeButtonHint);
+
+    frm.show();
+    frm.msDumpInfo = "record";
+    EXPECT_FALSE(frm.close());
+    EXPECT_FALSE(frm.isVisible());
+    EXPECT_EQ(frm.msDumpInfo, "");
+    driver.advance(1600);
+    EXPECT_EQ(programEnds, 0);
+}
