@@ -10,11 +10,14 @@
 #include <QLabel>
 #include <QLineEdit>
 
+#include <algorithm>
+
 namespace pel::hosts {
 
 namespace {
 constexpr std::uint32_t kButtonColor = 0xFFC0C0;
 constexpr char kBlockAddress[] = "127.0.0.1";
+constexpr int kMaxBoxLength = 100;
 } // namespace
 
 frmEdit::frmEdit(const clsHosts& hosts, QWidget* parent)
@@ -35,7 +38,7 @@ frmEdit::frmEdit(const clsHosts& hosts, QWidget* parent)
     lblDomain->setGeometry(tw(60), tw(90), tw(3700), tw(240));
     txtDomain = new QLineEdit(pnlBoxes);
     txtDomain->setObjectName(QStringLiteral("txtDomain"));
-    txtDomain->setMaxLength(100);
+    txtDomain->setMaxLength(kMaxBoxLength);
     txtDomain->setGeometry(tw(60), tw(360), tw(3700), tw(330));
 
     // The pack's text 933 names another thing than the address, so this label keeps
@@ -45,7 +48,7 @@ frmEdit::frmEdit(const clsHosts& hosts, QWidget* parent)
     lblIP->setGeometry(tw(3880), tw(90), tw(1900), tw(240));
     txtIP = new QLineEdit(pnlBoxes);
     txtIP->setObjectName(QStringLiteral("txtIP"));
-    txtIP->setMaxLength(100);
+    txtIP->setMaxLength(kMaxBoxLength);
     txtIP->setGeometry(tw(3880), tw(360), tw(1900), tw(330));
 
     cmdBlock = makeButton(pnlBack, "cmdBlock", QStringLiteral("Block"), 434, kButtonColor, 60, 1500, 1300, 420);
@@ -74,8 +77,13 @@ bool frmEdit::ShowDialog(int lIndex, const std::string& sAction)
         std::string ip;
         std::string domain;
         if (hosts_.GetHostsRow(lIndex, ip, domain, comment)) {
-            txtIP->setText(qs(ip));
-            txtDomain->setText(qs(domain));
+            // A row longer than the boxes take is shown whole, never cut.
+            const QString ipText = qs(ip);
+            const QString domainText = qs(domain);
+            txtIP->setMaxLength(std::max(kMaxBoxLength, static_cast<int>(ipText.size())));
+            txtDomain->setMaxLength(std::max(kMaxBoxLength, static_cast<int>(domainText.size())));
+            txtIP->setText(ipText);
+            txtDomain->setText(domainText);
         }
         openedRow_ = std::string(hosts_.Row(lIndex));
         openedIP_ = utf8(txtIP->text());

@@ -336,7 +336,11 @@ TEST_F(EditorFixture, OpenWithTextEditorPassesThePathAlone)
 
 TEST_F(EditorFixture, RowDialog)
 {
-    const fs::path file = dir.write("hosts", "# a comment\n#10.0.0.1 intranet\n127.0.0.1\tlocalhost\n");
+    std::string manyNames;
+    for (int i = 0; i < 30; ++i)
+        manyNames += " name" + std::to_string(i) + ".lan";
+    const fs::path file =
+        dir.write("hosts", "# a comment\n#10.0.0.1 intranet\n127.0.0.1\tlocalhost\n10.0.0.9" + manyNames + "\n");
     clsHosts hosts;
     ASSERT_EQ(hosts.OpenHosts(file), clsHosts::LoadResult::Loaded);
 
@@ -380,6 +384,12 @@ TEST_F(EditorFixture, RowDialog)
              emit d->cmdOK->Click();
          },
          true, "127.0.0.1 ads.example"},
+        {"long host part kept whole", 3, "EDIT",
+         [](frmEdit* d) {
+             d->txtIP->setText(QStringLiteral("10.0.0.10"));
+             emit d->cmdOK->Click();
+         },
+         true, "10.0.0.10" + manyNames},
         {"escape", 2, "EDIT", [](frmEdit* d) { pressKey(d, Qt::Key_Escape); }, false, ""},
     };
     for (Case& c : cases) {
