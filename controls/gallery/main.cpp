@@ -1,5 +1,6 @@
 // Renders every control in its main states offscreen into one PNG, so that the
-// drawing can be looked at: pelcontrols_gallery [output.png]
+// drawing can be looked at: pelcontrols_gallery [output.png [scale]]
+// (a scale of 2 or more enlarges the pixels, to check edges and frames).
 
 #include "controls/ButtonEx.h"
 #include "controls/FXPanel.h"
@@ -278,7 +279,10 @@ int main(int argc, char** argv)
 
     w.resize(1100, g.y + g.rowHeight + 20);
     QApplication::processEvents();
-    const QImage shot = w.grab().toImage();
+    QImage shot = w.grab().toImage();
+    const int scale = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
+    if (scale > 1)
+        shot = shot.scaled(shot.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation);
     if (!shot.save(out)) {
         std::fprintf(stderr, "cannot write %s\n", qPrintable(out));
         return 1;
