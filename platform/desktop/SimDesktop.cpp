@@ -1,6 +1,9 @@
 #include "platform/desktop/SimDesktop.h"
 
 #include <QApplication>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QEvent>
 #include <QWidget>
 
@@ -207,8 +210,8 @@ void SimDesktop::eraseWindows(const std::vector<WindowHandle>& handles)
         } else {
             std::erase(zOrder_, h);
         }
-        if (it->second.widget)
-            widgetHandles_.erase(it->second.widget.data());
+        // The widget may be half destroyed already: find it by its handle.
+        std::erase_if(widgetHandles_, [h](const auto& entry) { return entry.second == h; });
         windows_.erase(it);
     }
 }
@@ -286,6 +289,7 @@ void SimDesktop::reset()
     eraseWindows(all);
     processes_.clear();
     cursor_ = {0, 0};
+    driven_ = true;
     fixForeground();
 }
 
@@ -332,19 +336,10 @@ WindowHandle SimDesktop::registerWidget(QWidget* widget, WindowHandle parent, co
 
 void SimDesktop::forgetWidget(WindowHandle window)
 {
-    std::vector<WindowHandle> subtree;
-    auto it = windows_.find(window);
-    if (it == windows_.end())
+    if (!windows_.count(window))
         return;
-    for (auto wit = widgetHandles_.begin(); wit != widgetHandles_.end();) {
-        if (wit->second == window)
-            wit = widgetHandles_.erase(wit);
-        else
-            ++wit;
-    }
+    std::vector<WindowHandle> subtree;
     collectSubtree(window, subtree);
-    if (subtree.empty())
-        subtree.push_back(window);
     eraseWindows(subtree);
     fixForeground();
 }
@@ -462,8 +457,18 @@ WindowHandle SimDesktop::desktopWindow() const
     return desktop_;
 }
 
+bool SimDesktop::onRealDisplay() const
+{
+    if (driven_ || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        return false;
+    const QString platform = QGuiApplication::platformName();
+    return platform != "offscreen" && platform != "minimal" && QGuiApplication::primaryScreen();
+}
+
 Rect SimDesktop::screenRect() const
 {
+    if (onRealDisplay())
+        return toRect(QGuiApplication::primaryScreen()->virtualGeometry());
     return Rect{0, 0, 1920, 1080};
 }
 
@@ -836,6 +841,10 @@ bool SimDesktop::sendCloseCommand(WindowHandle window)
 
 Point SimDesktop::cursorPosition() const
 {
+    if (onRealDisplay()) {
+        const QPoint p = QCursor::pos();
+        return Point{p.x(), p.y()};
+    }
     return cursor_;
 }
 
@@ -843,6 +852,8 @@ void SimDesktop::setCursorPosition(Point point)
 {
     const Rect s = screenRect();
     cursor_ = Point{std::clamp(point.x, s.left, s.right - 1), std::clamp(point.y, s.top, s.bottom - 1)};
+    if (onRealDisplay())
+        QCursor::setPos(cursor_.x, cursor_.y);
 }
 
 ProcessId SimDesktop::currentProcessId() const

@@ -67,7 +67,8 @@ public:
     std::string processImageName(ProcessId process) const;
     std::vector<WindowHandle> windowsOfProcess(ProcessId process) const;
     // Removes every simulated window and process; the program's own widgets
-    // stay. Behaviours are not told.
+    // stay. Behaviours are not told. From then on the cursor and the screen
+    // are simulated ones even on a real display.
     void reset();
 
     // --- Desktop -------------------------------------------------------------
@@ -151,6 +152,9 @@ private:
     void collectSubtree(WindowHandle window, std::vector<WindowHandle>& out) const;
     void eraseWindows(const std::vector<WindowHandle>& handles);
     void fixForeground();
+    // The program runs on a real display and no test drives the desktop: the
+    // cursor and the screen are the real ones.
+    bool onRealDisplay() const;
 
     mutable std::map<WindowHandle, Window> windows_;
     mutable std::vector<WindowHandle> zOrder_; // top-level windows, top first
@@ -159,6 +163,7 @@ private:
     WindowHandle desktop_ = 0;
     WindowHandle foreground_ = 0;
     Point cursor_{0, 0};
+    bool driven_ = false;
     ProcessId nextProcess_ = 4000;
     WindowHandle nextHandle_ = 0x00010010;
     ThreadId guiThread_ = 0;

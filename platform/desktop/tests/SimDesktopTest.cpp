@@ -185,8 +185,20 @@ TEST_F(SimDesktopTest, TheProgramsOwnWindowsAreWindowsOfTheDesktop)
     EXPECT_TRUE(d.isWindow(h));
     EXPECT_FALSE(d.isVisible(h));
 
+    // A child widget with a handle is a child window and goes with its window.
+    auto* child = new QWidget(widget.get());
+    child->setGeometry(10, 10, 50, 50);
+    child->show();
+    const WindowHandle c = d.registerChildWidget(child, "Internet Explorer_Server");
+    EXPECT_EQ(d.parent(c), h);
+    EXPECT_EQ(d.childWindows(h), (std::vector<WindowHandle>{c}));
+    EXPECT_EQ(d.widgetOf(c), child);
+
     widget.reset();
     EXPECT_FALSE(d.isWindow(h));
+    EXPECT_FALSE(d.isWindow(c));
+    QWidget next;
+    EXPECT_EQ(d.widgetOf(d.handleOf(&next)), &next);
 }
 
 } // namespace
