@@ -24,6 +24,11 @@ enum class ReadyState : std::int32_t {
     Complete = 4,
 };
 
+// Flags of navigate2().
+namespace navigate_flag {
+inline constexpr std::int32_t NoHistory = 2; // the page gets no history entry
+} // namespace navigate_flag
+
 // Commands of commandStateChange.
 namespace browser_command {
 inline constexpr std::int32_t NavigateForward = 1;

@@ -412,7 +412,7 @@ void SimBrowser::navigate2(const std::string& url, std::int32_t flags, const std
             return;
         }
     }
-    start(Navigation{url, flags, postData, headers, true});
+    start(Navigation{url, flags, postData, headers, (flags & navigate_flag::NoHistory) == 0});
 }
 
 void SimBrowser::goBack()

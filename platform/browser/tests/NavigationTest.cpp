@@ -270,6 +270,13 @@ TEST_F(NavigationTest, HistoryGoesBackAndForwardAndReportsWhatIsPossible)
     driver.pump();
     EXPECT_EQ(b->locationUrl(), "http://c.example/");
     EXPECT_EQ(commands(), (Log{"CommandStateChange 1 off", "CommandStateChange 2 on"}));
+
+    // A page loaded without a history entry is passed over going back.
+    b->navigate2("http://b.example/", navigate_flag::NoHistory);
+    driver.pump();
+    b->goBack();
+    driver.pump();
+    EXPECT_EQ(b->locationUrl(), "http://a.example/");
 }
 
 TEST_F(NavigationTest, LocalFilesAndFoldersLoadEvenOffline)
