@@ -6,12 +6,42 @@
 #include "engine/clsMain.h"
 
 #include <QApplication>
-#include <QStringList>
+#include <QSocketNotifier>
 
+#include <csignal>
 #include <iostream>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
+
+// A termination request (SIGTERM, SIGINT, SIGHUP: logout, Ctrl+C) ends the
+// program in order, as the Quit command does; the handler only wakes the
+// event loop.
+int g_signalPipe[2] = {-1, -1};
+
+void onTerminationSignal(int)
+{
+    const char byte = 1;
+    [[maybe_unused]] const auto written = ::write(g_signalPipe[1], &byte, 1);
+}
+
+bool watchTerminationSignals()
+{
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, g_signalPipe) != 0)
+        return false;
+    ::fcntl(g_signalPipe[1], F_SETFL, O_NONBLOCK);
+    struct sigaction action {};
+    action.sa_handler = onTerminationSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(sig, &action, nullptr);
+    return true;
+}
 
 // The whole command line after the program's name.
 std::string commandLine(int argc, char** argv)
@@ -44,6 +74,15 @@ int main(int argc, char** argv)
     pel::common::clsLangPack g_LangPack(pel::common::LangPackOwner::MainProgram);
     pel::engine::clsMain engine(pel::common::AppPath(), [&g_LangPack](int n) { return g_LangPack.TrRes(n); });
     pel::app::frmMain frm(engine, &g_LangPack);
+    if (watchTerminationSignals()) {
+        auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
+        QObject::connect(notifier, &QSocketNotifier::activated, &frm, [&frm, notifier] {
+            char byte = 0;
+            [[maybe_unused]] const auto got = ::read(g_signalPipe[0], &byte, 1);
+            notifier->setEnabled(false);
+            frm.mnuQuit_Click();
+        });
+    }
     frm.Form_Load(args);
     frm.show();
     return app.exec();

@@ -67,7 +67,11 @@ TEST(SingleInstance, ASecondStartEndsAtOnceAndLeavesTheFirstRunning)
 
     EXPECT_EQ(first.state(), QProcess::Running);
     EXPECT_TRUE(lockIsHeld(root, runtime));
-    first.kill();
-    first.waitForFinished(10000);
+
+    // A termination request ends the first in order, through the Quit command.
+    first.terminate();
+    ASSERT_TRUE(first.waitForFinished(10000));
+    EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(first.exitCode(), 0);
     EXPECT_FALSE(lockIsHeld(root, runtime));
 }
