@@ -466,6 +466,18 @@ std::string SimBrowser::resolve(const std::string& href) const
     return base.resolved(relative).toString().toStdString();
 }
 
+void SimBrowser::unloadPage()
+{
+    auto doc = document_;
+    if (auto w = doc->pageWindow())
+        w->raiseUnload();
+    if (!isAlive())
+        return;
+    // The page's unload script may still ask for windows.
+    if (auto body = doc->body())
+        runScript(body->attribute("onunload"));
+}
+
 void SimBrowser::leavePage()
 {
     if (!document_)
@@ -563,8 +575,7 @@ void SimBrowser::runNavigation(const Navigation& navigation, std::uint64_t gener
 
     // The old page goes, the new one arrives.
     if (document_) {
-        if (auto w = document_->pageWindow())
-            w->raiseUnload();
+        unloadPage();
         if (stale(generation))
             return;
         leavePage();
@@ -759,10 +770,10 @@ void SimBrowser::closeNow()
     ++generation_;
     busy_ = false;
     if (document_) {
-        if (auto w = document_->pageWindow()) {
+        if (auto w = document_->pageWindow())
             w->raiseBeforeUnload();
-            w->raiseUnload();
-        }
+        if (isAlive())
+            unloadPage();
     }
     if (!isAlive())
         return;

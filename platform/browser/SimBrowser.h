@@ -19,11 +19,14 @@ namespace pel::platform::sim {
 //
 // A navigation raises, in order: the old page's before-unload, BeforeNavigate2
 // (cancel ends it), DownloadBegin, NavigateError when the address cannot be
-// loaded (then the error page follows unless cancelled), the old page's unload,
+// loaded (then the error page follows unless cancelled), the old page's unload
+// event and unload script,
 // NavigateComplete2, CommandStateChange for forward and back, then for each frame BeforeNavigate2, NavigateComplete2, the
 // frame page's load and DocumentComplete, then DownloadComplete, the page's
 // load event, the page's load script, and DocumentComplete. Frames raise no
 // download events. Every event is raised on the top browser's sinks.
+// Scripts are simple: every window.open('address') of a load, unload or click
+// script (or of a "javascript:" link) asks for a new window.
 class SimBrowser final : public Browser {
 public:
     enum class Kind { Window, Control, Frame };
@@ -111,6 +114,7 @@ private:
     bool stale(std::uint64_t generation) const;
     void runScript(const std::string& script);
     std::string resolve(const std::string& href) const;
+    void unloadPage();
     void leavePage();
     void closeNow();
     void updateWindowTitle();

@@ -249,6 +249,20 @@ TEST_F(NavigationTest, AScriptLinkAsksBeforeUnloadWithItsAddressInTheStatusText)
     EXPECT_EQ(driver.browserWindows()[1]->locationUrl(), "http://c.example/");
 }
 
+TEST_F(NavigationTest, PageScriptsAskForWindowsWhenThePageLoadsAndUnloads)
+{
+    driver.addPage("http://pop.example/", R"html(<body onload="window.open('/in')" onunload="window.open('/out')">)html");
+    driver.addPage("http://pop.example/in", "<title>In</title>");
+    driver.addPage("http://pop.example/out", "<title>Out</title>");
+    auto b = driver.openBrowser("http://pop.example/");
+    ASSERT_EQ(driver.browserWindows().size(), 2u);
+    EXPECT_EQ(driver.browserWindows()[1]->locationUrl(), "http://pop.example/in");
+
+    driver.close(b);
+    ASSERT_EQ(driver.browserWindows().size(), 2u);
+    EXPECT_EQ(driver.browserWindows()[1]->locationUrl(), "http://pop.example/out");
+}
+
 TEST_F(NavigationTest, HistoryGoesBackAndForwardAndReportsWhatIsPossible)
 {
     auto b = browserOnA();
