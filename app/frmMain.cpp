@@ -1,6 +1,9 @@
 #include "app/frmMain.h"
 
 #include "common/langpack/clsLangPack.h"
+#include "controls/ButtonEx.h"
+#include "controls/FXPanel.h"
+#include "controls/ListBoxEx.h"
 #include "controls/Seg.h"
 #include "engine/MainWindowPort.h"
 #include "engine/ModMain.h"
@@ -55,12 +58,31 @@ QLabel* panel(QWidget* parent, const QRect& twips)
     return l;
 }
 
-QPushButton* button(QWidget* parent, const QString& caption, const QRect& twips, bool checkable = false)
+QPushButton* button(QWidget* parent, const QString& caption, const QRect& twips)
 {
     auto* b = new QPushButton(caption, parent);
-    b->setCheckable(checkable);
     b->setGeometry(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
     return b;
+}
+
+// A skinned button; a toggle shows its Value (0 pressed, 1 raised).
+controls::ButtonEx* skinnedButton(QWidget* parent, const QString& caption, const QRect& twips, bool toggle = false)
+{
+    auto* b = new controls::ButtonEx(parent);
+    b->setCaption(caption);
+    if (toggle) {
+        b->setStyle(controls::ButtonEx::ToggleButton);
+        b->setValue(1);
+    }
+    b->setGeometry(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
+    return b;
+}
+
+controls::ListBoxEx* listBox(QWidget* parent, const QRect& twips)
+{
+    auto* l = new controls::ListBoxEx(parent);
+    l->setGeometry(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
+    return l;
 }
 
 } // namespace
@@ -89,17 +111,16 @@ void frmMain::buildControls()
     setCentralWidget(form);
     form->setFixedWidth(px(7875));
 
-    cmdStart = button(form, tr("&Stopped"), {60, 60, 1335, 375}, true);
-    cmdNatural = button(form, tr("Natural"), {60, 480, 1335, 375}, true);
-    cmdStrict = button(form, tr("Strict"), {60, 900, 1335, 375}, true);
-    cmdPanic = button(form, tr("Panic!"), {60, 1485, 1335, 375});
+    cmdStart = skinnedButton(form, tr("&Stopped"), {60, 60, 1335, 375}, true);
+    cmdNatural = skinnedButton(form, tr("Natural"), {60, 480, 1335, 375}, true);
+    cmdStrict = skinnedButton(form, tr("Strict"), {60, 900, 1335, 375}, true);
+    cmdPanic = skinnedButton(form, tr("Panic!"), {60, 1485, 1335, 375});
     cmdStart->setProperty(common::kTagProperty, QStringLiteral("13"));
     cmdNatural->setProperty(common::kTagProperty, QStringLiteral("15"));
     cmdStrict->setProperty(common::kTagProperty, QStringLiteral("17"));
     cmdPanic->setProperty(common::kTagProperty, QStringLiteral("18"));
 
-    PnlMain = new QFrame(form);
-    PnlMain->setFrameShape(QFrame::StyledPanel);
+    PnlMain = new controls::FXPanel(form);
     PnlMain->setGeometry(px(1500), px(60), px(6300), px(2820));
     pnlTerminated_host = new QFrame(PnlMain);
     pnlTerminated_host->setGeometry(px(45), px(45), px(6210), px(1300));
@@ -107,10 +128,10 @@ void frmMain::buildControls()
     pnlActive_host->setGeometry(px(45), px(1395), px(6210), px(1380));
     auto* activeLabel = new QLabel(tr("Active browsers"), pnlActive_host);
     activeLabel->setGeometry(0, 0, px(3000), px(255));
-    lstActive = new QListWidget(pnlActive_host);
-    lstActive->setGeometry(0, px(270), px(6210), px(1100));
+    lstActive = listBox(pnlActive_host, {0, 270, 6210, 1100});
 
-    pnlInfo = panel(form, {1500, 2955, 4800, 300});
+    pnlInfo = new controls::FXPanel(form);
+    pnlInfo->setGeometry(px(1500), px(2955), px(4800), px(300));
     pnlInfo2 = new QFrame(form);
     pnlInfo2->setStyleSheet(QStringLiteral("background: black;"));
     pnlInfo2->setGeometry(px(6360), px(2955), px(1440), px(300));
@@ -124,14 +145,13 @@ void frmMain::buildControls()
     // Diagnostic area, below the visible part unless the window is tall enough.
     FXPanel1 = new QFrame(form);
     FXPanel1->setGeometry(px(0), px(3420), px(7875), px(3300));
-    cmdHide = button(FXPanel1, tr("Hide"), {60, 150, 1335, 375});
+    cmdHide = skinnedButton(FXPanel1, tr("Hide"), {60, 150, 1335, 375});
     auto* queueLabel = new QLabel(QStringLiteral("PEL-20 message queue"), FXPanel1);
     queueLabel->setGeometry(px(1500), 0, px(3000), px(255));
-    ButtonEx2 = button(FXPanel1, tr("&Clear"), {6600, 0, 1200, 300});
+    ButtonEx2 = skinnedButton(FXPanel1, tr("&Clear"), {6600, 0, 1200, 300});
     ButtonEx2->setToolTip(QStringLiteral("Clear PEL-20 message queue."));
-    lstQueue = new QListWidget(FXPanel1);
+    lstQueue = listBox(FXPanel1, {1500, 300, 6300, 1500});
     lstQueue->setObjectName(QStringLiteral("lstQueue"));
-    lstQueue->setGeometry(px(1500), px(300), px(6300), px(1500));
     pnlWarpped = panel(FXPanel1, {1500, 1850, 1200, 285});
     pnlActiveCls = panel(FXPanel1, {2800, 1850, 3000, 285});
     pnlValidRect = panel(FXPanel1, {1500, 2200, 400, 285});
@@ -139,12 +159,12 @@ void frmMain::buildControls()
     pnlAllowed = panel(FXPanel1, {2500, 2200, 400, 285});
     pnlActiveTitle = panel(FXPanel1, {1500, 2550, 6300, 285});
 
-    connect(cmdStart, &QPushButton::clicked, this, [this] { cmdStart_Click(); });
-    connect(cmdNatural, &QPushButton::clicked, this, [this] { engine_.EngineMode(true); });
-    connect(cmdStrict, &QPushButton::clicked, this, [this] { engine_.EngineMode(false); });
-    connect(cmdHide, &QPushButton::clicked, this,
+    connect(cmdStart, &controls::ButtonEx::Click, this, [this] { cmdStart_Click(); });
+    connect(cmdNatural, &controls::ButtonEx::Click, this, [this] { engine_.EngineMode(true); });
+    connect(cmdStrict, &controls::ButtonEx::Click, this, [this] { engine_.EngineMode(false); });
+    connect(cmdHide, &controls::ButtonEx::Click, this,
             [this] { engine_.ShowHideTerminatedList(engine_.Settings().LogPopups); });
-    connect(ButtonEx2, &QPushButton::clicked, this, [this] { lstQueue->clear(); });
+    connect(ButtonEx2, &controls::ButtonEx::Click, this, [this] { lstQueue->mcListBox->clear(); });
 }
 
 void frmMain::buildMenus()
@@ -334,28 +354,29 @@ void frmMain::setTallLayout(bool tall)
 
 int frmMain::queueCount() const
 {
-    return lstQueue->count();
+    return lstQueue->mcListBox->count();
 }
 
 void frmMain::queueClear()
 {
-    lstQueue->clear();
+    lstQueue->mcListBox->clear();
 }
 
 void frmMain::queueAdd(const std::string& line)
 {
-    lstQueue->addItem(qs(line));
+    lstQueue->mcListBox->addItem(qs(line));
 }
 
 void frmMain::queueSelectLast()
 {
-    if (lstQueue->count() > 0)
-        lstQueue->setCurrentRow(lstQueue->count() - 1);
+    QListWidget* list = lstQueue->mcListBox;
+    if (list->count() > 0)
+        list->setCurrentRow(list->count() - 1);
 }
 
 void frmMain::setStatusText(const std::string& text)
 {
-    pnlInfo->setText(qs(text));
+    pnlInfo->setCaption(qs(text));
 }
 
 void frmMain::setCounterText(const std::string& text)
@@ -365,8 +386,8 @@ void frmMain::setCounterText(const std::string& text)
 
 void frmMain::setStartButton(bool pressed, const std::string& caption, int textNumber)
 {
-    cmdStart->setChecked(pressed);
-    cmdStart->setText(qs(caption));
+    cmdStart->setValue(pressed ? 0 : 1);
+    cmdStart->setCaption(qs(caption));
     cmdStart->setProperty("Tag", QString::number(textNumber));
 }
 
@@ -379,18 +400,18 @@ void frmMain::setModeLook(bool natural)
 {
     mnuNatural->setChecked(natural);
     mnuStrict->setChecked(!natural);
-    cmdNatural->setChecked(natural);
-    cmdStrict->setChecked(!natural);
+    cmdNatural->setValue(natural ? 0 : 1);
+    cmdStrict->setValue(natural ? 1 : 0);
 }
 
 void frmMain::clearActiveList()
 {
-    lstActive->clear();
+    lstActive->mcListBox->clear();
 }
 
 void frmMain::addActiveItem(const std::string& address, std::intptr_t hwnd)
 {
-    auto* item = new QListWidgetItem(qs(address), lstActive);
+    auto* item = new QListWidgetItem(qs(address), lstActive->mcListBox);
     item->setData(Qt::UserRole, QVariant::fromValue<qlonglong>(hwnd));
 }
 

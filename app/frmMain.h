@@ -19,6 +19,9 @@ namespace pel::common {
 class clsLangPack;
 }
 namespace pel::controls {
+class ButtonEx;
+class FXPanel;
+class ListBoxEx;
 class Seg;
 }
 namespace pel::engine {
@@ -52,22 +55,22 @@ public:
     void setProgramEnd(std::function<void()> end) { programEnd_ = std::move(end); }
 
     // Controls, named as in the design.
-    QPushButton* cmdStart = nullptr;
-    QPushButton* cmdNatural = nullptr;
-    QPushButton* cmdStrict = nullptr;
-    QPushButton* cmdPanic = nullptr;
-    QPushButton* cmdHide = nullptr;
-    QFrame* PnlMain = nullptr;
+    controls::ButtonEx* cmdStart = nullptr;
+    controls::ButtonEx* cmdNatural = nullptr;
+    controls::ButtonEx* cmdStrict = nullptr;
+    controls::ButtonEx* cmdPanic = nullptr;
+    controls::ButtonEx* cmdHide = nullptr;
+    controls::FXPanel* PnlMain = nullptr;
     QFrame* pnlTerminated_host = nullptr;
     QFrame* pnlActive_host = nullptr;
-    QListWidget* lstActive = nullptr;
-    QLabel* pnlInfo = nullptr;
+    controls::ListBoxEx* lstActive = nullptr;
+    controls::FXPanel* pnlInfo = nullptr;
     QFrame* pnlInfo2 = nullptr;
     controls::Seg* segMain = nullptr;
     QPushButton* cmdReset = nullptr;
     QFrame* FXPanel1 = nullptr;
-    QListWidget* lstQueue = nullptr;
-    QPushButton* ButtonEx2 = nullptr;
+    controls::ListBoxEx* lstQueue = nullptr;
+    controls::ButtonEx* ButtonEx2 = nullptr;
     QLabel* pnlWarpped = nullptr;
     QLabel* pnlActiveCls = nullptr;
     QLabel* pnlActiveTitle = nullptr;

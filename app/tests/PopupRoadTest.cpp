@@ -2,6 +2,9 @@
 // browser windows with pages, real clicks through the mouse hook and real
 // pop-ups, and what the engine makes of them.
 #include "app/frmMain.h"
+#include "controls/ButtonEx.h"
+#include "controls/FXPanel.h"
+#include "controls/ListBoxEx.h"
 #include "controls/Seg.h"
 #include "common/settings/clsIni.h"
 #include "engine/clsMain.h"
@@ -130,8 +133,8 @@ TEST_F(PopupRoadTest, AValidClickAdmitsOneWindowAndAWindowWithoutAClickIsCapture
 
     const std::string hwnd = std::to_string(news->hwnd());
     std::vector<std::string> lines;
-    for (int i = 0; i < frm.lstQueue->count(); ++i)
-        lines.push_back(frm.lstQueue->item(i)->text().toStdString());
+    for (int i = 0; i < frm.lstQueue->mcListBox->count(); ++i)
+        lines.push_back(frm.lstQueue->mcListBox->item(i)->text().toStdString());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "NEW_WIN_ENA, " + hwnd), lines.end());
     EXPECT_NE(std::find(lines.begin(), lines.end(), "NEW_WIN_DIS:Pr: True, Va:True, " + hwnd), lines.end());
 
@@ -271,7 +274,7 @@ TEST_F(PopupRoadTest, QuitEndsTheProgramThroughTheQuitTimer)
     frm.mnuQuit_Click();
     EXPECT_TRUE(engine.Quitting());
     EXPECT_FALSE(frm.isEnabled());
-    EXPECT_EQ(frm.pnlInfo->text(), "T167");
+    EXPECT_EQ(frm.pnlInfo->caption(), "T167");
     EXPECT_TRUE(engine.moWndUtils()->IECollection().empty());
     // Clicks no longer start a grace period.
     engine.PreventWin(true);
@@ -315,8 +318,8 @@ TEST_F(PopupRoadTest, AStoredCountThatIsNoNumberDoesNotStopTheRefusal)
     EXPECT_EQ(target, engine.PopupHosts()[0]->WebBrowser1->object());
     EXPECT_EQ(stored("PopupsKilled"), "1");
     EXPECT_EQ(frm.segMain->value(), "1");
-    for (int i = 0; i < frm.lstQueue->count(); ++i)
-        EXPECT_FALSE(frm.lstQueue->item(i)->text().startsWith("PEL-20 panic"));
+    for (int i = 0; i < frm.lstQueue->mcListBox->count(); ++i)
+        EXPECT_FALSE(frm.lstQueue->mcListBox->item(i)->text().startsWith("PEL-20 panic"));
 }
 
 TEST_F(PopupRoadTest, TheLoadedWindowIsTopmostWithAMinimizeBoxAndClosingOnlyHidesIt)
@@ -334,4 +337,22 @@ TEST_F(PopupRoadTest, TheLoadedWindowIsTopmostWithAMinimizeBoxAndClosingOnlyHide
     EXPECT_EQ(frm.msDumpInfo, "");
     driver.advance(1600);
     EXPECT_EQ(programEnds, 0);
+}
+
+TEST_F(PopupRoadTest, TheStartButtonSwitchesTheEngineAndShowsItsState)
+{
+    start();
+    frm.showNormal();
+    driver.pump();
+    EXPECT_EQ(frm.cmdStart->value(), 0);
+    EXPECT_EQ(frm.cmdStart->caption(), "T102");
+    const QPoint centre = frm.cmdStart->mapToGlobal(frm.cmdStart->rect().center());
+    driver.click({centre.x(), centre.y()});
+    EXPECT_FALSE(engine.EngineState());
+    EXPECT_EQ(frm.cmdStart->value(), 1);
+    EXPECT_EQ(frm.cmdStart->caption(), "T101");
+    EXPECT_EQ(frm.cmdStart->property("Tag").toString(), "101");
+    EXPECT_FALSE(frm.mnuStart->isChecked());
+    EXPECT_EQ(frm.pnlInfo->caption(), "T103");
+    EXPECT_EQ(frm.iconResource(), 103);
 }
