@@ -5,7 +5,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <functional>
+#include <cstdint>
+#include <cstdio>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <fcntl.h>
@@ -29,6 +30,17 @@ bool isPrivateFolder(const char* dir)
     return st.st_uid == ::getuid() && (st.st_mode & 077) == 0;
 }
 
+// FNV-1a: a name that stays the same from one build of the program to the next.
+std::uint64_t stableHash(const std::string& text)
+{
+    std::uint64_t h = 14695981039346656037ull;
+    for (const unsigned char c : text) {
+        h ^= c;
+        h *= 1099511628211ull;
+    }
+    return h;
+}
+
 } // namespace
 
 fs::path InstanceLock::defaultPath()
@@ -37,9 +49,9 @@ fs::path InstanceLock::defaultPath()
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
     if (!isPrivateFolder(runtime))
         return root / "pelmain.lock";
-    const std::size_t tag = std::hash<std::string>{}(fs::weakly_canonical(root).string());
+    const std::uint64_t tag = stableHash(fs::weakly_canonical(root).string());
     char name[64];
-    std::snprintf(name, sizeof name, "pelmain-%016zx.lock", tag);
+    std::snprintf(name, sizeof name, "pelmain-%016llx.lock", static_cast<unsigned long long>(tag));
     return fs::path(runtime) / name;
 }
 
