@@ -144,6 +144,17 @@ TEST_F(PopupRoadTest, AValidClickAdmitsOneWindowAndAWindowWithoutAClickIsCapture
     EXPECT_FALSE(target->isAlive());
 }
 
+TEST_F(PopupRoadTest, AClickRecordsTheForegroundBrowser)
+{
+    start();
+    driver.clickElement(news, "text");
+    EXPECT_EQ(engine.ActiveURL(), "http://news.example/");
+    EXPECT_EQ(engine.ActiveTitle(), "News");
+    EXPECT_EQ(engine.ActiveHwnd(), news->hwnd());
+    EXPECT_EQ(engine.moWndUtils()->LastClickedClass(), "Internet Explorer_Server");
+    EXPECT_EQ(frm.pnlActiveTitle->text(), "News"); // the document title replaces the window title
+}
+
 TEST_F(PopupRoadTest, OneClickAdmitsOnlyTheFirstOfTwoWindows)
 {
     start();

@@ -23,13 +23,13 @@ protected:
 
     pel::platform::WindowHandle window(const std::string& cls, Rect rect, pel::platform::WindowHandle parent = 0)
     {
-        WindowSpec spec;
-        spec.className = cls;
-        spec.title = cls;
-        spec.rect = rect;
-        spec.parent = parent;
-        spec.style = parent ? 0x40000000u : 0x10000000u; // child, or a top-level window without caption
-        return driver.createWindow(spec);
+        WindowSpec design;
+        design.className = cls;
+        design.title = cls;
+        design.rect = rect;
+        design.parent = parent;
+        design.style = parent ? 0x40000000u : 0x10000000u; // child, or a top-level window without caption
+        return driver.createWindow(design);
     }
 };
 
