@@ -1,5 +1,6 @@
 #include "engine/clsMain.h"
 
+#include "common/registry/clsSmartReg.h"
 #include "common/settings/clsIni.h"
 #include "engine/ActivityLog.h"
 #include "engine/MainWindowPort.h"
@@ -88,9 +89,26 @@ void clsMain::ReadINI(MainWindowPort& frm)
     mfrmMain_ = &frm;
     settings_ = readEngineSettings(
         [this](const std::string& key, const std::string& def) { return iniRead(folder_, key, def); });
+    AutoStart(settings_.LoadAtStartup);
     ShowHideTerminatedList(settings_.LogPopups);
     frm.setMouseHookTimerInterval(settings_.ReleaseInterval);
     frm.setCounterText(settings_.PopupsKilled > 0 ? std::to_string(settings_.PopupsKilled) : std::string());
+}
+
+void clsMain::AutoStart(bool b)
+{
+    constexpr uint32_t kLocalMachine = 0x80000002;
+    try {
+        common::clsSmartReg reg;
+        if (b) {
+            reg.CreateKey(kLocalMachine, "", kRunKey);
+            reg.SetValue(kLocalMachine, kRunKey, kRunValue, (folder_ / "pelmain").string());
+        } else {
+            reg.DeleteRegValue(kLocalMachine, kRunKey, kRunValue);
+        }
+    } catch (...) {
+        // the registry refused: nothing changes
+    }
 }
 
 // --- start and end ----------------------------------------------------------------

@@ -57,6 +57,11 @@ public:
     // Starts the engine with the main window; `commandLine` is the whole
     // command line after the program name.
     void Init(MainWindowPort& frm, const std::string& commandLine = {});
+    // Starts the program with the system (True) or not: the machine's Run value
+    // "pelmora" names the program, or is removed.
+    void AutoStart(bool b);
+    static constexpr const char* kRunKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
+    static constexpr const char* kRunValue = "pelmora";
     void QuitEngine();
     void RemoveDeadIEs();
 

@@ -3,6 +3,7 @@
 #include "engine/clsMain.h"
 
 #include "EngineFixture.h"
+#include "common/registry/clsSmartReg.h"
 #include "engine/clsMouseHookExt.h"
 #include "engine/clsWndUtils.h"
 #include "platform/com/Dispatch.h"
@@ -187,4 +188,17 @@ TEST_F(EngineTest, AFailingDecisionRefusesTheWindowWithAForcedPanicLine)
     EXPECT_EQ(frm.queue[0], "PEL-20 panic: , Object variable or With block variable not set");
     EXPECT_EQ(readSetting("PopupsKilled"), "<missing>");
     EXPECT_EQ(frm.iconTimerStarts, 0);
+}
+
+TEST_F(EngineTest, TheRunValueFollowsLoadAtStartupAtEveryStart)
+{
+    constexpr uint32_t kLocalMachine = 0x80000002;
+    pel::common::clsSmartReg reg;
+    writeSetting("LoadAtStartup", "true");
+    engine.ReadINI(frm);
+    EXPECT_EQ(reg.ReturnREgistryValue(kLocalMachine, clsMain::kRunKey, clsMain::kRunValue),
+              (folder.path() / "pelmain").string());
+    writeSetting("LoadAtStartup", "False");
+    engine.ReadINI(frm);
+    EXPECT_EQ(reg.ReturnREgistryValue(kLocalMachine, clsMain::kRunKey, clsMain::kRunValue), "");
 }
