@@ -1,4 +1,5 @@
 // modMain: the start of pelmain.
+#include "app/InstanceChannel.h"
 #include "app/frmMain.h"
 #include "common/langpack/clsLangPack.h"
 #include "common/settings/AppPath.h"
@@ -9,6 +10,7 @@
 #include <QSocketNotifier>
 
 #include <csignal>
+#include <filesystem>
 #include <iostream>
 #include <string>
 
@@ -59,11 +61,16 @@ std::string commandLine(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    // One copy per user: a second start ends at once and leaves the first alone.
-    pel::engine::InstanceLock lock(pel::engine::InstanceLock::defaultPath());
+    // One copy per user: a second start asks the first to show its main window
+    // and ends at once.
+    const std::filesystem::path lockPath = pel::engine::InstanceLock::defaultPath();
+    pel::engine::InstanceLock lock(lockPath);
     if (!lock.tryAcquire()) {
-        if (lock.otherInstanceRuns())
+        if (lock.otherInstanceRuns()) {
+            QCoreApplication asker(argc, argv);
+            pel::app::InstanceChannel::requestShow(pel::engine::InstanceLock::channelPath(lockPath));
             return 0;
+        }
         std::cerr << "pelmain: " << lock.error() << " (starting without the single-instance guard)\n";
     }
 
@@ -81,6 +88,15 @@ int main(int argc, char** argv)
             [[maybe_unused]] const auto got = ::read(g_signalPipe[0], &byte, 1);
             notifier->setEnabled(false);
             frm.mnuQuit_Click();
+        });
+    }
+    pel::app::InstanceChannel channel;
+    if (lock.held()) {
+        channel.listen(pel::engine::InstanceLock::channelPath(lockPath), [&frm] {
+            frm.setWindowState(frm.windowState() & ~Qt::WindowMinimized);
+            frm.show();
+            frm.raise();
+            frm.activateWindow();
         });
     }
     frm.Form_Load(args);

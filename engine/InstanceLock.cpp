@@ -55,6 +55,13 @@ fs::path InstanceLock::defaultPath()
     return fs::path(runtime) / name;
 }
 
+fs::path InstanceLock::channelPath(const fs::path& lockPath)
+{
+    fs::path socket = lockPath;
+    socket.replace_extension(".sock");
+    return socket;
+}
+
 InstanceLock::InstanceLock(fs::path path)
     : path_(std::move(path))
 {

@@ -17,6 +17,9 @@ public:
     // or the platform root itself when there is no private runtime folder.
     static std::filesystem::path defaultPath();
 
+    // The socket on which the program holding `lockPath` hears a second start.
+    static std::filesystem::path channelPath(const std::filesystem::path& lockPath);
+
     explicit InstanceLock(std::filesystem::path path);
     ~InstanceLock();
     InstanceLock(const InstanceLock&) = delete;

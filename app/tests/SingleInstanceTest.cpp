@@ -1,4 +1,5 @@
 // pelmain as a process: a second start ends at once and leaves the first running.
+#include "app/InstanceChannel.h"
 #include "engine/InstanceLock.h"
 #include "testing/TempDir.h"
 
@@ -6,6 +7,7 @@
 
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QCoreApplication>
 #include <QThread>
 
 #include <sys/stat.h>
@@ -74,4 +76,27 @@ TEST(SingleInstance, ASecondStartEndsAtOnceAndLeavesTheFirstRunning)
     EXPECT_EQ(first.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(first.exitCode(), 0);
     EXPECT_FALSE(lockIsHeld(root, runtime));
+}
+
+TEST(InstanceChannel, ASecondStartAsksTheFirstToShowItself)
+{
+    pel::test::TempDir runtime;
+    const auto socket = pel::engine::InstanceLock::channelPath(runtime / "pelmain.lock");
+    EXPECT_FALSE(pel::app::InstanceChannel::requestShow(socket, 200)); // nobody listens yet
+
+    int shown = 0;
+    pel::app::InstanceChannel channel;
+    ASSERT_TRUE(channel.listen(socket, [&] { ++shown; }));
+    // The asking side blocks, so it runs on a thread of its own here.
+    bool asked = false;
+    QThread* asker = QThread::create([&] { asked = pel::app::InstanceChannel::requestShow(socket); });
+    asker->start();
+    for (int i = 0; i < 200 && shown == 0; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(5);
+    }
+    asker->wait();
+    delete asker;
+    EXPECT_TRUE(asked);
+    EXPECT_EQ(shown, 1);
 }
