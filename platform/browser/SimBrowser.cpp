@@ -1,5 +1,8 @@
 #include "platform/browser/SimBrowser.h"
 
+#include "platform/core/AsciiText.h"
+#include "platform/core/ServiceSlot.h"
+
 #include "platform/browser/SimWeb.h"
 #include "platform/desktop/SimDesktop.h"
 #include "platform/desktop/SimScheduler.h"
@@ -27,9 +30,9 @@ public:
     }
 };
 
-std::unique_ptr<BrowserEngine>& engineSlot()
+ServiceSlot<BrowserEngine, SimBrowserEngine>& engineSlot()
 {
-    static std::unique_ptr<BrowserEngine> slot;
+    static ServiceSlot<BrowserEngine, SimBrowserEngine> slot;
     return slot;
 }
 
@@ -40,10 +43,9 @@ constexpr int BorderWidth = 4;
 constexpr int WindowWidth = 800;
 constexpr int WindowHeight = 600;
 
-std::string lower(std::string s)
+std::string lower(const std::string& s)
 {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
+    return asciiLower(s);
 }
 
 bool startsWith(const std::string& text, const std::string& prefix)
@@ -814,15 +816,12 @@ void SimBrowser::frameRemoved()
 
 BrowserEngine& browserEngine()
 {
-    auto& slot = sim::engineSlot();
-    if (!slot)
-        slot = std::make_unique<sim::SimBrowserEngine>();
-    return *slot;
+    return sim::engineSlot().get();
 }
 
 void installBrowserEngine(std::unique_ptr<BrowserEngine> implementation)
 {
-    sim::engineSlot() = std::move(implementation);
+    sim::engineSlot().install(std::move(implementation));
 }
 
 BrowserPtr createBrowserApplication()

@@ -1,5 +1,7 @@
 #include "platform/browser/SimDocument.h"
 
+#include "platform/core/AsciiText.h"
+
 #include "platform/browser/SimBrowser.h"
 
 #include <algorithm>
@@ -12,10 +14,9 @@ namespace pel::platform {
 namespace sim {
 namespace {
 
-std::string lower(std::string s)
+std::string lower(const std::string& s)
 {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
+    return asciiLower(s);
 }
 
 std::string upper(std::string s)

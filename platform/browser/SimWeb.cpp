@@ -1,5 +1,7 @@
 #include "platform/browser/SimWeb.h"
 
+#include "platform/core/ServiceSlot.h"
+
 #include <QUrl>
 
 #include <memory>
@@ -8,9 +10,9 @@
 namespace pel::platform {
 namespace {
 
-std::unique_ptr<Connection>& connectionSlot()
+ServiceSlot<Connection, sim::SimConnection>& connectionSlot()
 {
-    static std::unique_ptr<Connection> slot;
+    static ServiceSlot<Connection, sim::SimConnection> slot;
     return slot;
 }
 
@@ -18,24 +20,19 @@ std::unique_ptr<Connection>& connectionSlot()
 
 Connection& connection()
 {
-    if (!connectionSlot())
-        connectionSlot() = std::make_unique<sim::SimConnection>();
-    return *connectionSlot();
+    return connectionSlot().get();
 }
 
 void installConnection(std::unique_ptr<Connection> implementation)
 {
-    connectionSlot() = std::move(implementation);
+    connectionSlot().install(std::move(implementation));
 }
 
 namespace sim {
 
 SimConnection& simConnection()
 {
-    auto* s = dynamic_cast<SimConnection*>(&connection());
-    if (!s)
-        throw std::logic_error("the simulated connection is not the one in use");
-    return *s;
+    return connectionSlot().defaultImplementation("the simulated connection");
 }
 
 SimWeb& simWeb()

@@ -1,5 +1,8 @@
 #include "platform/desktop/SimDesktop.h"
 
+#include "platform/core/AsciiText.h"
+#include "platform/core/ServiceSlot.h"
+
 #include <QApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -15,16 +18,15 @@
 namespace pel::platform {
 namespace {
 
-std::unique_ptr<Desktop>& desktopSlot()
+ServiceSlot<Desktop, sim::SimDesktop>& desktopSlot()
 {
-    static std::unique_ptr<Desktop> slot;
+    static ServiceSlot<Desktop, sim::SimDesktop> slot;
     return slot;
 }
 
-std::string lower(std::string s)
+std::string lower(const std::string& s)
 {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
+    return asciiLower(s);
 }
 
 Rect toRect(const QRect& r)
@@ -83,25 +85,19 @@ private:
 
 Desktop& desktop()
 {
-    auto& slot = desktopSlot();
-    if (!slot)
-        slot = std::make_unique<sim::SimDesktop>();
-    return *slot;
+    return desktopSlot().get();
 }
 
 void installDesktop(std::unique_ptr<Desktop> implementation)
 {
-    desktopSlot() = std::move(implementation);
+    desktopSlot().install(std::move(implementation));
 }
 
 namespace sim {
 
 SimDesktop& simDesktop()
 {
-    auto* s = dynamic_cast<SimDesktop*>(&desktop());
-    if (!s)
-        throw std::logic_error("the simulated desktop is not the one in use");
-    return *s;
+    return desktopSlot().defaultImplementation("the simulated desktop");
 }
 
 SimDesktop::SimDesktop()

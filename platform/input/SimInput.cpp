@@ -1,5 +1,7 @@
 #include "platform/input/SimInput.h"
 
+#include "platform/core/ServiceSlot.h"
+
 #include "platform/desktop/Desktop.h"
 
 #include <QApplication>
@@ -14,24 +16,6 @@
 
 namespace pel::platform {
 namespace {
-
-template <class Interface, class Sim>
-struct ServiceSlot {
-    std::unique_ptr<Interface> slot;
-    Interface& get()
-    {
-        if (!slot)
-            slot = std::make_unique<Sim>();
-        return *slot;
-    }
-    Sim& sim()
-    {
-        auto* s = dynamic_cast<Sim*>(&get());
-        if (!s)
-            throw std::logic_error("the simulated input service is not the one in use");
-        return *s;
-    }
-};
 
 ServiceSlot<MouseHook, sim::SimMouseHook>& hookSlot()
 {
@@ -117,7 +101,7 @@ MouseHook& mouseHook()
 }
 void installMouseHook(std::unique_ptr<MouseHook> implementation)
 {
-    hookSlot().slot = std::move(implementation);
+    hookSlot().install(std::move(implementation));
 }
 KeyState& keyState()
 {
@@ -125,7 +109,7 @@ KeyState& keyState()
 }
 void installKeyState(std::unique_ptr<KeyState> implementation)
 {
-    keySlot().slot = std::move(implementation);
+    keySlot().install(std::move(implementation));
 }
 Sound& sound()
 {
@@ -133,22 +117,22 @@ Sound& sound()
 }
 void installSound(std::unique_ptr<Sound> implementation)
 {
-    soundSlot().slot = std::move(implementation);
+    soundSlot().install(std::move(implementation));
 }
 
 namespace sim {
 
 SimMouseHook& simMouseHook()
 {
-    return hookSlot().sim();
+    return hookSlot().defaultImplementation("the simulated mouse hook");
 }
 SimKeyState& simKeyState()
 {
-    return keySlot().sim();
+    return keySlot().defaultImplementation("the simulated key state");
 }
 SimSound& simSound()
 {
-    return soundSlot().sim();
+    return soundSlot().defaultImplementation("the simulated sound");
 }
 
 // --- mouse hook ----------------------------------------------------------------

@@ -1,8 +1,8 @@
 #include "platform/registry/Registry.h"
 
+#include "platform/core/ServiceSlot.h"
 #include "platform/registry/SqliteRegistry.h"
 
-#include <mutex>
 
 namespace pel::platform {
 
@@ -77,22 +77,21 @@ std::vector<std::string> RegValue::strings() const
 }
 
 namespace {
-std::mutex g_registryMutex;
-std::unique_ptr<Registry> g_registry;
+ServiceSlot<Registry, SqliteRegistry>& registrySlot()
+{
+    static ServiceSlot<Registry, SqliteRegistry> slot;
+    return slot;
+}
 } // namespace
 
 Registry& registry()
 {
-    std::lock_guard lock(g_registryMutex);
-    if (!g_registry)
-        g_registry = std::make_unique<SqliteRegistry>();
-    return *g_registry;
+    return registrySlot().get();
 }
 
 void setRegistry(std::unique_ptr<Registry> replacement)
 {
-    std::lock_guard lock(g_registryMutex);
-    g_registry = std::move(replacement);
+    registrySlot().install(std::move(replacement));
 }
 
 } // namespace pel::platform

@@ -1,28 +1,27 @@
 #include "platform/services/ServiceControl.h"
 
+#include "platform/core/ServiceSlot.h"
 #include "platform/services/RegistryServiceControl.h"
 
-#include <mutex>
 
 namespace pel::platform {
 
 namespace {
-std::mutex g_mutex;
-std::unique_ptr<ServiceControl> g_control;
+ServiceSlot<ServiceControl, RegistryServiceControl>& controlSlot()
+{
+    static ServiceSlot<ServiceControl, RegistryServiceControl> slot;
+    return slot;
+}
 } // namespace
 
 ServiceControl& serviceControl()
 {
-    std::lock_guard lock(g_mutex);
-    if (!g_control)
-        g_control = std::make_unique<RegistryServiceControl>();
-    return *g_control;
+    return controlSlot().get();
 }
 
 void setServiceControl(std::unique_ptr<ServiceControl> replacement)
 {
-    std::lock_guard lock(g_mutex);
-    g_control = std::move(replacement);
+    controlSlot().install(std::move(replacement));
 }
 
 } // namespace pel::platform

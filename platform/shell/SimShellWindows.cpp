@@ -1,5 +1,7 @@
 #include "platform/shell/SimShellWindows.h"
 
+#include "platform/core/ServiceSlot.h"
+
 #include "platform/desktop/SimScheduler.h"
 
 #include <algorithm>
@@ -8,9 +10,9 @@
 namespace pel::platform {
 namespace {
 
-std::unique_ptr<ShellWindows>& slot()
+ServiceSlot<ShellWindows, sim::SimShellWindows>& slot()
 {
-    static std::unique_ptr<ShellWindows> s;
+    static ServiceSlot<ShellWindows, sim::SimShellWindows> s;
     return s;
 }
 
@@ -18,24 +20,19 @@ std::unique_ptr<ShellWindows>& slot()
 
 ShellWindows& shellWindows()
 {
-    if (!slot())
-        slot() = std::make_unique<sim::SimShellWindows>();
-    return *slot();
+    return slot().get();
 }
 
 void installShellWindows(std::unique_ptr<ShellWindows> implementation)
 {
-    slot() = std::move(implementation);
+    slot().install(std::move(implementation));
 }
 
 namespace sim {
 
 SimShellWindows& simShellWindows()
 {
-    auto* s = dynamic_cast<SimShellWindows*>(&shellWindows());
-    if (!s)
-        throw std::logic_error("the simulated shell window list is not the one in use");
-    return *s;
+    return slot().defaultImplementation("the simulated shell window list");
 }
 
 int SimShellWindows::count() const
