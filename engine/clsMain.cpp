@@ -21,7 +21,6 @@
 #include <cstdio>
 #include <exception>
 #include <limits>
-#include <span>
 
 namespace pel::engine {
 
@@ -39,19 +38,6 @@ bool iniWrite(const std::filesystem::path& folder, const std::string& key, const
     common::clsIni ini;
     ini.FileName(settingsFilePath(folder).string());
     return ini.FileWrite("General", key, value);
-}
-
-// A late-bound method call on an object variable that may hold no object.
-com::Variant callByName(const com::Ref<com::Dispatch>& object, std::string_view name,
-                        std::vector<com::Variant> args = {})
-{
-    if (!object)
-        throw com::ComError(com::errc::ObjectNotSet, {}, std::string(name));
-    std::vector<com::Variant*> pointers;
-    for (com::Variant& a : args)
-        pointers.push_back(&a);
-    com::CallArgs callArgs(std::span<com::Variant* const>(pointers.data(), pointers.size()));
-    return object->invoke(name, com::CallKind::Method, callArgs);
 }
 
 } // namespace
@@ -153,7 +139,7 @@ void clsMain::Init(MainWindowPort& frm, const std::string& commandLine)
     step([&] { EngineMode(settings_.StartMode); });
     step([&] {
         g_Washer = com::createObject(kWasherClass);
-        callByName(g_Washer, "Init");
+        com::callMember(g_Washer, "Init");
     });
     if (lastError) {
         LogEvent(TrRes(100) + " " + *lastError, std::nullopt, true);
@@ -165,7 +151,7 @@ void clsMain::Init(MainWindowPort& frm, const std::string& commandLine)
         texts.reserve(1001);
         for (int i = 0; i <= 1000; ++i)
             texts.push_back(TrRes(i));
-        callByName(g_SiteManager, "setlangpack", {com::Variant(texts)});
+        com::callMember(g_SiteManager, "setlangpack", com::Variant(texts));
     } catch (...) {
         // a missing site manager does not stop the engine
     }
@@ -189,13 +175,13 @@ void clsMain::QuitEngine()
         moWndUtils_->RemoveWrappedIEInstancies();
     try {
         if (g_Washer)
-            callByName(g_Washer, "closeme");
+            com::callMember(g_Washer, "closeme");
     } catch (...) {
     }
     g_Washer.reset();
     try {
         if (g_SiteManager)
-            callByName(g_SiteManager, "unloadMainForm");
+            com::callMember(g_SiteManager, "unloadMainForm");
     } catch (...) {
     }
     g_SiteManager.reset();
