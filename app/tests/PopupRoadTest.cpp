@@ -367,3 +367,19 @@ TEST_F(PopupRoadTest, TheStartButtonSwitchesTheEngineAndShowsItsState)
     EXPECT_EQ(frm.pnlInfo->caption(), "T103");
     EXPECT_EQ(frm.iconResource(), 103);
 }
+
+TEST(MainWindowStart, WithoutTheWasherTheEngineIsOffAndOneForcedLineSaysWhy)
+{
+    test::TempDir folder;
+    Driver driver;
+    engine::clsMain engine{folder.path(), text};
+    app::frmMain frm{engine};
+    frm.Form_Load();
+    EXPECT_FALSE(engine.EngineState());
+    EXPECT_EQ(frm.pnlInfo->caption(), "T103");
+    EXPECT_LT(frm.heightTwips(), 6000);
+    ASSERT_EQ(frm.lstQueue->mcListBox->count(), 1);
+    EXPECT_EQ(frm.lstQueue->mcListBox->item(0)->text(), "T100 ActiveX component can't create object");
+    EXPECT_EQ(frm.cmdStart->caption(), "T101");
+    EXPECT_EQ(frm.cmdStart->value(), 1);
+}
