@@ -22,7 +22,7 @@ std::optional<int32_t> parseIniLong(std::string_view text)
 
 std::optional<bool> parseIniBool(std::string_view text)
 {
-    const std::string lower = asciiLower(trimBlanks(text));
+    const std::string lower = asciiLower(std::string(trimBlanks(text)));
     if (lower == "true")
         return true;
     if (lower == "false")

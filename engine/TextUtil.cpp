@@ -15,15 +15,6 @@ std::string_view trimBlanks(std::string_view s)
     return s.substr(first, last - first + 1);
 }
 
-std::string asciiLower(std::string_view s)
-{
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return out;
-}
-
 std::string asciiUpper(std::string_view s)
 {
     std::string out(s);

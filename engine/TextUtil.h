@@ -1,14 +1,16 @@
 #pragma once
 
+#include "platform/core/AsciiText.h"
+
 #include <string>
 #include <string_view>
 
 namespace pel::engine {
 
+using platform::asciiLower;
+
 // Blanks (spaces only) removed at both ends.
 std::string_view trimBlanks(std::string_view s);
-// ASCII letters in lower case; other bytes unchanged.
-std::string asciiLower(std::string_view s);
 // ASCII letters in capitals; other bytes unchanged.
 std::string asciiUpper(std::string_view s);
 // The description of the exception being handled (inside a catch block):
