@@ -308,11 +308,12 @@ std::intptr_t frmMain::windowHandle() const
 
 int frmMain::heightTwips() const
 {
-    return height() * kTwipsPerPixel;
+    return heightTwips_;
 }
 
 void frmMain::setHeightTwips(int twips)
 {
+    heightTwips_ = twips;
     setFixedHeight(px(twips));
 }
 

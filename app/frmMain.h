@@ -154,6 +154,7 @@ private:
     int icon_ = 103;
     bool floatingBusy_ = false;
     bool loaded_ = false;
+    int heightTwips_ = 0;
 };
 
 } // namespace pel::app

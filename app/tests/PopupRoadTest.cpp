@@ -370,6 +370,7 @@ TEST_F(PopupRoadTest, TheStartButtonSwitchesTheEngineAndShowsItsState)
 
 TEST(MainWindowStart, WithoutTheWasherTheEngineIsOffAndOneForcedLineSaysWhy)
 {
+    test::ScopedPlatformRoot freshMachine; // no plug-in registered here
     test::TempDir folder;
     Driver driver;
     engine::clsMain engine{folder.path(), text};
@@ -382,4 +383,19 @@ TEST(MainWindowStart, WithoutTheWasherTheEngineIsOffAndOneForcedLineSaysWhy)
     EXPECT_EQ(frm.lstQueue->mcListBox->item(0)->text(), "T100 ActiveX component can't create object");
     EXPECT_EQ(frm.cmdStart->caption(), "T101");
     EXPECT_EQ(frm.cmdStart->value(), 1);
+}
+
+TEST_F(PopupRoadTest, TheLayoutsFollowLogPopupsAndSwitchBackExactly)
+{
+    start();
+    EXPECT_EQ(frm.heightTwips(), 4035); // LogPopups is on by default: tall
+    EXPECT_TRUE(frm.pnlTerminated_host->isVisibleTo(&frm));
+    const QRect tallInfo = frm.pnlInfo->geometry();
+    engine.ShowHideTerminatedList(false);
+    EXPECT_EQ(frm.heightTwips(), 2680);
+    EXPECT_FALSE(frm.pnlTerminated_host->isVisibleTo(&frm));
+    EXPECT_EQ(frm.pnlInfo->y(), 1660 / 15);
+    engine.ShowHideTerminatedList(true);
+    EXPECT_EQ(frm.heightTwips(), 4035);
+    EXPECT_EQ(frm.pnlInfo->geometry(), tallInfo);
 }

@@ -43,6 +43,7 @@ protected:
         return std::find(frm.queue.begin(), frm.queue.end(), line) != frm.queue.end();
     }
 
+    pel::test::ScopedPlatformRoot machine; // a registry of its own for each test
     pel::test::TempDir folder;
     platform::sim::Driver driver;
     FakeMainWindow frm;
