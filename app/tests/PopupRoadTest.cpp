@@ -93,6 +93,7 @@ protected:
         driver.advance(20);
     }
 
+    test::ScopedPlatformRoot machine; // a registry of its own for each test
     test::TempDir folder;
     Driver driver;
     engine::clsMain engine{folder.path(), text};
