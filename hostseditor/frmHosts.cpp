@@ -261,9 +261,10 @@ void frmHosts::ActivateTab(int index)
         pnlLayer2->raise();
         pnlShadow->hide();
     }
+    // The other head stays behind the page just raised, so only the active head
+    // joins its page.
     active->move(active->x(), tw(45));
     other->move(other->x(), tw(75));
-    other->raise();
     active->raise();
     lstFind->setBackColor(active->backColor());
     if (activeTab_ == 0) {

@@ -255,6 +255,31 @@ TEST_F(EditorFixture, OpenFindEditRemoveDedupeSave)
     EXPECT_TRUE(fs::is_directory(dir / "folder"));
 }
 
+// Position of `w` among its siblings from back to front.
+int stackPosition(const QWidget* w)
+{
+    return static_cast<int>(w->parentWidget()->children().indexOf(const_cast<QWidget*>(w)));
+}
+
+TEST_F(EditorFixture, ActiveTabHeadJoinsItsPageAndTheOtherStaysBehindIt)
+{
+    frmHosts window;
+    struct Case {
+        int tab;
+        pel::controls::FXPanel* page;
+    };
+    for (const Case& c : {Case{1, window.pnlLayer2}, Case{0, window.pnlLayer1}, Case{1, window.pnlLayer2}}) {
+        SCOPED_TRACE(c.tab);
+        window.ActivateTab(c.tab);
+        pel::controls::FXPanel* active = window.pnlTab1[static_cast<size_t>(c.tab)];
+        pel::controls::FXPanel* other = window.pnlTab1[static_cast<size_t>(1 - c.tab)];
+        EXPECT_EQ(active->y(), 3);
+        EXPECT_EQ(other->y(), 5);
+        EXPECT_GT(stackPosition(active), stackPosition(c.page));
+        EXPECT_LT(stackPosition(other), stackPosition(c.page));
+    }
+}
+
 TEST_F(EditorFixture, PagesAndInsertedRows)
 {
     std::string content;
