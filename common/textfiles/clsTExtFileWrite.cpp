@@ -28,9 +28,6 @@ bool clsTExtFileWrite::fail(const std::string& description)
 
 bool clsTExtFileWrite::OpenTextFile()
 {
-    if (fileNumber_ != 0)
-        CloseTextFile();
-
     const fs::path path(path_);
     if (path_.empty() || !path.has_filename())
         return fail(describeFileError(ENOENT, path));
@@ -63,7 +60,11 @@ bool clsTExtFileWrite::OpenTextFile()
     std::int16_t number = takeFreeFileNumber();
     if (number == 0)
         return fail(describeFileError(EMFILE, path));
+    // Only now: a failed open leaves the open file (and its number) as it was.
+    if (fileNumber_ != 0)
+        CloseTextFile();
     fileNumber_ = number;
+    openPath_ = path_;
     content_.clear();
     return true;
 }
@@ -73,9 +74,10 @@ bool clsTExtFileWrite::CloseTextFile()
     if (fileNumber_ == 0)
         return fail("Bad file name or number: no file is open");
     std::string reason;
-    bool ok = replaceFile(path_, content_, &reason, newFileMode_);
+    bool ok = replaceFile(openPath_, content_, &reason, newFileMode_);
     releaseFileNumber(fileNumber_);
     fileNumber_ = 0;
+    openPath_.clear();
     content_.clear();
     content_.shrink_to_fit();
     return ok ? true : fail(reason);

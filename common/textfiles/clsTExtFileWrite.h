@@ -38,7 +38,9 @@ public:
     void NewFileMode(unsigned mode) { newFileMode_ = mode; }
 
     // Starts a new content for Path(); the file's old content is dropped when the
-    // file is closed. A file that is already open is closed (written) first.
+    // file is closed. A file that is already open is closed (written) once the new
+    // one is open; a failed open leaves it open. Changing Path() while a file is
+    // open does not move that file: it is written where it was opened.
     bool OpenTextFile();
     // Writes the file and closes it. The file number is released even when the
     // write fails. With no file open: an error.
@@ -55,6 +57,7 @@ private:
     bool fail(const std::string& description);
 
     std::string path_;
+    std::string openPath_; // the file that CloseTextFile writes: Path() at the open
     std::string error_;
     std::string content_;
     std::int16_t fileNumber_ = 0;

@@ -190,4 +190,42 @@ TEST(TextFileWrite, CloseWithoutOpenIsAnError)
     EXPECT_NE(writer.Error().find("Bad file name or number"), std::string::npos);
 }
 
+TEST(TextFileWrite, FileIsWrittenWhereItWasOpened)
+{
+    TempDir dir;
+    dir.write("other.txt", "keep\r\n");
+    clsTExtFileWrite writer;
+    writer.Path((dir / "opened.txt").string());
+    ASSERT_TRUE(writer.OpenTextFile());
+    writer.WriteLine("line");
+    writer.Path((dir / "other.txt").string()); // set for a later open
+    EXPECT_TRUE(writer.CloseTextFile());
+    EXPECT_EQ(dir.read("opened.txt"), "line\r\n");
+    EXPECT_EQ(dir.read("other.txt"), "keep\r\n");
+}
+
+TEST(TextFileWrite, FailedOpenLeavesTheOpenFileOpen)
+{
+    TempDir dir;
+    clsTExtFileWrite writer;
+    writer.Path((dir / "first.txt").string());
+    ASSERT_TRUE(writer.OpenTextFile());
+    const auto number = writer.FileNumber();
+    writer.WriteLine("one");
+    writer.Path((dir / "nowhere" / "second.txt").string());
+    EXPECT_FALSE(writer.OpenTextFile());
+    EXPECT_EQ(writer.FileNumber(), number);
+    EXPECT_TRUE(writer.WriteLine("two"));
+    EXPECT_TRUE(writer.CloseTextFile());
+    EXPECT_EQ(dir.read("first.txt"), "one\r\ntwo\r\n");
+
+    // A successful open closes (writes) the file that was open.
+    writer.Path((dir / "first.txt").string());
+    ASSERT_TRUE(writer.OpenTextFile());
+    writer.WriteLine("three");
+    writer.Path((dir / "third.txt").string());
+    ASSERT_TRUE(writer.OpenTextFile());
+    EXPECT_EQ(dir.read("first.txt"), "three\r\n");
+}
+
 } // namespace
