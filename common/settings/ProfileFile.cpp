@@ -188,7 +188,7 @@ std::string readProfileString(const std::string& section, const std::string& ent
 }
 
 bool writeProfileString(const std::string& section, const std::string& entry, const std::string& value,
-                        const fs::path& file)
+                        const fs::path& file, unsigned newFileMode)
 {
     if (!validNames(section, entry, value))
         return false;
@@ -255,7 +255,7 @@ bool writeProfileString(const std::string& section, const std::string& entry, co
             out += eol;
         out += "[" + std::string(sectionName) + "]" + eol + std::string(entryName) + "=" + value + eol;
     }
-    return replaceFile(file, out, nullptr);
+    return replaceFile(file, out, nullptr, newFileMode);
 }
 
 } // namespace pel::common

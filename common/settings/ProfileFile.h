@@ -31,7 +31,8 @@ std::string readProfileString(const std::string& section, const std::string& ent
 // the file cannot be read or written, or when a name or the value would break the
 // file's layout: an empty or line-breaking name, an entry name holding "=" or
 // starting with "[", a section name holding "]", a value holding a line break or NUL.
+// A new file gets `newFileMode`; an existing one keeps its permission bits.
 bool writeProfileString(const std::string& section, const std::string& entry, const std::string& value,
-                        const std::filesystem::path& file);
+                        const std::filesystem::path& file, unsigned newFileMode = 0644);
 
 } // namespace pel::common

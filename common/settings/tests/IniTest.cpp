@@ -84,6 +84,21 @@ TEST(Ini, MissingFileGivesDefaultsAndTheFirstWriteCreatesIt)
     EXPECT_EQ(ini.FileRead("general", "tray", "False"), "True");
 }
 
+TEST(Ini, NewFileIsForTheOwnerOnlyAndAnExistingFileKeepsItsMode)
+{
+    TempDir dir;
+    const fs::path shared = dir.write("shared.ini", "[General]\r\n");
+    ::chmod(shared.c_str(), 0644);
+    clsIni ini;
+    ASSERT_TRUE(ini.FileWrite("Fillbee", "Signature", "scrambled", (dir / "new.ini").string()));
+    ASSERT_TRUE(ini.FileWrite("General", "Tray", "True", shared.string()));
+    struct stat st{};
+    ASSERT_EQ(::stat((dir / "new.ini").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    ASSERT_EQ(::stat(shared.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0644u);
+}
+
 TEST(Ini, LongValuesReadBackCutTo9999Characters)
 {
     TempDir dir;
