@@ -18,6 +18,7 @@ frmComment::frmComment(QWidget* parent)
     setObjectName(QStringLiteral("frmComment"));
     setWindowTitle(QString::fromLatin1(kProgramTitle));
     resize(tw(5955), tw(1305));
+    setMinimumSize(tw(5955), tw(1305));
 
     pnlBack = makePanel(this, 0xC0C000, 0, 0, 5955, 1305);
     pnlBoxes = makePanel(pnlBack, 0xDEDEBD, 60, 60, 5835, 660);
@@ -71,6 +72,20 @@ void frmComment::keyPressEvent(QKeyEvent* event)
     default:
         QDialog::keyPressEvent(event);
     }
+}
+
+// The window can be sized: the panels and the box take the new width, the
+// buttons stay at the right edge.
+void frmComment::resizeEvent(QResizeEvent* event)
+{
+    QDialog::resizeEvent(event);
+    const int grow = width() - tw(5955);
+    pnlBack->setGeometry(0, 0, width(), height());
+    pnlBoxes->resize(tw(5835) + grow, pnlBoxes->height());
+    txtComment->resize(tw(5700) + grow, txtComment->height());
+    lblDomain->resize(tw(5700) + grow, lblDomain->height());
+    cmdOK->move(tw(3240) + grow, cmdOK->y());
+    cmdCancel->move(tw(4600) + grow, cmdCancel->y());
 }
 
 void frmComment::closeEvent(QCloseEvent* event)

@@ -468,3 +468,21 @@ TEST_F(EditorFixture, CommentDialogKeepsItsTextAndCancelGivesNothing)
     });
     EXPECT_EQ(dialog.ShowDialog(), "");
 }
+
+TEST_F(EditorFixture, CommentDialogContentFollowsItsSize)
+{
+    frmComment dialog;
+    dialog.show();
+    const QSize design = dialog.size();
+    const QRect cancel = dialog.cmdCancel->geometry();
+    const QRect box = dialog.txtComment->geometry();
+    constexpr int grow = 150;
+    dialog.resize(design.width() + grow, design.height() + grow);
+    EXPECT_EQ(dialog.pnlBack->size(), dialog.size());
+    EXPECT_EQ(dialog.cmdCancel->geometry(), cancel.translated(grow, 0));
+    EXPECT_EQ(dialog.txtComment->geometry(), box.adjusted(0, 0, grow, 0));
+
+    dialog.resize(design.width() / 2, design.height() / 2);  // never below the design size
+    EXPECT_EQ(dialog.size(), design);
+    EXPECT_EQ(dialog.cmdCancel->geometry(), cancel);
+}
