@@ -278,6 +278,11 @@ int main(int argc, char** argv)
     }
 
     w.resize(1100, g.y + g.rowHeight + 20);
+    // The window gives the first button the keyboard focus when it is shown; the
+    // pictures show each look at rest, the focus look only where it is named.
+    QApplication::processEvents();
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
     QApplication::processEvents();
     QImage shot = w.grab().toImage();
     const int scale = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
