@@ -9,6 +9,7 @@
 #include "platform/input/Sound.h"
 #include "platform/shell/ShellWindows.h"
 
+#include <algorithm>
 
 namespace pel::engine {
 
@@ -124,14 +125,23 @@ bool clsWndUtils::IsIEInCollection(WindowHandle hwnd)
     return false;
 }
 
+bool clsWndUtils::dropWrapper(const IEItemPtr& item)
+{
+    const auto it = std::find(collection_.begin(), collection_.end(), item);
+    if (it == collection_.end())
+        return false;
+    item->setIE(nullptr);
+    item->moEventRelay.reset();
+    collection_.erase(it);
+    return true;
+}
+
 void clsWndUtils::removeWrapper(std::size_t index, const std::string& reason)
 {
     if (index >= collection_.size())
         return;
     IEItemPtr item = collection_[index]; // alive until the removal is reported
-    item->setIE(nullptr);
-    item->moEventRelay.reset();
-    collection_.erase(collection_.begin() + static_cast<std::ptrdiff_t>(index));
+    dropWrapper(item);
     int32_t hwnd = item->mlHwnd;
     std::string why = reason;
     IERelay()->IEWindowRemoved(hwnd, why);
@@ -143,30 +153,29 @@ void clsWndUtils::RemoveDeadIEs()
         return;
     sweepBusy_ = true;
     setSweepTimer(false);
-    std::size_t index = 0;
+    // The wrapper whose browser is being asked. Reporting a failure lets other
+    // events run, which may change the collection, so the one that failed is
+    // dropped by identity, not by its former position.
+    IEItemPtr examined;
     try {
-        for (index = 0; index < collection_.size(); ++index) {
+        for (std::size_t index = 0; index < collection_.size(); ++index) {
             if (!collection_[index]->mbIsAlive) {
                 removeWrapper(index, "");
                 break;
             }
         }
-        for (index = 0; index < collection_.size(); ++index) {
-            const IEItemPtr item = collection_[index];
-            if (item->mbIsAlive && item->moIE() && item->moIE()->readyState() == platform::ReadyState::Uninitialized) {
+        for (std::size_t index = 0; index < collection_.size(); ++index) {
+            examined = collection_[index];
+            if (examined->mbIsAlive && examined->moIE()
+                && examined->moIE()->readyState() == platform::ReadyState::Uninitialized) {
                 removeWrapper(index, "Readystate 0 win");
                 break;
             }
         }
     } catch (...) {
-        const int32_t hwnd = index < collection_.size() ? collection_[index]->mlHwnd : 0;
-        raiseError("RemoveDeadIDs: " + describeCurrentError(), hwnd);
-        if (index < collection_.size()) {
-            IEItemPtr item = collection_[index];
-            item->setIE(nullptr);
-            item->moEventRelay.reset();
-            collection_.erase(collection_.begin() + static_cast<std::ptrdiff_t>(index));
-        }
+        raiseError("RemoveDeadIDs: " + describeCurrentError(), examined ? examined->mlHwnd : 0);
+        if (examined)
+            dropWrapper(examined);
     }
     setSweepTimer(true);
     sweepBusy_ = false;

@@ -68,6 +68,9 @@ public:
 private:
     bool qualifies(const BrowserPtr& browser, bool fullSweep);
     void wrap(const BrowserPtr& browser, bool fromRegistration);
+    // Takes a wrapper out of the collection (false when it is no longer there)
+    // and lets go of its browser and relay.
+    bool dropWrapper(const IEItemPtr& item);
     void removeWrapper(std::size_t index, const std::string& reason);
     void moSW_WindowRegistered(int32_t cookie);
     void moSW_WindowRevoked(int32_t cookie);

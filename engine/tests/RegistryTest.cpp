@@ -24,6 +24,7 @@ class RelayProbe : public rIEEvents {
 public:
     std::function<void(int32_t)> onQuit;
     std::function<void(int32_t)> onRemoved;
+    std::function<void(int32_t)> onError;
     void OnQuit(int32_t& hwnd) override
     {
         if (onQuit)
@@ -33,6 +34,11 @@ public:
     {
         if (onRemoved)
             onRemoved(hwnd);
+    }
+    void Error(std::string&, int32_t& hwnd) override
+    {
+        if (onError)
+            onError(hwnd);
     }
 };
 
@@ -177,4 +183,34 @@ TEST_F(RegistryTest, AWrapperRemovedDuringItsOwnEventLivesUntilTheEventReturns)
     EXPECT_TRUE(aliveInsideEvent);
     EXPECT_TRUE(wrapper.expired());
     EXPECT_FALSE(browser->isAlive());
+}
+
+TEST_F(RegistryTest, ABrowserThatNoLongerAnswersIsDroppedAndOnlyIt)
+{
+    auto gone = driver.openBrowser("about:home");
+    auto first = driver.openBrowser("about:home");
+    auto second = driver.openBrowser("about:home");
+    ASSERT_EQ(wrapped(), 3u);
+    const int32_t goneHwnd = gone->hwnd();
+    // While the sweep reports the failure, the log lets the user switch the
+    // engine off and on: the collection is built anew under the sweep.
+    RelayProbe probe;
+    int errors = 0;
+    probe.onError = [&](int32_t hwnd) {
+        ++errors;
+        EXPECT_EQ(hwnd, goneHwnd);
+        engine.EngineState(false);
+        engine.EngineState(true);
+    };
+    auto connection = utils().IERelay()->advise(probe);
+    // Its process ends without the browser saying goodbye: the wrapper still
+    // counts as alive, and the revoked window starts a sweep.
+    ASSERT_TRUE(pel::platform::desktop().terminateProcess(pel::platform::desktop().owner(goneHwnd).process, 0));
+    driver.pump();
+    EXPECT_EQ(errors, 1);
+    EXPECT_TRUE(logged("WARNING: RemoveDeadIDs: The browser is no longer available., " + std::to_string(goneHwnd)));
+    std::vector<int32_t> handles;
+    for (const IEItemPtr& item : utils().IECollection())
+        handles.push_back(item->mlHwnd);
+    EXPECT_EQ(handles, (std::vector<int32_t>{first->hwnd(), second->hwnd()}));
 }
