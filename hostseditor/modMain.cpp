@@ -2,7 +2,7 @@
 
 #include "common/langpack/clsLangPack.h"
 #include "hostseditor/frmHosts.h"
-#include "pel_settings.h"
+#include "common/settings/InstallSettings.h"
 
 #include <QApplication>
 
@@ -24,7 +24,7 @@ std::optional<std::string> LanguageFromCommandTail(std::string_view tail)
     if (tail.empty())
         return std::nullopt;
     const std::size_t at = tail.find('@');
-    if (tail.substr(0, at) != settings::kHostsAccessCode || at == std::string_view::npos)
+    if (tail.substr(0, at) != common::HostsAccessCode() || at == std::string_view::npos)
         return std::nullopt;
     std::string_view language = tail.substr(at + 1);
     language = language.substr(0, language.find('@'));

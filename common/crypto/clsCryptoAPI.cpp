@@ -4,7 +4,7 @@
 #include "platform/crypto/Crypto.h"
 #include "platform/ui/MessageBox.h"
 
-#include "pel_settings.h"
+#include "common/settings/InstallSettings.h"
 
 #include <algorithm>
 #include <cstring>
@@ -94,7 +94,7 @@ struct BaseProviderScope {
 
 clsCryptoAPI::clsCryptoAPI()
 {
-    if (std::strlen(pel::settings::kCryptDefaultPassword) == 0)
+    if (CryptDefaultPassword().empty())
         randomDefault_ = CreateSaltValue(20);
 }
 
@@ -144,7 +144,7 @@ clsCryptoAPI::ByteArray clsCryptoAPI::Password() const
 
 clsCryptoAPI::ByteArray clsCryptoAPI::defaultPassword() const
 {
-    const std::string text = randomDefault_.empty() ? std::string(pel::settings::kCryptDefaultPassword)
+    const std::string text = randomDefault_.empty() ? CryptDefaultPassword()
                                                     : randomDefault_;
     return StringToByteArray(text);
 }
@@ -407,7 +407,7 @@ bool clsCryptoAPI::CryptFile(const std::string& sSourcePath, const std::string& 
         return false;
 
     BaseProviderScope base(enhancedProvider_);
-    Password(StringToByteArray(pel::settings::kFilePassPhrase));
+    Password(StringToByteArray(FilePassPhrase()));
     wipeSecret(input_);
     input_ = withoutTrailingBlanks(content);
     if (!Encrypt(kHashMD5, kCipherRC4))
@@ -428,7 +428,7 @@ std::string clsCryptoAPI::DeCryptFile(const std::string& sPath)
         return {};
 
     BaseProviderScope base(enhancedProvider_);
-    Password(StringToByteArray(pel::settings::kFilePassPhrase));
+    Password(StringToByteArray(FilePassPhrase()));
     wipeSecret(input_);
     input_ = content.substr(0, content.size() - 1); // all but the closing byte 0, blanks included
     if (!Decrypt(kHashMD5, kCipherRC4))

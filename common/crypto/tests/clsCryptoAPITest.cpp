@@ -1,4 +1,5 @@
 #include "common/crypto/clsCryptoAPI.h"
+#include "common/settings/AppPath.h"
 
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/MessageBox.h"
@@ -286,6 +287,23 @@ TEST_F(CryptoFiles, FileIsTheCipherTextAndOneZeroByte)
               fs::perms::owner_read | fs::perms::owner_write);
     EXPECT_EQ(crypto.DeCryptFile(path("site.pmc")), plain);
     EXPECT_TRUE(script.messageBoxes().empty());
+}
+
+TEST_F(CryptoFiles, InstallationPassPhraseReplacesTheBuiltOne)
+{
+    dir.write("plain.txt", kFox);
+    ASSERT_TRUE(crypto.CryptFile(path("plain.txt"), path("built.pmc")));
+
+    pel::test::TempDir programFolder;
+    programFolder.write("pel-install.ini", "[Install]\nFilePassPhrase=an installation's own phrase\n");
+    pel::common::SetAppPathOverride(programFolder.path());
+    ASSERT_TRUE(crypto.CryptFile(path("plain.txt"), path("installed.pmc")));
+    EXPECT_NE(dir.read("installed.pmc"), dir.read("built.pmc"));
+    EXPECT_EQ(crypto.DeCryptFile(path("installed.pmc")), kFox);
+    EXPECT_NE(crypto.DeCryptFile(path("built.pmc")), kFox);
+    pel::common::SetAppPathOverride({});
+
+    EXPECT_EQ(crypto.DeCryptFile(path("built.pmc")), kFox);
 }
 
 TEST_F(CryptoFiles, TrailingBlanksOfTheSourceAreDropped)

@@ -1,0 +1,39 @@
+#include "common/settings/AppPath.h"
+#include "common/settings/InstallSettings.h"
+#include "testing/TempDir.h"
+
+#include "pel_settings.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class InstallSettingsTest : public ::testing::Test {
+protected:
+    InstallSettingsTest() { pel::common::SetAppPathOverride(dir.path()); }
+    ~InstallSettingsTest() override { pel::common::SetAppPathOverride({}); }
+    pel::test::TempDir dir;
+};
+
+TEST_F(InstallSettingsTest, WithoutInstallFileTheBuildValuesHold)
+{
+    EXPECT_EQ(pel::common::FilePassPhrase(), pel::settings::kFilePassPhrase);
+    EXPECT_EQ(pel::common::PluginAccessCode(), pel::settings::kPluginAccessCode);
+    EXPECT_EQ(pel::common::HostsAccessCode(), pel::settings::kHostsAccessCode);
+    EXPECT_EQ(pel::common::CryptDefaultPassword(), pel::settings::kCryptDefaultPassword);
+}
+
+TEST_F(InstallSettingsTest, InstallFileOverridesWellFormedValuesOnly)
+{
+    dir.write("pel-install.ini", "[Install]\r\n"
+                                 "FilePassPhrase=another phrase\r\n"
+                                 "PluginAccessCode=abcdef\r\n"
+                                 "HostsAccessCode=short@code\r\n");
+    EXPECT_EQ(pel::common::FilePassPhrase(), "another phrase");
+    EXPECT_EQ(pel::common::PluginAccessCode(), "abcdef");
+    // Wrong length and a separator inside: the build's code stays.
+    EXPECT_EQ(pel::common::HostsAccessCode(), pel::settings::kHostsAccessCode);
+    EXPECT_EQ(pel::common::CryptDefaultPassword(), pel::settings::kCryptDefaultPassword);
+}
+
+} // namespace
