@@ -93,8 +93,14 @@ void clsWndUtils::wrap(const BrowserPtr& browser, bool fromRegistration)
 void clsWndUtils::WrapAllIEInstances()
 {
     setSweepTimer(false);
+    // Each wrapper's report lets other events run; when one of them drops the
+    // collection (the engine switched off, the program quitting), the sweep
+    // ends instead of filling the new collection behind its back.
+    const unsigned generation = collectionGeneration_;
     try {
         for (const BrowserPtr& entry : moSW_->items()) {
+            if (collectionGeneration_ != generation)
+                break;
             if (qualifies(entry, true))
                 wrap(entry, false);
         }
@@ -110,6 +116,7 @@ void clsWndUtils::RemoveWrappedIEInstancies()
     // stays alive until that event returns.
     std::vector<IEItemPtr> old;
     old.swap(collection_);
+    ++collectionGeneration_;
 }
 
 bool clsWndUtils::IsIEInCollection(WindowHandle hwnd)

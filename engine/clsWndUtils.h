@@ -82,6 +82,7 @@ private:
     platform::Subscription registered_;
     platform::Subscription revoked_;
     std::vector<IEItemPtr> collection_;
+    unsigned collectionGeneration_ = 0; // counts the times the collection was dropped
     std::shared_ptr<rIE> relay_;
     bool quittingAll_ = false;
     bool sweepBusy_ = false;

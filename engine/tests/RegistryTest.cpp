@@ -25,6 +25,7 @@ public:
     std::function<void(int32_t)> onQuit;
     std::function<void(int32_t)> onRemoved;
     std::function<void(int32_t)> onError;
+    std::function<void(int32_t)> onRegistered;
     void OnQuit(int32_t& hwnd) override
     {
         if (onQuit)
@@ -34,6 +35,11 @@ public:
     {
         if (onRemoved)
             onRemoved(hwnd);
+    }
+    void WindowRegistered(int32_t& hwnd) override
+    {
+        if (onRegistered)
+            onRegistered(hwnd);
     }
     void Error(std::string&, int32_t& hwnd) override
     {
@@ -213,4 +219,26 @@ TEST_F(RegistryTest, ABrowserThatNoLongerAnswersIsDroppedAndOnlyIt)
     for (const IEItemPtr& item : utils().IECollection())
         handles.push_back(item->mlHwnd);
     EXPECT_EQ(handles, (std::vector<int32_t>{first->hwnd(), second->hwnd()}));
+}
+
+TEST_F(RegistryTest, SwitchingTheEngineOffDuringTheFullSweepEndsTheSweep)
+{
+    engine.EngineState(false);
+    for (int i = 0; i < 3; ++i)
+        driver.openBrowser("about:home");
+    ASSERT_EQ(wrapped(), 0u);
+    // The first wrapper's report lets the user's click on the start button run.
+    RelayProbe probe;
+    int reports = 0;
+    probe.onRegistered = [&](int32_t) {
+        if (++reports == 1)
+            engine.EngineState(false);
+    };
+    auto connection = utils().IERelay()->advise(probe);
+    engine.EngineState(true);
+    EXPECT_EQ(reports, 1);
+    EXPECT_FALSE(engine.EngineState());
+    EXPECT_EQ(wrapped(), 0u);
+    EXPECT_EQ(frm.wrappedCount, "0");
+    EXPECT_TRUE(frm.deleteIEsEnabled);
 }
