@@ -78,7 +78,10 @@ int main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false);
     const std::string args = commandLine(argc, argv);
 
-    pel::common::clsLangPack g_LangPack(pel::common::LangPackOwner::MainProgram);
+    // The program's one language pack: the object that every part of the program
+    // reaches through g_LangPack().
+    pel::common::clsLangPack& g_LangPack = pel::common::g_LangPack();
+    g_LangPack.SetOwner(pel::common::LangPackOwner::MainProgram);
     pel::engine::clsMain engine(pel::common::AppPath(), [&g_LangPack](int n) { return g_LangPack.TrRes(n); });
     pel::app::frmMain frm(engine, &g_LangPack);
     if (watchTerminationSignals()) {
