@@ -8,11 +8,10 @@
 namespace pel::engine {
 
 using platform::asciiLower;
+using platform::asciiUpper;
 
 // Blanks (spaces only) removed at both ends.
 std::string_view trimBlanks(std::string_view s);
-// ASCII letters in capitals; other bytes unchanged.
-std::string asciiUpper(std::string_view s);
 // The description of the exception being handled (inside a catch block):
 // a component error's own description, or the exception's text.
 std::string describeCurrentError();

@@ -1,5 +1,7 @@
 #include "common/langpack/clsLangPack.h"
 
+#include "platform/core/AsciiText.h"
+
 #include "common/settings/AppPath.h"
 #include "common/textfiles/clsTextFileRead.h"
 #include "platform/ui/MessageBox.h"
@@ -74,10 +76,9 @@ constexpr char kOlderPackFallback[] =
 // A whole number with optional blanks around it.
 std::optional<long> parseTextNumber(std::string_view s)
 {
-    std::size_t b = s.find_first_not_of(' ');
-    if (b == std::string_view::npos)
+    s = platform::trimmed(s, " ");
+    if (s.empty())
         return std::nullopt;
-    s = s.substr(b, s.find_last_not_of(' ') - b + 1);
     if (!s.empty() && s.front() == '+')
         s.remove_prefix(1);
     long n = 0;

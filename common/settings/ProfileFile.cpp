@@ -1,5 +1,7 @@
 #include "common/settings/ProfileFile.h"
 
+#include "platform/core/AsciiText.h"
+
 #include "common/textfiles/FileSupport.h"
 #include "platform/core/AtomicFile.h"
 
@@ -18,28 +20,11 @@ namespace pel::common {
 
 namespace {
 
-bool equalNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
+using platform::asciiEqualNoCase;
 
 std::string_view trim(std::string_view s)
 {
-    std::size_t b = s.find_first_not_of(" \t");
-    if (b == std::string_view::npos)
-        return {};
-    return s.substr(b, s.find_last_not_of(" \t") - b + 1);
+    return platform::trimmed(s, " \t");
 }
 
 // One line of the file, without its line end.
@@ -106,7 +91,7 @@ Lookup find(const std::vector<Line>& lines, std::string_view section, std::strin
         if (auto name = sectionOf(lines[i].text, i == 0)) {
             if (inSection)
                 break; // only the first section of that name counts
-            if (equalNoCase(*name, section)) {
+            if (asciiEqualNoCase(*name, section)) {
                 inSection = true;
                 result.header = i;
                 result.lastContentLine = i;
@@ -117,7 +102,7 @@ Lookup find(const std::vector<Line>& lines, std::string_view section, std::strin
             continue;
         if (!trim(lines[i].text).empty())
             result.lastContentLine = i;
-        if (auto e = entryOf(lines[i].text); e && !result.entry && equalNoCase(e->name, entry))
+        if (auto e = entryOf(lines[i].text); e && !result.entry && asciiEqualNoCase(e->name, entry))
             result.entry = i;
     }
     return result;

@@ -1,5 +1,7 @@
 #include "common/strings/clsStrings.h"
 
+#include "platform/core/AsciiText.h"
+
 #include <algorithm>
 
 namespace pel::common {
@@ -21,11 +23,7 @@ std::size_t findNoCase(std::string_view hay, std::string_view needle)
 
 std::string_view trimBlanks(std::string_view s)
 {
-    std::size_t b = s.find_first_not_of(" \t");
-    if (b == std::string_view::npos)
-        return {};
-    std::size_t e = s.find_last_not_of(" \t");
-    return s.substr(b, e - b + 1);
+    return platform::trimmed(s, " \t");
 }
 
 } // namespace

@@ -43,16 +43,6 @@ constexpr int BorderWidth = 4;
 constexpr int WindowWidth = 800;
 constexpr int WindowHeight = 600;
 
-std::string lower(const std::string& s)
-{
-    return asciiLower(s);
-}
-
-bool startsWith(const std::string& text, const std::string& prefix)
-{
-    return text.compare(0, prefix.size(), prefix) == 0;
-}
-
 std::vector<std::shared_ptr<SimBrowser>>& windowList()
 {
     static std::vector<std::shared_ptr<SimBrowser>> list;
@@ -396,7 +386,7 @@ void SimBrowser::navigate2(const std::string& url, std::int32_t flags, const std
                            const std::string& postData, const std::string& headers)
 {
     ensureAlive();
-    const std::string target = lower(targetFrameName);
+    const std::string target = asciiLower(targetFrameName);
     if (!target.empty() && target != "_self" && target != "_top" && target != "_parent") {
         if (target != "_blank" && document_) {
             if (auto frame = document_->frameNamed(targetFrameName)) {
@@ -459,7 +449,7 @@ void SimBrowser::start(Navigation navigation)
 
 std::string SimBrowser::resolve(const std::string& href) const
 {
-    if (url_.empty() || startsWith(lower(href), "javascript:"))
+    if (url_.empty() || asciiLower(href).starts_with("javascript:"))
         return href;
     const QUrl base(QString::fromStdString(url_));
     const QUrl relative(QString::fromStdString(href));
@@ -520,7 +510,7 @@ void SimBrowser::runNavigation(const Navigation& navigation, std::uint64_t gener
         return;
     }
     // A script address runs in the current page and loads nothing.
-    if (startsWith(lower(navigation.url), "javascript:")) {
+    if (asciiLower(navigation.url).starts_with("javascript:")) {
         busy_ = false;
         runScript(navigation.url.substr(11));
         return;
@@ -538,7 +528,7 @@ void SimBrowser::runNavigation(const Navigation& navigation, std::uint64_t gener
     std::string address = navigation.url;
     WebPage page;
     std::int32_t failure = 0;
-    const std::string scheme = lower(address.substr(0, address.find(':') == std::string::npos ? 0 : address.find(':')));
+    const std::string scheme = asciiLower(address.substr(0, address.find(':') == std::string::npos ? 0 : address.find(':')));
     const bool localPath = !address.empty() && address[0] == '/';
     if (scheme == "about") {
         page.html = "";
@@ -724,12 +714,12 @@ void SimBrowser::clickPage(Point pagePoint)
             statusText_ = resolve(href);
         if (!onclick.empty()) {
             runScript(onclick);
-            if (!isAlive() || lower(onclick).find("return false") != std::string::npos)
+            if (!isAlive() || asciiLower(onclick).find("return false") != std::string::npos)
                 return;
         }
         if (href.empty())
             return;
-        if (startsWith(lower(href), "javascript:")) {
+        if (asciiLower(href).starts_with("javascript:")) {
             // A script link makes the page ask whether it may be left.
             if (auto w = document_->pageWindow())
                 w->raiseBeforeUnload();

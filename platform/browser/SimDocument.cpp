@@ -14,24 +14,9 @@ namespace pel::platform {
 namespace sim {
 namespace {
 
-std::string lower(const std::string& s)
+std::string trim(std::string_view s)
 {
-    return asciiLower(s);
-}
-
-std::string upper(std::string s)
-{
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return s;
-}
-
-std::string trim(const std::string& s)
-{
-    const auto first = s.find_first_not_of(" \t\r\n");
-    if (first == std::string::npos)
-        return {};
-    const auto last = s.find_last_not_of(" \t\r\n");
-    return s.substr(first, last - first + 1);
+    return std::string(trimmed(s));
 }
 
 bool isSpace(char c)
@@ -142,7 +127,7 @@ private:
         }
         if (next == '/') {
             std::size_t p = pos_ + 2;
-            const std::string name = lower(readName(p));
+            const std::string name = asciiLower(readName(p));
             std::size_t end = html_.find('>', p);
             pos_ = end == std::string::npos ? html_.size() : end + 1;
             closeElement(name);
@@ -171,7 +156,7 @@ private:
     void parseStartTag()
     {
         std::size_t p = pos_ + 1;
-        const std::string tag = lower(readName(p));
+        const std::string tag = asciiLower(readName(p));
         auto element = std::make_shared<SimElement>(tag);
         bool selfClosing = false;
         while (p < html_.size()) {
@@ -211,7 +196,7 @@ private:
                     value = html_.substr(start, p - start);
                 }
             }
-            element->addParsedAttribute(lower(name), decodeEntities(value));
+            element->addParsedAttribute(asciiLower(name), decodeEntities(value));
         }
         pos_ = std::min(p, html_.size());
 
@@ -219,7 +204,7 @@ private:
         top()->append(element);
         if (isRawTextTag(tag) && !selfClosing) {
             const std::string closing = "</" + tag;
-            const std::string rest = lower(html_.substr(pos_));
+            const std::string rest = asciiLower(html_.substr(pos_));
             std::size_t end = rest.find(closing);
             const std::size_t textEnd = end == std::string::npos ? html_.size() : pos_ + end;
             if (textEnd > pos_)
@@ -323,13 +308,13 @@ SimElement::~SimElement()
 
 std::string SimElement::tagName() const
 {
-    return isElement() ? upper(tag_) : tag_;
+    return isElement() ? asciiUpper(tag_) : tag_;
 }
 
 std::string SimElement::type() const
 {
     if (tag_ == "input") {
-        const std::string t = lower(attribute("type"));
+        const std::string t = asciiLower(attribute("type"));
         return t.empty() ? "text" : t;
     }
     if (tag_ == "select")
@@ -337,7 +322,7 @@ std::string SimElement::type() const
     if (tag_ == "textarea")
         return "textarea";
     if (tag_ == "button") {
-        const std::string t = lower(attribute("type"));
+        const std::string t = asciiLower(attribute("type"));
         return t.empty() ? "submit" : t;
     }
     return {};
@@ -345,7 +330,7 @@ std::string SimElement::type() const
 
 std::string SimElement::attribute(const std::string& name) const
 {
-    const std::string key = lower(name);
+    const std::string key = asciiLower(name);
     for (const auto& [n, v] : attributes_) {
         if (n == key)
             return v;
@@ -355,13 +340,13 @@ std::string SimElement::attribute(const std::string& name) const
 
 bool SimElement::hasAttribute(const std::string& name) const
 {
-    const std::string key = lower(name);
+    const std::string key = asciiLower(name);
     return std::any_of(attributes_.begin(), attributes_.end(), [&](const auto& a) { return a.first == key; });
 }
 
 void SimElement::setAttribute(const std::string& name, const std::string& value)
 {
-    const std::string key = lower(name);
+    const std::string key = asciiLower(name);
     for (auto& [n, v] : attributes_) {
         if (n == key) {
             v = value;
@@ -373,7 +358,7 @@ void SimElement::setAttribute(const std::string& name, const std::string& value)
 
 void SimElement::removeAttribute(const std::string& name)
 {
-    const std::string key = lower(name);
+    const std::string key = asciiLower(name);
     std::erase_if(attributes_, [&](const auto& a) { return a.first == key; });
 }
 
@@ -386,7 +371,7 @@ void SimElement::addParsedAttribute(std::string name, std::string value)
 std::string SimElement::styleProperty(const std::string& name) const
 {
     const std::string style = attribute("style");
-    const std::string key = lower(name);
+    const std::string key = asciiLower(name);
     std::size_t start = 0;
     while (start <= style.size()) {
         std::size_t end = style.find(';', start);
@@ -394,7 +379,7 @@ std::string SimElement::styleProperty(const std::string& name) const
             end = style.size();
         const std::string decl = style.substr(start, end - start);
         const auto colon = decl.find(':');
-        if (colon != std::string::npos && lower(trim(decl.substr(0, colon))) == key)
+        if (colon != std::string::npos && asciiLower(trim(decl.substr(0, colon))) == key)
             return trim(decl.substr(colon + 1));
         start = end + 1;
     }
@@ -758,7 +743,7 @@ std::vector<SimElement::Ptr> SimDocument::allElements() const
 
 std::vector<ElementPtr> SimDocument::getElementsByTagName(const std::string& tag) const
 {
-    const std::string wanted = lower(tag);
+    const std::string wanted = asciiLower(tag);
     std::vector<ElementPtr> out;
     for (const auto& e : allElements()) {
         if (wanted == "*" || e->tag() == wanted)
@@ -813,7 +798,7 @@ void SimDocument::elementsRemoved(const std::vector<SimElement::Ptr>& removed)
 std::shared_ptr<SimBrowser> SimDocument::frameNamed(const std::string& name) const
 {
     for (const auto& [element, frame] : frames_) {
-        if (lower(frame->frameName()) == lower(name))
+        if (asciiLower(frame->frameName()) == asciiLower(name))
             return frame;
     }
     for (const auto& [element, frame] : frames_) {

@@ -1,5 +1,7 @@
 #include "platform/com/DispatchObject.h"
 
+#include "platform/core/AsciiText.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -7,11 +9,7 @@ namespace pel::com {
 
 std::string foldMemberName(std::string_view name)
 {
-    std::string folded(name);
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return folded;
+    return platform::asciiLower(name);
 }
 
 DispatchObject::Member& DispatchObject::entry(std::string_view name)

@@ -1,5 +1,7 @@
 #include "platform/com/Variant.h"
 
+#include "platform/core/AsciiText.h"
+
 #include "platform/com/ComError.h"
 #include "platform/com/Dispatch.h"
 
@@ -97,25 +99,7 @@ namespace {
 
 std::string_view trimBlanks(std::string_view s)
 {
-    while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
-        s.remove_prefix(1);
-    while (!s.empty() && (s.back() == ' ' || s.back() == '\t'))
-        s.remove_suffix(1);
-    return s;
-}
-
-bool equalsNoCase(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
+    return platform::trimmed(s, " \t");
 }
 
 // Reads a text as a number: blanks around it, an optional sign, digits with an
@@ -418,9 +402,9 @@ bool Variant::toBool() const
     case Type::Date: return std::get<DateValue>(value_).serial != 0;
     case Type::String: {
         const std::string_view s = trimBlanks(std::get<std::string>(value_));
-        if (equalsNoCase(s, "True"))
+        if (platform::asciiEqualNoCase(s, "True"))
             return true;
-        if (equalsNoCase(s, "False"))
+        if (platform::asciiEqualNoCase(s, "False"))
             return false;
         double v = 0;
         if (!parseNumber(s, v))

@@ -1,18 +1,53 @@
 #pragma once
 
-#include <algorithm>
 #include <string>
+#include <string_view>
 
 namespace pel::platform {
 
-// Lower-cases the ASCII letters of `s` and leaves every other byte alone, so that
-// UTF-8 text keeps its bytes.
-inline std::string asciiLower(std::string s)
+// Text helpers that treat only the ASCII letters as letters and leave every other
+// byte alone, so that UTF-8 text keeps its bytes. Names of keys, members, classes
+// and tags are compared this way throughout the platform.
+
+inline char asciiLowerChar(char c)
 {
-    std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) {
-        return static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-    });
-    return s;
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+inline std::string asciiLower(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        c = asciiLowerChar(c);
+    return out;
+}
+
+inline std::string asciiUpper(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return out;
+}
+
+inline bool asciiEqualNoCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (asciiLowerChar(a[i]) != asciiLowerChar(b[i]))
+            return false;
+    return true;
+}
+
+// `s` without the characters of `set` at both ends.
+inline std::string_view trimmed(std::string_view s, std::string_view set = " \t\r\n")
+{
+    const std::size_t first = s.find_first_not_of(set);
+    if (first == std::string_view::npos)
+        return {};
+    return s.substr(first, s.find_last_not_of(set) - first + 1);
 }
 
 } // namespace pel::platform

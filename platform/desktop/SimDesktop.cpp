@@ -24,11 +24,6 @@ ServiceSlot<Desktop, sim::SimDesktop>& desktopSlot()
     return slot;
 }
 
-std::string lower(const std::string& s)
-{
-    return asciiLower(s);
-}
-
 Rect toRect(const QRect& r)
 {
     return Rect{r.x(), r.y(), r.x() + r.width(), r.y() + r.height()};
@@ -723,9 +718,9 @@ WindowHandle SimDesktop::findWindow(WindowHandle parent, WindowHandle after,
             return 0;
         ++it;
     }
-    const std::string wantedClass = className ? lower(*className) : std::string();
+    const std::string wantedClass = className ? asciiLower(*className) : std::string();
     for (; it != candidates.end(); ++it) {
-        if (className && lower(this->className(*it)) != wantedClass)
+        if (className && asciiLower(this->className(*it)) != wantedClass)
             continue;
         if (title && this->title(*it) != *title)
             continue;

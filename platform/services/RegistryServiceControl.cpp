@@ -1,12 +1,13 @@
 #include "platform/services/RegistryServiceControl.h"
 
+#include "platform/core/AsciiText.h"
+
 #include "platform/registry/Registry.h"
 #include "platform/services/ServiceDriver.h"
 
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <functional>
 #include <optional>
 
@@ -24,24 +25,14 @@ bool validName(const std::string& name)
 
 std::string serviceKey(const std::string& name) { return "SYSTEM\\CurrentControlSet\\Services\\" + name; }
 
-bool sameText(std::string a, std::string b)
-{
-    auto lower = [](std::string& s) {
-        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return std::tolower(c); });
-    };
-    lower(a);
-    lower(b);
-    return a == b;
-}
-
 bool isThisMachine(std::string machine)
 {
     if (machine.rfind("\\\\", 0) == 0)
         machine.erase(0, 2);
-    if (machine.empty() || machine == "." || sameText(machine, "localhost"))
+    if (machine.empty() || machine == "." || asciiEqualNoCase(machine, "localhost"))
         return true;
     char host[256] = {};
-    return gethostname(host, sizeof host - 1) == 0 && sameText(machine, host);
+    return gethostname(host, sizeof host - 1) == 0 && asciiEqualNoCase(machine, host);
 }
 
 std::optional<std::uint32_t> readNumber(const std::string& key, const char* name)

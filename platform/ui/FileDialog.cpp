@@ -1,20 +1,13 @@
 #include "platform/ui/FileDialog.h"
 
+#include "platform/core/AsciiText.h"
+
 #include "platform/ui/DialogService.h"
 
 #include <algorithm>
-#include <cctype>
 
 namespace pel::platform {
 namespace {
-
-bool equalNoCase(const std::string& a, const std::string& b)
-{
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](unsigned char x, unsigned char y) {
-               return std::tolower(x) == std::tolower(y);
-           });
-}
 
 // The extension of the last component of `path` (without its dot), and whether it has a dot.
 bool extensionOf(const std::string& path, std::string& ext)
@@ -63,7 +56,7 @@ FileDialogResult ShowFileDialog(const FileDialogRequest& request)
         result.path += "." + defaultExt;
         ext = defaultExt;
     }
-    if (!defaultExt.empty() && !equalNoCase(ext, defaultExt))
+    if (!defaultExt.empty() && !asciiEqualNoCase(ext, defaultExt))
         result.flags |= OFN_EXTENSIONDIFFERENT;
     else
         result.flags &= ~OFN_EXTENSIONDIFFERENT;
