@@ -1,8 +1,9 @@
 #include "testing/TempDir.h"
 
+#include "platform/core/AtomicFile.h"
+
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
 #include <system_error>
 
@@ -36,10 +37,9 @@ fs::path TempDir::write(std::string_view name, std::string_view content) const
 
 std::string TempDir::read(std::string_view name) const
 {
-    std::ifstream in(path_ / name, std::ios::binary);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    std::string content;
+    pel::platform::readWholeFile(path_ / name, content);
+    return content;
 }
 
 ScopedPlatformRoot::ScopedPlatformRoot()
