@@ -87,16 +87,20 @@ std::string describeFileError(int errnoValue, const fs::path& path)
     return what + ": " + path.string();
 }
 
-bool replaceFile(const fs::path& path, std::string_view content, std::string* error, unsigned newFileMode)
+fs::path replacementTarget(const fs::path& path)
 {
-    fs::path target = path;
     std::error_code ec;
     if (fs::is_symlink(path, ec)) {
         fs::path resolved = fs::weakly_canonical(path, ec);
         if (!ec)
-            target = resolved;
+            return resolved;
     }
-    return platform::writeFileAtomically(target, content, error, newFileMode);
+    return path;
+}
+
+bool replaceFile(const fs::path& path, std::string_view content, std::string* error, unsigned newFileMode)
+{
+    return platform::writeFileAtomically(replacementTarget(path), content, error, newFileMode);
 }
 
 } // namespace pel::common

@@ -18,6 +18,10 @@ void releaseFileNumber(std::int16_t number);
 // "Path not found: <path>", "Permission denied: <path>", ...
 std::string describeFileError(int errnoValue, const std::filesystem::path& path);
 
+// The file that replacing `path` rewrites: the file a symbolic link at `path`
+// points to, else `path` itself.
+std::filesystem::path replacementTarget(const std::filesystem::path& path);
+
 // Replaces the file at `path` with `content` atomically (see platform/core/AtomicFile.h).
 // When `path` is a symbolic link, the file it points to is replaced and the link
 // stays. A new file gets `newFileMode`.

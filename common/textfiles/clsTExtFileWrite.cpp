@@ -46,14 +46,10 @@ bool clsTExtFileWrite::OpenTextFile()
         if (::access(path.c_str(), W_OK) != 0)
             return fail(describeFileError(errno, path));
     }
-    // The new content goes to a temporary file beside the target.
-    fs::path target = folder;
-    std::error_code ec;
-    if (fs::is_symlink(path, ec)) {
-        fs::path resolved = fs::weakly_canonical(path, ec);
-        if (!ec)
-            target = resolved.parent_path();
-    }
+    // The new content goes to a temporary file beside the file that is replaced.
+    fs::path target = replacementTarget(path).parent_path();
+    if (target.empty())
+        target = ".";
     if (::access(target.c_str(), W_OK) != 0)
         return fail(describeFileError(errno, path));
 
