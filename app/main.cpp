@@ -3,6 +3,7 @@
 #include "app/frmMain.h"
 #include "common/langpack/clsLangPack.h"
 #include "common/settings/AppPath.h"
+#include "common/strings/CommandTail.h"
 #include "engine/InstanceLock.h"
 #include "engine/clsMain.h"
 
@@ -45,18 +46,6 @@ bool watchTerminationSignals()
     return true;
 }
 
-// The whole command line after the program's name.
-std::string commandLine(int argc, char** argv)
-{
-    std::string line;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1)
-            line += ' ';
-        line += argv[i];
-    }
-    return line;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -76,7 +65,7 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
-    const std::string args = commandLine(argc, argv);
+    const std::string args = pel::common::joinCommandTail(argc, argv);
 
     // The program's one language pack: the object that every part of the program
     // reaches through g_LangPack().

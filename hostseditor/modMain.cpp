@@ -1,6 +1,7 @@
 #include "hostseditor/modMain.h"
 
 #include "common/langpack/clsLangPack.h"
+#include "common/strings/CommandTail.h"
 #include "hostseditor/frmHosts.h"
 #include "common/settings/InstallSettings.h"
 
@@ -10,13 +11,7 @@ namespace pel::hosts {
 
 std::string CommandTail(int argc, const char* const* argv)
 {
-    std::string tail;
-    for (int i = 1; i < argc; ++i) {
-        if (i > 1)
-            tail += ' ';
-        tail += argv[i];
-    }
-    return tail;
+    return common::joinCommandTail(argc, argv);
 }
 
 std::optional<std::string> LanguageFromCommandTail(std::string_view tail)
