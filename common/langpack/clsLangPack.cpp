@@ -79,7 +79,7 @@ std::optional<long> parseTextNumber(std::string_view s)
     s = platform::trimmed(s, " ");
     if (s.empty())
         return std::nullopt;
-    if (!s.empty() && s.front() == '+')
+    if (s.front() == '+')
         s.remove_prefix(1);
     long n = 0;
     auto res = std::from_chars(s.data(), s.data() + s.size(), n);
@@ -233,7 +233,7 @@ clsLangPack::ReadResult clsLangPack::readLines(const fs::path& path, bool& opene
         first = false;
         const bool comment = !line.empty() && (line[0] == '\'' || line[0] == ';' || line[0] == '#');
         const bool blank = line.find_first_not_of(' ') == std::string::npos;
-        const bool versionLine = line.compare(0, 7, "Version") == 0;
+        const bool versionLine = line.starts_with("Version");
         if (versionLine)
             version_ = line.size() > 8 ? line.substr(8) : std::string();
         if (!comment && !blank && !versionLine) {

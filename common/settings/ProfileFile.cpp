@@ -53,7 +53,7 @@ std::vector<Line> splitLines(std::string_view content)
 // The section name of a header line.
 std::optional<std::string_view> sectionOf(std::string_view text, bool firstLine)
 {
-    if (firstLine && text.substr(0, 3) == "\xEF\xBB\xBF")
+    if (firstLine && text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
     text = trim(text);
     if (text.empty() || text.front() != '[')

@@ -8,15 +8,10 @@ namespace pel::common {
 
 namespace {
 
-char lowerAscii(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 std::size_t findNoCase(std::string_view hay, std::string_view needle)
 {
     auto it = std::search(hay.begin(), hay.end(), needle.begin(), needle.end(),
-                          [](char a, char b) { return lowerAscii(a) == lowerAscii(b); });
+                          [](char a, char b) { return platform::asciiLowerChar(a) == platform::asciiLowerChar(b); });
     return it == hay.end() && !needle.empty() ? std::string_view::npos
                                               : static_cast<std::size_t>(it - hay.begin());
 }
