@@ -1,6 +1,7 @@
 #include "hostseditor/clsHosts.h"
 
 #include "common/textfiles/FileSupport.h"
+#include "platform/core/AsciiText.h"
 #include "platform/shell/SystemFiles.h"
 
 #include <fcntl.h>
@@ -22,8 +23,9 @@ constexpr std::size_t kChunkBytes = 1 << 20;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 bool isBlank(char c) { return c == ' ' || c == '\t'; }
-char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
 
+// platform::trimmed(s, " ") as a plain loop: rows are parsed by the million and
+// rarely have a space to trim.
 std::string_view trimSpaces(std::string_view s)
 {
     while (!s.empty() && s.front() == ' ')
@@ -193,12 +195,14 @@ std::uint64_t foldedHash(std::string_view s)
     return h ^ (h >> 32);
 }
 
+// platform::asciiEqualNoCase with a shortcut for equal bytes, the common case on
+// this hot path.
 bool equalFolded(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (a[i] != b[i] && lower(a[i]) != lower(b[i]))
+        if (a[i] != b[i] && platform::asciiLowerChar(a[i]) != platform::asciiLowerChar(b[i]))
             return false;
     return true;
 }
@@ -392,7 +396,7 @@ bool clsHosts::SaveHostFile(const fs::path& path)
             if (!r.removed)
                 total += r.size + 2;
         out.reserve(total);
-            for (std::size_t i = 0; i < last; ++i) {
+        for (std::size_t i = 0; i < last; ++i) {
             const Line& r = rows_[i];
             if (r.removed)
                 continue;
@@ -446,9 +450,10 @@ bool clsHosts::GetHostsRow(int lIndex, std::string& sIP, std::string& sDomain,
                            bool& bIsComment) const
 {
     bIsComment = false;
-    if (lIndex < 0 || lIndex >= static_cast<int>(rows_.size()) || IsRemoved(lIndex))
+    if (lIndex < 0 || lIndex >= static_cast<int>(rows_.size()))
         return false;
-    return pel::hosts::GetHostsRow(Row(lIndex), sIP, sDomain, bIsComment);
+    const Line& row = rows_[static_cast<std::size_t>(lIndex)];
+    return !row.removed && pel::hosts::GetHostsRow(view(row), sIP, sDomain, bIsComment);
 }
 
 bool clsHosts::checkIndex(int lIndex, bool mustBeLive)
@@ -492,11 +497,6 @@ const char* clsHosts::store(std::string_view text)
     return dest;
 }
 
-std::uint8_t clsHosts::defaultEol() const
-{
-    return fileEol_;
-}
-
 bool clsHosts::SetHostsRow(int lIndex, std::string_view sData)
 {
     if (!checkIndex(lIndex, true) || !checkRowText(sData))
@@ -524,7 +524,7 @@ bool clsHosts::AddNewRow(int lIndex, std::string_view sData)
     Line row;
     row.text = store(sData);
     row.size = static_cast<std::uint32_t>(sData.size());
-    row.eol = defaultEol();
+    row.eol = fileEol_;
     rows_.insert(rows_.begin() + lIndex, row);
     ++liveRows_;
     return true;

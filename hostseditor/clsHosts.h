@@ -140,7 +140,6 @@ private:
     bool checkIndex(int lIndex, bool mustBeLive);
     bool checkRowText(std::string_view text);
     std::string_view view(const Line& row) const { return {row.text, row.size}; }
-    std::uint8_t defaultEol() const;
     std::uint8_t writtenEol(std::size_t i, std::size_t last) const;
     bool isInFile(const char* text) const;
     std::optional<std::size_t> compactIntoFile(std::size_t last);
