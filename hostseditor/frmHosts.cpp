@@ -91,7 +91,7 @@ frmHosts::frmHosts(QWidget* parent)
     setFixedSize(sizeHint());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->geometry().center() - rect().center());
-    DisableControls();
+    setLoadedControls(false);
 }
 
 frmHosts::~frmHosts() = default;
@@ -284,10 +284,7 @@ void frmHosts::mnuOpen_Click()
     if (path.empty())
         return;
     ClearFindList();
-    if (OpenHosts(path))
-        EnableControls();
-    else
-        DisableControls();
+    setLoadedControls(OpenHosts(path));
 }
 
 void frmHosts::mnuOpenActive_Click()
@@ -295,12 +292,10 @@ void frmHosts::mnuOpenActive_Click()
     ClearFindList();
     WriteInfo(langText(416));
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (OpenHosts(std::nullopt)) {
-        EnableControls();
+    const bool loaded = OpenHosts(std::nullopt);
+    setLoadedControls(loaded);
+    if (loaded)
         ActivateTab(0);
-    } else {
-        DisableControls();
-    }
     QApplication::restoreOverrideCursor();
 }
 
@@ -399,6 +394,16 @@ void frmHosts::UpdatePaging()
 {
     const QSignalBlocker quiet(scroll);
     scroll->setRange(hosts_.PageMin(), hosts_.PageMax());
+}
+
+// After rows were inserted or dropped: the pages, the page on show and the status
+// line anew, and the find list emptied, as its entries' row indices are stale.
+void frmHosts::ShowRenumberedRows()
+{
+    UpdatePaging();
+    ShowCurrentPage();
+    ShowPageInfo();
+    ClearFindList();
 }
 
 void frmHosts::scroll_Change()
@@ -513,14 +518,7 @@ void frmHosts::EditRow(Source source, const std::string& mode)
     const std::string& text = dialog.ResultRow();
 
     if (mode == "ADD") {
-        if (!hosts_.AddNewRow(row, text)) {
-            platform::MsgBox(hosts_.Error(), platform::vbOKOnly, kProgramTitle);
-            return;
-        }
-        UpdatePaging();
-        ShowCurrentPage();
-        ShowPageInfo();
-        ClearFindList();  // the rows after the new one moved down
+        AddRow(row, text);
         return;
     }
     if (!hosts_.SetHostsRow(row, text)) {
@@ -553,16 +551,17 @@ void frmHosts::RemoveSelected(controls::ListBoxEx* list)
 void frmHosts::InsertRow(const std::string& text)
 {
     const int row = GetCurrentPageIndex();
-    if (row < 0)
-        return;
-    if (!hosts_.AddNewRow(row + 1, text)) {
+    if (row >= 0)
+        AddRow(row + 1, text);
+}
+
+void frmHosts::AddRow(int row, const std::string& text)
+{
+    if (!hosts_.AddNewRow(row, text)) {
         platform::MsgBox(hosts_.Error(), platform::vbOKOnly, kProgramTitle);
         return;
     }
-    UpdatePaging();
-    ShowCurrentPage();
-    ShowPageInfo();
-    ClearFindList();
+    ShowRenumberedRows();  // the rows after the new one moved down
 }
 
 void frmHosts::mnuAddComment_Click()
@@ -634,23 +633,10 @@ void frmHosts::RemoveDuplicates()
             break;
         }
     });
-    ClearFindList();  // the rows are numbered anew
-    UpdatePaging();
-    ShowCurrentPage();
-    ShowPageInfo();
+    ShowRenumberedRows();
 }
 
 // --- Enable sets ------------------------------------------------------------------
-
-void frmHosts::EnableControls()
-{
-    setLoadedControls(true);
-}
-
-void frmHosts::DisableControls()
-{
-    setLoadedControls(false);
-}
 
 void frmHosts::setLoadedControls(bool on)
 {

@@ -113,6 +113,7 @@ private:
     void ShowRows(int lStart, int lStop);
     void ShowCurrentPage();
     void UpdatePaging();
+    void ShowRenumberedRows();
     void ShowPageInfo();
     void ShowFindInfo();
     void WriteInfo(const std::string& text);
@@ -121,10 +122,9 @@ private:
     void EditRow(Source source, const std::string& mode);
     void RemoveSelected(controls::ListBoxEx* list);
     void InsertRow(const std::string& text);
+    void AddRow(int row, const std::string& text);
     void RemoveDuplicates();
 
-    void EnableControls();
-    void DisableControls();
     void SetFindTabControls();
     void setLoadedControls(bool on);
     void setFindButtons(bool on);
