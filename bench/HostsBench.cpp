@@ -176,21 +176,29 @@ const clsHosts& loadedHosts()
     return *hosts;
 }
 
-// One page in the middle of the file, filled into a list as the window does.
+// Fills `list` with the rows `indices` names, each entry carrying its row index,
+// as the window does.
+void fillList(QListWidget& list, const clsHosts& hosts, const std::vector<int>& indices)
+{
+    list.clear();
+    for (const int i : indices) {
+        const std::string_view row = hosts.Row(i);
+        auto* item = new QListWidgetItem(QString::fromUtf8(row.data(), static_cast<qsizetype>(row.size())));
+        item->setData(Qt::UserRole, i);
+        list.addItem(item);
+    }
+}
+
+// One page in the middle of the file, filled into a list.
 void BM_ShowPage(benchmark::State& state)
 {
     const clsHosts& hosts = loadedHosts();
     QListWidget list;
     const int page = hosts.PageMax() / 2;
     for (auto _ : state) {
-        list.clear();
-        for (const int i : hosts.ShowRows(clsHosts::PageStart(page, hosts.PageSize()),
-                                          clsHosts::PageStop(page, hosts.PageSize()))) {
-            const std::string_view row = hosts.Row(i);
-            auto* item = new QListWidgetItem(QString::fromUtf8(row.data(), static_cast<qsizetype>(row.size())));
-            item->setData(Qt::UserRole, i);
-            list.addItem(item);
-        }
+        fillList(list, hosts,
+                 hosts.ShowRows(clsHosts::PageStart(page, hosts.PageSize()),
+                                clsHosts::PageStop(page, hosts.PageSize())));
         benchmark::DoNotOptimize(list.count());
     }
     state.counters["entries"] = list.count();
@@ -206,14 +214,8 @@ void BM_Find(benchmark::State& state)
     QListWidget list;
     std::size_t hits = 0;
     for (auto _ : state) {
-        list.clear();
         const std::vector<int> found = hosts.Find(text);
-        for (const int i : found) {
-            const std::string_view row = hosts.Row(i);
-            auto* item = new QListWidgetItem(QString::fromUtf8(row.data(), static_cast<qsizetype>(row.size())));
-            item->setData(Qt::UserRole, i);
-            list.addItem(item);
-        }
+        fillList(list, hosts, found);
         hits = found.size();
     }
     state.counters["hits"] = static_cast<double>(hits);
