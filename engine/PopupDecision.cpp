@@ -12,20 +12,14 @@ PopupVerdict decidePopup(const PopupInputs& in)
         refuse = false;
 
     PopupVerdict v;
-    if (in.openerReadyState == 0) {
-        v.openerNotReady = true;
-        v.refuse = refuse;
-    } else if (override) {
-        v.refuse = refuse;
-    } else if (in.allowedSite || !in.engineOn) {
+    v.openerNotReady = in.openerReadyState == 0;
+    if (v.openerNotReady || override || in.allowedSite || !in.engineOn) {
         v.refuse = refuse;
     } else {
-        const bool strict = !in.naturalMode;
-        v.refuse = (in.validClick && (!in.preventWin || strict)) ? refuse : true;
-        if (strict)
-            v.refuse = true;
-        if (in.disallowedSite)
-            v.refuse = true;
+        // Natural mode admits a valid click inside the grace period, unless a
+        // disallow rule matched; strict mode admits nothing.
+        const bool admit = in.naturalMode && in.validClick && !in.preventWin && !in.disallowedSite;
+        v.refuse = admit ? refuse : true;
     }
     return v;
 }
