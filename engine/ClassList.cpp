@@ -8,13 +8,13 @@ bool isClassInCommaList(std::string_view className, std::string_view list)
 {
     if (list.empty())
         return false;
-    const std::string wanted = asciiLower(std::string(trimBlanks(className)));
+    const std::string_view wanted = trimBlanks(className);
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = list.find(',', start);
         const std::string_view element =
             list.substr(start, comma == std::string_view::npos ? std::string_view::npos : comma - start);
-        if (asciiLower(std::string(element)) == wanted)
+        if (platform::asciiEqualNoCase(element, wanted))
             return true;
         if (comma == std::string_view::npos)
             return false;
