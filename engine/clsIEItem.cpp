@@ -19,12 +19,22 @@ void clsIEItem::setIE(BrowserPtr browser)
         ieEvents_ = moIE_->advise(*this);
 }
 
-void clsIEItem::hookPageWindow(std::shared_ptr<platform::PageWindow> window)
+void clsIEItem::hookPageWindowOf(const BrowserPtr& browser)
 {
-    windowEvents_.reset();
-    moWindow_ = std::move(window);
-    if (moWindow_)
-        windowEvents_ = moWindow_->advise(*this);
+    try {
+        if (!browser)
+            return;
+        auto doc = browser->document();
+        if (!doc)
+            return;
+        std::shared_ptr<platform::PageWindow> window = doc->parentWindow();
+        windowEvents_.reset();
+        moWindow_ = std::move(window);
+        if (moWindow_)
+            windowEvents_ = moWindow_->advise(*this);
+    } catch (...) {
+        // a browser that no longer answers keeps the old page window
+    }
 }
 
 void clsIEItem::beforeNavigate2(const BrowserPtr& browser, std::string& url, std::int32_t& flags,
@@ -39,15 +49,8 @@ void clsIEItem::beforeNavigate2(const BrowserPtr& browser, std::string& url, std
 void clsIEItem::documentComplete(const BrowserPtr& browser, const std::string&)
 {
     const auto keep = keepAlive();
-    if (loadState_ == 1) {
-        try {
-            if (browser)
-                if (auto doc = browser->document())
-                    hookPageWindow(doc->parentWindow());
-        } catch (...) {
-            // a browser that no longer answers keeps the old page window
-        }
-    }
+    if (loadState_ == 1)
+        hookPageWindowOf(browser);
     loadState_ = 2;
 }
 
@@ -64,12 +67,8 @@ void clsIEItem::downloadComplete()
     const auto keep = keepAlive();
     std::string url;
     std::string name;
-    try {
-        if (!moWindow_ && moIE_)
-            if (auto doc = moIE_->document())
-                hookPageWindow(doc->parentWindow());
-    } catch (...) {
-    }
+    if (!moWindow_)
+        hookPageWindowOf(moIE_);
     loadState_ = 1;
     try {
         if (moIE_) {

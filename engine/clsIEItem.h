@@ -58,7 +58,9 @@ private:
     void onLoad() override;
     void onUnload() override;
 
-    void hookPageWindow(std::shared_ptr<platform::PageWindow> window);
+    // Listens to the page window of `browser`'s document in place of the old one;
+    // a browser that does not answer leaves the old one hooked.
+    void hookPageWindowOf(const BrowserPtr& browser);
     std::shared_ptr<clsIEItem> keepAlive();
 
     BrowserPtr moIE_;
