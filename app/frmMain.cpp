@@ -34,6 +34,12 @@ int px(int twips)
     return twips / kTwipsPerPixel;
 }
 
+// Places `w` at a rectangle given in twips.
+void placeTwips(QWidget* w, const QRect& twips)
+{
+    w->setGeometry(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
+}
+
 QString qs(const std::string& s)
 {
     return QString::fromStdString(s);
@@ -54,14 +60,14 @@ QLabel* panel(QWidget* parent, const QRect& twips)
     l->setTextFormat(Qt::PlainText);
     l->setFrameShape(QFrame::Panel);
     l->setFrameShadow(QFrame::Sunken);
-    l->setGeometry(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
+    placeTwips(l, twips);
     return l;
 }
 
 QPushButton* button(QWidget* parent, const QString& caption, const QRect& twips)
 {
     auto* b = new QPushButton(caption, parent);
-    b->setGeometry(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
+    placeTwips(b, twips);
     return b;
 }
 
@@ -74,14 +80,14 @@ controls::ButtonEx* skinnedButton(QWidget* parent, const QString& caption, const
         b->setStyle(controls::ButtonEx::ToggleButton);
         b->setValue(1);
     }
-    b->setGeometry(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
+    placeTwips(b, twips);
     return b;
 }
 
 controls::ListBoxEx* listBox(QWidget* parent, const QRect& twips)
 {
     auto* l = new controls::ListBoxEx(parent);
-    l->setGeometry(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
+    placeTwips(l, twips);
     return l;
 }
 
@@ -164,7 +170,7 @@ void frmMain::buildControls()
     connect(cmdStrict, &controls::ButtonEx::Click, this, [this] { engine_.EngineMode(false); });
     connect(cmdHide, &controls::ButtonEx::Click, this,
             [this] { engine_.ShowHideTerminatedList(engine_.Settings().LogPopups); });
-    connect(ButtonEx2, &controls::ButtonEx::Click, this, [this] { lstQueue->mcListBox->clear(); });
+    connect(ButtonEx2, &controls::ButtonEx::Click, this, [this] { queueClear(); });
 }
 
 void frmMain::buildMenus()
@@ -263,10 +269,8 @@ void frmMain::tmrFloatingads_Timer()
 {
     // Floating ads are removed by a later part of the engine; the countdown
     // runs as the engine expects.
-    if (engine_.Settings().FloatingAds || floatingBusy_ || !engine_.EngineState())
+    if (engine_.Settings().FloatingAds || !engine_.EngineState())
         return;
-    floatingBusy_ = true;
-    floatingBusy_ = false;
     --mnADSCounter;
     if (mnADSCounter < 1)
         tmrFloatingads.stop();
@@ -389,7 +393,7 @@ void frmMain::setStartButton(bool pressed, const std::string& caption, int textN
 {
     cmdStart->setValue(pressed ? 0 : 1);
     cmdStart->setCaption(qs(caption));
-    cmdStart->setProperty("Tag", QString::number(textNumber));
+    cmdStart->setProperty(common::kTagProperty, QString::number(textNumber));
 }
 
 void frmMain::setStartMenuChecked(bool checked)

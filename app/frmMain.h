@@ -152,7 +152,6 @@ private:
     common::clsLangPack* langPack_ = nullptr;
     std::function<void()> programEnd_;
     int icon_ = 103;
-    bool floatingBusy_ = false;
     bool loaded_ = false;
     int heightTwips_ = 0;
 };
