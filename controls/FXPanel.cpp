@@ -121,9 +121,8 @@ void FXPanel::PaintPanel()
         lblCaption_->setAlignment(a | Qt::AlignTop);
         lblCaption_->setText(caption_);
         QPalette pal = lblCaption_->palette();
-        const QColor text = OleColor::toColor(enabled_ ? foreColor_ : OleColor::InactiveCaptionText);
-        for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-            pal.setColor(group, QPalette::WindowText, text);
+        pal.setColor(QPalette::WindowText, // in every colour group
+                     OleColor::toColor(enabled_ ? foreColor_ : OleColor::InactiveCaptionText));
         lblCaption_->setPalette(pal);
         lblCaption_->setFont(FontMap::toScreen(font_));
     } else {

@@ -41,8 +41,7 @@ void ListBoxEx::setBackColor(std::uint32_t color)
 {
     backColor_ = color;
     QPalette pal = mcListBox->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        pal.setColor(group, QPalette::Base, OleColor::toColor(color));
+    pal.setColor(QPalette::Base, OleColor::toColor(color)); // in every colour group
     mcListBox->setPalette(pal);
 }
 

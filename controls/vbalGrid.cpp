@@ -103,8 +103,7 @@ void vbalGrid::setBackColor(std::uint32_t color)
 {
     backColor_ = color;
     QPalette pal = view_->palette();
-    for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        pal.setColor(group, QPalette::Base, OleColor::toColor(color));
+    pal.setColor(QPalette::Base, OleColor::toColor(color)); // in every colour group
     view_->setPalette(pal);
 }
 
