@@ -108,7 +108,6 @@ void HoverControl::setEnabled(bool on)
         pressed_ = false;
     }
     DrawContent();
-    Repaint();
 }
 
 void HoverControl::Refresh()
