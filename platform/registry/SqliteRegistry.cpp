@@ -1,5 +1,6 @@
 #include "platform/registry/SqliteRegistry.h"
 
+#include "platform/core/AsciiText.h"
 #include "platform/core/PlatformRoot.h"
 
 #include <QString>
@@ -48,8 +49,7 @@ std::string fold(std::string_view name)
             ascii = false;
             break;
         }
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+        c = asciiLowerChar(c);
     }
     if (ascii)
         return out;
@@ -177,11 +177,34 @@ struct SqliteRegistry::Connection {
     {
         if (created)
             *created = false;
+        std::vector<Level> levels;
+        if (RegResult r = levelsOf(root, path, levels); r != RegResult::Ok)
+            return r;
+        return walk(root, levels, create, id, created);
+    }
+
+    // Ok when the path names a key below a root (not the root itself).
+    RegResult resolveBelowRoot(std::uint32_t root, std::string_view path, std::int64_t& id)
+    {
+        std::vector<Level> levels;
+        if (RegResult r = levelsOf(root, path, levels); r != RegResult::Ok)
+            return r;
+        if (levels.empty())
+            return RegResult::AccessDenied;
+        return walk(root, levels, false, id, nullptr);
+    }
+
+private:
+    static RegResult levelsOf(std::uint32_t root, std::string_view path, std::vector<Level>& levels)
+    {
         if (!hiveName(root))
             return RegResult::InvalidHandle;
-        std::vector<Level> levels;
-        if (RegResult r = splitPath(path, levels); r != RegResult::Ok)
-            return r;
+        return splitPath(path, levels);
+    }
+
+    RegResult walk(std::uint32_t root, const std::vector<Level>& levels, bool create, std::int64_t& id,
+                   bool* created)
+    {
         id = hiveId(root);
         if (id == 0)
             return RegResult::StoreError;
@@ -191,8 +214,6 @@ struct SqliteRegistry::Connection {
             int rc = find.step();
             if (rc == SQLITE_ROW) {
                 id = find.integer(0);
-                if (created)
-                    *created = false;
                 continue;
             }
             if (rc != SQLITE_DONE)
@@ -208,19 +229,6 @@ struct SqliteRegistry::Connection {
                 *created = true;
         }
         return RegResult::Ok;
-    }
-
-    // Ok when the path names a key below a root (not the root itself).
-    RegResult resolveBelowRoot(std::uint32_t root, std::string_view path, std::int64_t& id)
-    {
-        if (!hiveName(root))
-            return RegResult::InvalidHandle;
-        std::vector<Level> levels;
-        if (RegResult r = splitPath(path, levels); r != RegResult::Ok)
-            return r;
-        if (levels.empty())
-            return RegResult::AccessDenied;
-        return resolve(root, path, false, id);
     }
 };
 
