@@ -49,6 +49,14 @@ std::vector<std::shared_ptr<SimBrowser>>& windowList()
     return list;
 }
 
+// "javascript:" addresses, in any case, run their text as a script in the page.
+constexpr std::string_view ScriptScheme = "javascript:";
+
+bool isScriptAddress(std::string_view url)
+{
+    return url.size() >= ScriptScheme.size() && asciiEqualNoCase(url.substr(0, ScriptScheme.size()), ScriptScheme);
+}
+
 int& cascade()
 {
     static int n = 0;
@@ -449,7 +457,7 @@ void SimBrowser::start(Navigation navigation)
 
 std::string SimBrowser::resolve(const std::string& href) const
 {
-    if (url_.empty() || asciiLower(href).starts_with("javascript:"))
+    if (url_.empty() || isScriptAddress(href))
         return href;
     const QUrl base(QString::fromStdString(url_));
     const QUrl relative(QString::fromStdString(href));
@@ -510,9 +518,9 @@ void SimBrowser::runNavigation(const Navigation& navigation, std::uint64_t gener
         return;
     }
     // A script address runs in the current page and loads nothing.
-    if (asciiLower(navigation.url).starts_with("javascript:")) {
+    if (isScriptAddress(navigation.url)) {
         busy_ = false;
-        runScript(navigation.url.substr(11));
+        runScript(navigation.url.substr(ScriptScheme.size()));
         return;
     }
 
@@ -528,7 +536,8 @@ void SimBrowser::runNavigation(const Navigation& navigation, std::uint64_t gener
     std::string address = navigation.url;
     WebPage page;
     std::int32_t failure = 0;
-    const std::string scheme = asciiLower(address.substr(0, address.find(':') == std::string::npos ? 0 : address.find(':')));
+    const std::size_t colon = address.find(':');
+    const std::string scheme = asciiLower(address.substr(0, colon == std::string::npos ? 0 : colon));
     const bool localPath = !address.empty() && address[0] == '/';
     if (scheme == "about") {
         page.html = "";
@@ -614,7 +623,7 @@ void SimBrowser::finishNavigation(std::uint64_t generation)
 
     // Frames load inside the page's own download.
     for (const auto& e : doc->allElements()) {
-        if (e->tag() != "iframe" && e->tag() != "frame")
+        if (!e->isFrame())
             continue;
         auto frame = createFrame(me, e->name().empty() ? e->id() : e->name());
         doc->setFrameBrowser(e.get(), frame);
@@ -697,7 +706,7 @@ void SimBrowser::clickPage(Point pagePoint)
     auto element = document_->elementAt(pagePoint.x, pagePoint.y);
     if (!element)
         return;
-    if (element->tag() == "iframe" || element->tag() == "frame") {
+    if (element->isFrame()) {
         auto it = document_->frames().find(element.get());
         if (it != document_->frames().end())
             it->second->clickPage(Point{pagePoint.x - element->offsetLeft(), pagePoint.y - element->offsetTop()});
@@ -719,12 +728,12 @@ void SimBrowser::clickPage(Point pagePoint)
         }
         if (href.empty())
             return;
-        if (asciiLower(href).starts_with("javascript:")) {
+        if (isScriptAddress(href)) {
             // A script link makes the page ask whether it may be left.
             if (auto w = document_->pageWindow())
                 w->raiseBeforeUnload();
             if (isAlive())
-                runScript(href.substr(11));
+                runScript(href.substr(ScriptScheme.size()));
             return;
         }
         navigate2(resolve(href), 0, e->attribute("target"), {}, {});

@@ -73,11 +73,6 @@ int leadingInt(const std::string& text)
     return result.ec == std::errc() ? value : 0;
 }
 
-bool isFrameTag(const std::string& tag)
-{
-    return tag == "iframe" || tag == "frame";
-}
-
 class Parser {
 public:
     explicit Parser(const std::string& html) : html_(html) {}
@@ -371,7 +366,6 @@ void SimElement::addParsedAttribute(std::string name, std::string value)
 std::string SimElement::styleProperty(const std::string& name) const
 {
     const std::string style = attribute("style");
-    const std::string key = asciiLower(name);
     std::size_t start = 0;
     while (start <= style.size()) {
         std::size_t end = style.find(';', start);
@@ -379,7 +373,7 @@ std::string SimElement::styleProperty(const std::string& name) const
             end = style.size();
         const std::string decl = style.substr(start, end - start);
         const auto colon = decl.find(':');
-        if (colon != std::string::npos && asciiLower(trim(decl.substr(0, colon))) == key)
+        if (colon != std::string::npos && asciiEqualNoCase(trimmed(std::string_view(decl).substr(0, colon)), name))
             return trim(decl.substr(colon + 1));
         start = end + 1;
     }
@@ -767,7 +761,7 @@ std::vector<EmbeddedObject> SimDocument::embeddedObjects() const
 {
     std::vector<EmbeddedObject> out;
     for (const auto& e : allElements()) {
-        if (isFrameTag(e->tag())) {
+        if (e->isFrame()) {
             auto it = frames_.find(e.get());
             if (it != frames_.end())
                 out.push_back(EmbeddedObject{e->tagName(), it->second});
@@ -798,7 +792,7 @@ void SimDocument::elementsRemoved(const std::vector<SimElement::Ptr>& removed)
 std::shared_ptr<SimBrowser> SimDocument::frameNamed(const std::string& name) const
 {
     for (const auto& [element, frame] : frames_) {
-        if (asciiLower(frame->frameName()) == asciiLower(name))
+        if (asciiEqualNoCase(frame->frameName(), name))
             return frame;
     }
     for (const auto& [element, frame] : frames_) {

@@ -58,6 +58,7 @@ public:
     // --- tree ----------------------------------------------------------------
     const std::string& tag() const { return tag_; } // lower case
     bool isElement() const { return tag_[0] != '#'; }
+    bool isFrame() const { return tag_ == "iframe" || tag_ == "frame"; }
     const std::vector<Ptr>& nodes() const { return nodes_; }
     void append(const Ptr& node);
     // Replaces this node in its parent by `replacement`.

@@ -341,8 +341,6 @@ WindowHandle SimDesktop::handleOf(QWidget* widget)
         return 0;
     if (auto it = widgetHandles_.find(widget); it != widgetHandles_.end())
         return it->second;
-    if (widget->isWindow())
-        return registerWidget(widget, 0, widgetClassName(widget));
     return registerChildWidget(widget, widgetClassName(widget));
 }
 
@@ -718,9 +716,8 @@ WindowHandle SimDesktop::findWindow(WindowHandle parent, WindowHandle after,
             return 0;
         ++it;
     }
-    const std::string wantedClass = className ? asciiLower(*className) : std::string();
     for (; it != candidates.end(); ++it) {
-        if (className && asciiLower(this->className(*it)) != wantedClass)
+        if (className && !asciiEqualNoCase(this->className(*it), *className))
             continue;
         if (title && this->title(*it) != *title)
             continue;

@@ -27,7 +27,7 @@ std::string serviceKey(const std::string& name) { return "SYSTEM\\CurrentControl
 
 bool isThisMachine(std::string machine)
 {
-    if (machine.rfind("\\\\", 0) == 0)
+    if (machine.starts_with("\\\\"))
         machine.erase(0, 2);
     if (machine.empty() || machine == "." || asciiEqualNoCase(machine, "localhost"))
         return true;
