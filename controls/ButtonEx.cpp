@@ -197,13 +197,6 @@ void ButtonEx::applyCursor()
 
 // --- drawing --------------------------------------------------------------
 
-void ButtonEx::ensureSurface()
-{
-    const QSize s = size().expandedTo(QSize(1, 1));
-    if (surface_.size() != s)
-        surface_ = QImage(s, QImage::Format_ARGB32_Premultiplied);
-}
-
 namespace {
 
 // The picture of a state: its replacement when that property holds a picture
@@ -235,7 +228,7 @@ void ButtonEx::Redraw(int state)
     if (inRedraw_)
         return;
     inRedraw_ = true;
-    ensureSurface();
+    fitSurface(surface_);
     clearMask();
     surface_.fill(OleColor::toColor(backColor_));
     const bool um = userMode();
@@ -317,7 +310,7 @@ void ButtonEx::DrawSkin(int s, bool focusLook)
     const QSize target(toPixels(widthTwips), toPixels(heightTwips));
     if (target != size()) {
         resize(target);
-        ensureSurface();
+        fitSurface(surface_);
         surface_.fill(Qt::transparent);
     }
 

@@ -155,7 +155,6 @@ private:
     const Picture& iconFor(int state) const;
     void timerTick(bool pointerLeft);
     void applyCursor();
-    void ensureSurface();
 
     QImage surface_;
     bool inRedraw_ = false;

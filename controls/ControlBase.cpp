@@ -24,6 +24,13 @@ QFont ControlBase::ambientFont() const
     return FontMap::ambientFont(parentWidget());
 }
 
+void ControlBase::fitSurface(QImage& surface) const
+{
+    const QSize s = size().expandedTo(QSize(1, 1));
+    if (surface.size() != s)
+        surface = QImage(s, QImage::Format_ARGB32_Premultiplied);
+}
+
 void ControlBase::setWidgetEnabled(bool on)
 {
     syncingEnabled_ = true;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QImage>
 #include <QString>
 #include <QWidget>
 
@@ -48,6 +49,9 @@ protected:
     virtual void widgetEnabledChanged(bool on) { (void)on; }
     void changeEvent(QEvent* event) override;
     QFont ambientFont() const;
+    // Sizes `surface`, the control's off-screen drawing, to the control (at least
+    // 1 x 1 pixel); a surface of the right size keeps its pixels.
+    void fitSurface(QImage& surface) const;
 
     // Click tracking; call from the mouse handlers. trackRelease() is true when the
     // release completes a click of the left button over the control.

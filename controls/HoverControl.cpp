@@ -31,7 +31,6 @@ HoverControl::HoverControl(QWidget* parent) : ControlBase(parent)
     setFocusPolicy(Qt::StrongFocus);
     font_ = ambientFont();
     resize(toPixels(1200), toPixels(375));
-    ensureSurface();
     DrawContent();
 }
 
@@ -39,13 +38,6 @@ QFont HoverControl::SelectStdFont(const QFont& design)
 {
     const int height = FontMap::pointsToLogicalHeight(FontMap::pointSize(design));
     return FontMap::byHeight(design.family(), height, design.weight(), design.italic());
-}
-
-void HoverControl::ensureSurface()
-{
-    const QSize s = size().expandedTo(QSize(1, 1));
-    if (surface_.size() != s)
-        surface_ = QImage(s, QImage::Format_ARGB32_Premultiplied);
 }
 
 void HoverControl::setBackColor(std::uint32_t color)
@@ -123,7 +115,7 @@ void HoverControl::Repaint()
 
 void HoverControl::DrawContent()
 {
-    ensureSurface();
+    fitSurface(surface_);
     GdiCanvas canvas(surface_);
     canvas.clear(OleColor::toColor(backColor_));
     const int w = surface_.width();
@@ -171,7 +163,7 @@ void HoverControl::DrawContent()
 
 void HoverControl::DrawFrame(bool raised)
 {
-    ensureSurface();
+    fitSurface(surface_);
     GdiCanvas canvas(surface_);
     const QColor highlight = OleColor::toColor(OleColor::ButtonHighlight);
     const QColor shadow = OleColor::toColor(OleColor::ButtonShadow);
@@ -204,7 +196,6 @@ void HoverControl::paintEvent(QPaintEvent*)
 
 void HoverControl::resizeEvent(QResizeEvent*)
 {
-    ensureSurface();
     if (pressed_)
         DrawFrame(false);
     else

@@ -82,7 +82,6 @@ private:
     void DrawContent();
     void DrawFrame(bool raised);
     void press();
-    void ensureSurface();
 
     QImage surface_;
     std::uint32_t backColor_ = 0x8000000F;
