@@ -63,6 +63,11 @@ int main(int argc, char** argv)
         std::cerr << "pelmain: " << lock.error() << " (starting without the single-instance guard)\n";
     }
 
+    // Termination requests are caught from here on: one that comes while the
+    // program is still starting waits in the pipe and quits it in order once the
+    // main window exists.
+    const bool signalsWatched = watchTerminationSignals();
+
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     const std::string args = pel::common::joinCommandTail(argc, argv);
@@ -73,7 +78,7 @@ int main(int argc, char** argv)
     g_LangPack.SetOwner(pel::common::LangPackOwner::MainProgram);
     pel::engine::clsMain engine(pel::common::AppPath(), [&g_LangPack](int n) { return g_LangPack.TrRes(n); });
     pel::app::frmMain frm(engine, &g_LangPack);
-    if (watchTerminationSignals()) {
+    if (signalsWatched) {
         auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
         QObject::connect(notifier, &QSocketNotifier::activated, &frm, [&frm, notifier] {
             char byte = 0;

@@ -10,6 +10,8 @@
 #include <QCoreApplication>
 #include <QThread>
 
+#include <filesystem>
+
 #include <sys/stat.h>
 
 namespace {
@@ -23,21 +25,28 @@ QProcessEnvironment programEnvironment(const pel::test::TempDir& root, const pel
     return env;
 }
 
-// Whether some process holds the program's lock for this root and runtime folder.
-bool lockIsHeld(const pel::test::TempDir& root, const pel::test::TempDir& runtime)
+// The program's lock file for this root and runtime folder.
+std::filesystem::path lockPathFor(const pel::test::TempDir& root, const pel::test::TempDir& runtime)
 {
     const std::string oldRoot = getenv("PEL_PLATFORM_ROOT") ? getenv("PEL_PLATFORM_ROOT") : "";
     const std::string oldRuntime = getenv("XDG_RUNTIME_DIR") ? getenv("XDG_RUNTIME_DIR") : "";
     setenv("PEL_PLATFORM_ROOT", root.path().c_str(), 1);
     setenv("XDG_RUNTIME_DIR", runtime.path().c_str(), 1);
-    pel::engine::InstanceLock probe(pel::engine::InstanceLock::defaultPath());
-    const bool held = !probe.tryAcquire() && probe.otherInstanceRuns();
+    const std::filesystem::path path = pel::engine::InstanceLock::defaultPath();
     setenv("PEL_PLATFORM_ROOT", oldRoot.c_str(), 1);
     if (oldRuntime.empty())
         unsetenv("XDG_RUNTIME_DIR");
     else
         setenv("XDG_RUNTIME_DIR", oldRuntime.c_str(), 1);
-    return held;
+    return path;
+}
+
+// Whether some process holds the program's lock. Only for moments when no
+// pelmain is starting: the probe takes the lock while it looks.
+bool lockIsHeld(const pel::test::TempDir& root, const pel::test::TempDir& runtime)
+{
+    pel::engine::InstanceLock probe(lockPathFor(root, runtime));
+    return !probe.tryAcquire() && probe.otherInstanceRuns();
 }
 
 } // namespace
@@ -52,13 +61,13 @@ TEST(SingleInstance, ASecondStartEndsAtOnceAndLeavesTheFirstRunning)
     first.setProcessEnvironment(programEnvironment(root, runtime));
     first.start(QStringLiteral(PEL_MAIN_PROGRAM), {});
     ASSERT_TRUE(first.waitForStarted(10000));
-    bool held = false;
-    for (int i = 0; i < 200 && !held; ++i) {
-        held = lockIsHeld(root, runtime);
-        if (!held)
-            QThread::msleep(50);
-    }
-    ASSERT_TRUE(held) << "the first pelmain never took its lock";
+    // The first is up once it listens for a second start (it holds its lock by
+    // then); waiting on the socket, not on the lock, never races it for the lock.
+    const auto socket = pel::engine::InstanceLock::channelPath(lockPathFor(root, runtime));
+    for (int i = 0; i < 400 && !std::filesystem::exists(socket); ++i)
+        QThread::msleep(50);
+    ASSERT_TRUE(std::filesystem::exists(socket)) << "the first pelmain never came up";
+    ASSERT_TRUE(lockIsHeld(root, runtime));
 
     QProcess second;
     second.setProcessEnvironment(programEnvironment(root, runtime));
