@@ -11,11 +11,11 @@
 #include "controls/Seg.h"
 #include "controls/vbalGrid.h"
 #include "controls/vbalImageList.h"
+#include "controls/tests/ControlTesting.h"
 
 #include <QApplication>
 #include <QLabel>
 #include <QListWidget>
-#include <QMouseEvent>
 #include <QPainter>
 
 #include <cstdio>
@@ -48,12 +48,6 @@ QImage icon(QColor c)
     p.setBrush(c);
     p.drawEllipse(2, 2, 11, 11);
     return img;
-}
-
-void send(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton b, Qt::MouseButtons held)
-{
-    QMouseEvent e(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), b, held, Qt::NoModifier);
-    QApplication::sendEvent(w, &e);
 }
 
 struct Gallery {
@@ -179,10 +173,10 @@ int main(int argc, char** argv)
         h->setCaption(QStringLiteral("Search"));
         h = g.place(new HoverControl(&w), QStringLiteral("hovered"));
         h->setCaption(QStringLiteral("Search"));
-        send(h, QEvent::MouseMove, QPoint(5, 5), Qt::NoButton, Qt::NoButton);
+        testing::move(h, QPoint(5, 5));
         h = g.place(new HoverControl(&w), QStringLiteral("pressed"));
         h->setCaption(QStringLiteral("Search"));
-        send(h, QEvent::MouseButtonPress, QPoint(5, 5), Qt::LeftButton, Qt::LeftButton);
+        testing::press(h, QPoint(5, 5));
         h = g.place(new HoverControl(&w), QStringLiteral("disabled"));
         h->setCaption(QStringLiteral("Remove"));
         h->setEnabled(false);
