@@ -268,35 +268,33 @@ bool readInt(std::string_view s, size_t& pos, size_t digits, int& out)
     return true;
 }
 
-// "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS]" or "HH:MM[:SS]".
-bool parseDate(std::string_view text, double& out)
+// "HH:MM[:SS]" from `pos` to the end of `s`.
+bool readTime(std::string_view s, size_t pos, int& hour, int& minute, int& second)
 {
-    const std::string_view s = trimBlanks(text);
-    size_t pos = 0;
-    int year = 1899, month = 12, day = 30, hour = 0, minute = 0, second = 0;
-    bool haveDate = false;
-    if (s.size() >= 10 && s[4] == '-') {
-        if (!readInt(s, pos, 4, year) || s[pos++] != '-' || !readInt(s, pos, 2, month)
-            || pos >= s.size() || s[pos++] != '-' || !readInt(s, pos, 2, day))
-            return false;
-        haveDate = true;
-        if (pos == s.size()) {
-            try { out = serialOf(year, month, day, 0, 0, 0); } catch (const ComError&) { return false; }
-            return true;
-        }
-        if (s[pos] != ' ' && s[pos] != 'T')
-            return false;
-        ++pos;
-    }
     if (!readInt(s, pos, 2, hour) || pos >= s.size() || s[pos++] != ':' || !readInt(s, pos, 2, minute))
         return false;
     if (pos < s.size()) {
         if (s[pos++] != ':' || !readInt(s, pos, 2, second))
             return false;
     }
-    if (pos != s.size())
+    return pos == s.size();
+}
+
+// "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS]" or "HH:MM[:SS]".
+bool parseDate(std::string_view text, double& out)
+{
+    const std::string_view s = trimBlanks(text);
+    size_t pos = 0;
+    int year = 1899, month = 12, day = 30, hour = 0, minute = 0, second = 0;
+    if (s.size() >= 10 && s[4] == '-') {
+        if (!readInt(s, pos, 4, year) || s[pos++] != '-' || !readInt(s, pos, 2, month)
+            || pos >= s.size() || s[pos++] != '-' || !readInt(s, pos, 2, day))
+            return false;
+        if (pos < s.size() && ((s[pos] != ' ' && s[pos] != 'T') || !readTime(s, pos + 1, hour, minute, second)))
+            return false;
+    } else if (!readTime(s, pos, hour, minute, second)) {
         return false;
-    (void)haveDate;
+    }
     try {
         out = serialOf(year, month, day, hour, minute, second);
     } catch (const ComError&) {
