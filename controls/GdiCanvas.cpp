@@ -17,9 +17,7 @@ QRect GdiCanvas::fromEdges(int left, int top, int right, int bottom)
 
 bool GdiCanvas::inside(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
-        return false;
-    return clip_.isNull() || clip_.contains(x, y);
+    return image_.valid(x, y) && (clip_.isNull() || clip_.contains(x, y));
 }
 
 void GdiCanvas::clear(const QColor& color)
@@ -47,9 +45,7 @@ void GdiCanvas::setPixel(int x, int y, const QColor& color)
 
 QColor GdiCanvas::pixel(int x, int y) const
 {
-    if (x < 0 || y < 0 || x >= image_.width() || y >= image_.height())
-        return QColor();
-    return image_.pixelColor(x, y);
+    return image_.valid(x, y) ? image_.pixelColor(x, y) : QColor();
 }
 
 void GdiCanvas::lineTo(int x, int y, const QColor& color)
@@ -216,13 +212,17 @@ void GdiCanvas::drawStateText(int x, int y, const QString& text, const QFont& fo
 
 namespace {
 
+// The width of `line` as drawn: without its "&" prefix marks when `prefix` is set.
+int shownWidth(const QFontMetrics& fm, const QString& line, bool prefix)
+{
+    return fm.horizontalAdvance(prefix ? GdiCanvas::stripPrefix(line) : line);
+}
+
 // A line too wide for `width` loses its words from the end until the rest and an
 // ellipsis fit; a first word that alone is too wide is cut letter by letter.
 QString wordEllipsis(const QString& line, int width, const QFontMetrics& fm, bool prefix)
 {
-    auto measure = [&](const QString& s) {
-        return fm.horizontalAdvance(prefix ? GdiCanvas::stripPrefix(s) : s);
-    };
+    auto measure = [&](const QString& s) { return shownWidth(fm, s, prefix); };
     if (measure(line) <= width)
         return line;
     const QString dots = QStringLiteral("...");
@@ -245,9 +245,7 @@ QString wordEllipsis(const QString& line, int width, const QFontMetrics& fm, boo
 
 QStringList wrapWords(const QString& paragraph, int width, const QFontMetrics& fm, bool prefix)
 {
-    auto measure = [&](const QString& s) {
-        return fm.horizontalAdvance(prefix ? GdiCanvas::stripPrefix(s) : s);
-    };
+    auto measure = [&](const QString& s) { return shownWidth(fm, s, prefix); };
     QStringList lines;
     const QStringList words = paragraph.split(QLatin1Char(' '));
     QString current;
@@ -305,7 +303,7 @@ int GdiCanvas::drawText(QRect& rect, const QString& text, const QFont& font, con
     if (format & CalcRect) {
         int widest = 0;
         for (const QString& line : lines)
-            widest = std::max(widest, fm.horizontalAdvance(prefix ? stripPrefix(line) : line));
+            widest = std::max(widest, shownWidth(fm, line, prefix));
         if (!(format & WordBreak))
             rect.setWidth(widest);
         rect.setHeight(height);
@@ -320,7 +318,7 @@ int GdiCanvas::drawText(QRect& rect, const QString& text, const QFont& font, con
             y = rect.top() + (rect.height() - lineHeight) / 2;
     }
     for (const QString& line : lines) {
-        const int lineWidth = fm.horizontalAdvance(prefix ? stripPrefix(line) : line);
+        const int lineWidth = shownWidth(fm, line, prefix);
         int x = rect.left();
         if (format & Center)
             x = rect.left() + (width - lineWidth) / 2;
