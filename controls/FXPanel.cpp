@@ -189,7 +189,6 @@ void FXPanel::paintEvent(QPaintEvent*)
 
 void FXPanel::resizeEvent(QResizeEvent*)
 {
-    clearSurface();
     lblCaption_->resize(std::max(0, toPixels(width() * double(kTwipsPerPixel) - 200)), height());
     PaintPanel();
 }
