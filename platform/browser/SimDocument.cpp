@@ -198,10 +198,8 @@ private:
         closeImplied(tag);
         top()->append(element);
         if (isRawTextTag(tag) && !selfClosing) {
-            const std::string closing = "</" + tag;
-            const std::string rest = asciiLower(html_.substr(pos_));
-            std::size_t end = rest.find(closing);
-            const std::size_t textEnd = end == std::string::npos ? html_.size() : pos_ + end;
+            const std::size_t end = findEndTag(tag, pos_);
+            const std::size_t textEnd = end == std::string::npos ? html_.size() : end;
             if (textEnd > pos_)
                 element->append(std::make_shared<SimElement>("#text", html_.substr(pos_, textEnd - pos_)));
             if (end == std::string::npos) {
@@ -214,6 +212,16 @@ private:
         }
         if (!selfClosing && !voidTags().count(tag))
             stack_.push_back(element.get());
+    }
+
+    // Where the end tag of `tag` (in any case) starts, from `from` on; npos when there is none.
+    std::size_t findEndTag(const std::string& tag, std::size_t from) const
+    {
+        for (std::size_t at = html_.find("</", from); at != std::string::npos; at = html_.find("</", at + 1)) {
+            if (asciiEqualNoCase(std::string_view(html_).substr(at + 2, tag.size()), tag))
+                return at;
+        }
+        return std::string::npos;
     }
 
     // Elements that an opening tag closes without an end tag.

@@ -119,6 +119,17 @@ TEST(DocumentTest, OuterHtmlRoundTripsAndSettingItEmptyRemovesTheElement)
     EXPECT_EQ(doc->getElementById("bold")->parentElement(), doc->body());
 }
 
+TEST(DocumentTest, ScriptAndTextareaHoldTheirMarkupAsTextUpToTheirEndTagInAnyCase)
+{
+    auto doc = createDetachedDocument(
+        R"(<body><SCRIPT>if (a </b) go();</Script><textarea name="t"><b>bold</b></TEXTAREA><p id="after">p</p></body>)");
+    EXPECT_TRUE(doc->getElementsByTagName("b").empty());
+    ASSERT_EQ(doc->getElementsByTagName("textarea").size(), 1u);
+    EXPECT_EQ(doc->getElementsByTagName("textarea")[0]->value(), "<b>bold</b>");
+    ASSERT_TRUE(doc->getElementById("after"));
+    EXPECT_EQ(doc->getElementById("after")->parentElement(), doc->body());
+}
+
 TEST(DocumentTest, ADetachedDocumentTakesMarkupThroughItsBody)
 {
     auto doc = createDetachedDocument();
