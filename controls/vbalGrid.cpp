@@ -19,6 +19,12 @@ namespace {
 
 constexpr int kIconRole = Qt::UserRole + 1;
 
+// What a cell shows for image `index` of `images`: nothing for index 0 or no list.
+QVariant cellIconData(const vbalImageList* images, int index)
+{
+    return index > 0 && images ? QVariant(QIcon(images->picture(index))) : QVariant();
+}
+
 // A header that can show a section's picture right of its text.
 class GridHeader : public QHeaderView {
 public:
@@ -229,9 +235,7 @@ void vbalGrid::refreshIcons()
             QStandardItem* item = model_->item(r, c);
             if (!item)
                 continue;
-            const int index = item->data(kIconRole).toInt();
-            item->setData(index > 0 && images_ ? QVariant(QIcon(images_->picture(index))) : QVariant(),
-                          Qt::DecorationRole);
+            item->setData(cellIconData(images_, item->data(kIconRole).toInt()), Qt::DecorationRole);
         }
     }
 }
@@ -297,8 +301,7 @@ bool vbalGrid::setCellIcon(int row, int column, int imageIndex)
         return false;
     QStandardItem* item = cell(row, column);
     item->setData(imageIndex, kIconRole);
-    item->setData(imageIndex > 0 && images_ ? QVariant(QIcon(images_->picture(imageIndex))) : QVariant(),
-                  Qt::DecorationRole);
+    item->setData(cellIconData(images_, imageIndex), Qt::DecorationRole);
     return true;
 }
 
