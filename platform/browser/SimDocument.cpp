@@ -24,6 +24,14 @@ bool isSpace(char c)
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
 }
 
+// The attribute called `name` in any case (the names are kept in lower case).
+template <class Attributes>
+auto findAttribute(Attributes& attributes, const std::string& name)
+{
+    return std::find_if(attributes.begin(), attributes.end(),
+                        [&](const auto& a) { return asciiEqualNoCase(a.first, name); });
+}
+
 const std::set<std::string>& voidTags()
 {
     static const std::set<std::string> tags{"area", "base", "br", "col", "embed", "frame", "hr", "img", "input",
@@ -333,36 +341,26 @@ std::string SimElement::type() const
 
 std::string SimElement::attribute(const std::string& name) const
 {
-    const std::string key = asciiLower(name);
-    for (const auto& [n, v] : attributes_) {
-        if (n == key)
-            return v;
-    }
-    return {};
+    const auto it = findAttribute(attributes_, name);
+    return it == attributes_.end() ? std::string() : it->second;
 }
 
 bool SimElement::hasAttribute(const std::string& name) const
 {
-    const std::string key = asciiLower(name);
-    return std::any_of(attributes_.begin(), attributes_.end(), [&](const auto& a) { return a.first == key; });
+    return findAttribute(attributes_, name) != attributes_.end();
 }
 
 void SimElement::setAttribute(const std::string& name, const std::string& value)
 {
-    const std::string key = asciiLower(name);
-    for (auto& [n, v] : attributes_) {
-        if (n == key) {
-            v = value;
-            return;
-        }
-    }
-    attributes_.emplace_back(key, value);
+    if (const auto it = findAttribute(attributes_, name); it != attributes_.end())
+        it->second = value;
+    else
+        attributes_.emplace_back(asciiLower(name), value);
 }
 
 void SimElement::removeAttribute(const std::string& name)
 {
-    const std::string key = asciiLower(name);
-    std::erase_if(attributes_, [&](const auto& a) { return a.first == key; });
+    std::erase_if(attributes_, [&](const auto& a) { return asciiEqualNoCase(a.first, name); });
 }
 
 void SimElement::addParsedAttribute(std::string name, std::string value)
