@@ -344,17 +344,24 @@ void vbalGrid::sort()
     const int selected = selectedRow();
     std::vector<int> order(static_cast<std::size_t>(rows()));
     std::iota(order.begin(), order.end(), 0);
-    auto key = [&](int r) { return model_->item(r, col) ? model_->item(r, col)->text() : QString(); };
+    // Each row's key is read (and a number converted) once, not at every comparison.
+    const bool numeric = sortType_ == SortNumeric;
+    std::vector<QString> keys(order.size());
+    std::vector<double> numbers(numeric ? order.size() : 0);
+    for (std::size_t r = 0; r < order.size(); ++r) {
+        const QStandardItem* item = model_->item(static_cast<int>(r), col);
+        keys[r] = item ? item->text() : QString();
+        if (numeric)
+            numbers[r] = keys[r].trimmed().toDouble();
+    }
     auto less = [&](int a, int b) {
-        const QString ka = key(a);
-        const QString kb = key(b);
+        const auto ia = static_cast<std::size_t>(a);
+        const auto ib = static_cast<std::size_t>(b);
         int cmp = 0;
-        if (sortType_ == SortNumeric) {
-            const double da = ka.trimmed().toDouble();
-            const double db = kb.trimmed().toDouble();
-            cmp = da < db ? -1 : (da > db ? 1 : 0);
+        if (numeric) {
+            cmp = numbers[ia] < numbers[ib] ? -1 : (numbers[ia] > numbers[ib] ? 1 : 0);
         } else {
-            cmp = ka.compare(kb, sortType_ == SortTextNoCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
+            cmp = keys[ia].compare(keys[ib], sortType_ == SortTextNoCase ? Qt::CaseInsensitive : Qt::CaseSensitive);
         }
         return sortOrder_ == SortAscending ? cmp < 0 : cmp > 0;
     };
