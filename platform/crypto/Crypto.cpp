@@ -142,6 +142,11 @@ bool isBlockCipher(CipherAlgorithm cipher)
     return cipher != CipherAlgorithm::RC4;
 }
 
+bool isTripleDes(CipherAlgorithm cipher)
+{
+    return cipher == CipherAlgorithm::TripleDES || cipher == CipherAlgorithm::TripleDES112;
+}
+
 } // namespace
 
 std::size_t hashLength(HashAlgorithm algorithm)
@@ -151,8 +156,7 @@ std::size_t hashLength(HashAlgorithm algorithm)
 
 bool providerSupports(CryptoProviderKind kind, CipherAlgorithm cipher)
 {
-    const bool tripleDes = cipher == CipherAlgorithm::TripleDES || cipher == CipherAlgorithm::TripleDES112;
-    return kind == CryptoProviderKind::Enhanced || !tripleDes;
+    return kind == CryptoProviderKind::Enhanced || !isTripleDes(cipher);
 }
 
 bool acquireCrypto(std::uint32_t* error)
@@ -205,7 +209,7 @@ bool deriveKey(CryptoProviderKind kind, CipherAlgorithm cipher, HashAlgorithm ha
     }
     key.cipher = cipher;
     const std::size_t length = keyLength(kind, cipher);
-    if (cipher == CipherAlgorithm::TripleDES || cipher == CipherAlgorithm::TripleDES112) {
+    if (isTripleDes(cipher)) {
         // Each of two 64-byte buffers (0x36 and 0x5C) is XORed with the hash value
         // and hashed again; the two results, joined, give the key bytes.
         std::string first(64, '\x36');
