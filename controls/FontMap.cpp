@@ -8,29 +8,37 @@
 
 namespace pel::controls {
 
+namespace {
+
+// The faces the designs use and the installed family that draws each of them.
+struct FaceSubstitute {
+    const char* design;
+    const char* screen;
+};
+constexpr FaceSubstitute kSubstitutes[] = {
+    {"MS Sans Serif", "Liberation Sans"},  {"Microsoft Sans Serif", "Liberation Sans"},
+    {"Arial", "Liberation Sans"},          {"MS Shell Dlg", "Liberation Sans"},
+    {"Verdana", "DejaVu Sans"},            {"Tahoma", "DejaVu Sans"},
+    {"Times New Roman", "Liberation Serif"}, {"MS Serif", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},    {"Courier", "Liberation Mono"},
+};
+
+} // namespace
+
 QString FontMap::screenFamily(const QString& designFace)
 {
     const QString face = designFace.trimmed().toLower();
-    if (face == QLatin1String("ms sans serif") || face == QLatin1String("microsoft sans serif")
-        || face == QLatin1String("arial") || face == QLatin1String("ms shell dlg"))
-        return QStringLiteral("Liberation Sans");
-    if (face == QLatin1String("verdana") || face == QLatin1String("tahoma"))
-        return QStringLiteral("DejaVu Sans");
-    if (face == QLatin1String("times new roman") || face == QLatin1String("ms serif"))
-        return QStringLiteral("Liberation Serif");
-    if (face == QLatin1String("courier new") || face == QLatin1String("courier"))
-        return QStringLiteral("Liberation Mono");
+    for (const FaceSubstitute& s : kSubstitutes)
+        if (face == QString::fromLatin1(s.design).toLower())
+            return QString::fromLatin1(s.screen);
     return designFace;
 }
 
 void FontMap::installSubstitutions()
 {
     static const bool done = [] {
-        for (const char* face : {"MS Sans Serif", "Microsoft Sans Serif", "MS Shell Dlg", "Arial", "Verdana", "Tahoma",
-                                 "Times New Roman", "MS Serif", "Courier New", "Courier"}) {
-            const QString design = QString::fromLatin1(face);
-            QFont::insertSubstitution(design, screenFamily(design));
-        }
+        for (const FaceSubstitute& s : kSubstitutes)
+            QFont::insertSubstitution(QString::fromLatin1(s.design), QString::fromLatin1(s.screen));
         return true;
     }();
     (void)done;
