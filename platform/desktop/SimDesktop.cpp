@@ -1,6 +1,7 @@
 #include "platform/desktop/SimDesktop.h"
 
 #include "platform/core/AsciiText.h"
+#include "platform/core/Display.h"
 #include "platform/core/ServiceSlot.h"
 
 #include <QApplication>
@@ -448,10 +449,7 @@ WindowHandle SimDesktop::desktopWindow() const
 
 bool SimDesktop::onRealDisplay() const
 {
-    if (driven_ || !qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return false;
-    const QString platform = QGuiApplication::platformName();
-    return platform != "offscreen" && platform != "minimal" && QGuiApplication::primaryScreen();
+    return !driven_ && hasRealDisplay() && QGuiApplication::primaryScreen();
 }
 
 Rect SimDesktop::screenRect() const

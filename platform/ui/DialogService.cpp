@@ -1,5 +1,6 @@
 #include "platform/ui/DialogService.h"
 
+#include "platform/core/Display.h"
 #include "platform/ui/DialogScript.h"
 #include "platform/ui/QtDialogService.h"
 
@@ -26,14 +27,6 @@ ServiceState& state()
     return s;
 }
 
-bool hasDisplay()
-{
-    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
-        return false;
-    const QString name = QGuiApplication::platformName();
-    return name != QLatin1String("offscreen") && name != QLatin1String("minimal");
-}
-
 } // namespace
 
 DialogService& currentDialogService()
@@ -46,7 +39,7 @@ DialogService& currentDialogService()
         if (s.installed)
             return *s.installed;
     }
-    if (!hasDisplay())
+    if (!hasRealDisplay())
         return unscriptedDialogs();
     static QtDialogService qt;
     return qt;
