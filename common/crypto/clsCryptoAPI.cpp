@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <new>
 #include <random>
 #include <stdexcept>
@@ -16,7 +15,6 @@
 
 namespace pel::common {
 
-namespace fs = std::filesystem;
 using namespace pel::platform;
 
 namespace {
@@ -414,11 +412,7 @@ bool clsCryptoAPI::CryptFile(const std::string& sSourcePath, const std::string& 
         return false;
 
     const std::string sealed(output_.begin(), output_.end()); // cipher text and one byte 0
-    if (!writeFileAtomically(sDestPath, sealed, nullptr, 0600))
-        return false;
-    std::error_code ec;
-    fs::permissions(sDestPath, fs::perms::owner_read | fs::perms::owner_write, fs::perm_options::replace, ec);
-    return true;
+    return writeFileAtomically(sDestPath, sealed, nullptr, 0600, ExistingMode::Replace);
 }
 
 std::string clsCryptoAPI::DeCryptFile(const std::string& sPath)

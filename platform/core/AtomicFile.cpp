@@ -24,7 +24,7 @@ void setError(std::string* error, const std::string& what, int err)
 } // namespace
 
 bool writeFileAtomically(const fs::path& path, std::string_view content, std::string* error,
-                         unsigned newFileMode)
+                         unsigned newFileMode, ExistingMode existing)
 {
     fs::path dir = path.parent_path();
     if (dir.empty())
@@ -32,7 +32,7 @@ bool writeFileAtomically(const fs::path& path, std::string_view content, std::st
 
     mode_t mode = static_cast<mode_t>(newFileMode);
     struct stat st{};
-    if (::stat(path.c_str(), &st) == 0)
+    if (existing == ExistingMode::Keep && ::stat(path.c_str(), &st) == 0)
         mode = st.st_mode & 07777;
 
     std::string tmpl = (dir / ("." + path.filename().string() + ".XXXXXX")).string();

@@ -11,10 +11,13 @@ namespace pel::platform {
 // old one. A failure (no permission, full disk) leaves the old file untouched and
 // returns false with a readable reason in `error`.
 //
-// An existing file keeps its permission bits; a new file gets `newFileMode`
-// (use 0600 for files that hold secrets).
+// A new file gets `newFileMode` (use 0600 for files that hold secrets). An
+// existing file keeps its permission bits, unless `existing` says to give it
+// `newFileMode` too: the bits are then right from the moment the file appears.
+enum class ExistingMode { Keep, Replace };
 bool writeFileAtomically(const std::filesystem::path& path, std::string_view content,
-                         std::string* error = nullptr, unsigned newFileMode = 0644);
+                         std::string* error = nullptr, unsigned newFileMode = 0644,
+                         ExistingMode existing = ExistingMode::Keep);
 
 // Reads a whole file as bytes. Returns false (and a reason) when it cannot be read.
 bool readWholeFile(const std::filesystem::path& path, std::string& content,

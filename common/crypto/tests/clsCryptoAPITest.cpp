@@ -279,9 +279,14 @@ TEST_F(CryptoFiles, FileIsTheCipherTextAndOneZeroByte)
         EXPECT_EQ(hex(sealed.substr(0, 16)), "3A6C5327A06C3FA7F042A4D91CA015F9");
     }
 
-    // Same text, same bytes: no salt, no random part.
+    // Same text, same bytes: no salt, no random part. A readable file in the way
+    // is replaced by one that only its owner can read.
+    dir.write("again.pmc", "an older, longer site file that everybody could read");
+    fs::permissions(dir / "again.pmc", fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
     ASSERT_TRUE(crypto.CryptFile(path("plain.txt"), path("again.pmc")));
     EXPECT_EQ(dir.read("again.pmc"), sealed);
+    EXPECT_EQ(fs::status(dir / "again.pmc").permissions() & fs::perms::all,
+              fs::perms::owner_read | fs::perms::owner_write);
 
     EXPECT_EQ(fs::status(dir / "site.pmc").permissions() & fs::perms::all,
               fs::perms::owner_read | fs::perms::owner_write);

@@ -30,6 +30,11 @@ TEST(AtomicFile, KeepsPermissionsOfExistingFileAndUsesModeForNewOnes)
     ASSERT_TRUE(writeFileAtomically(secret, "s", nullptr, 0600));
     ASSERT_EQ(stat(secret.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
+
+    // Asked to, an existing readable file gets the new file's bits as well.
+    ASSERT_TRUE(writeFileAtomically(p, "z", nullptr, 0600, pel::platform::ExistingMode::Replace));
+    ASSERT_EQ(stat(p.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST(AtomicFile, FailedRenameLeavesTargetAndNoTemporaryBehind)
