@@ -94,8 +94,8 @@ controls::ListBoxEx* listBox(QWidget* parent, const QRect& twips)
 } // namespace
 
 frmMain::frmMain(engine::clsMain& engine, common::clsLangPack* langPack, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                              | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QMainWindow(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                              | Qt::WindowCloseButtonHint)
     , engine_(engine)
     , langPack_(langPack)
     , programEnd_([] { QCoreApplication::exit(0); })
@@ -184,8 +184,8 @@ void frmMain::buildMenus()
     mnuStrict->setCheckable(true);
     mnuFile->addSeparator();
     mnuQuit = mnuFile->addAction(tr("&Quit program"));
-    const std::pair<QObject*, int> items[] = {{mnuFile, 110}, {mnuStart, 1}, {mnuNatural, 2}, {mnuStrict, 3},
-                                              {mnuQuit, 4}};
+    const std::pair<QObject*, int> items[] = {
+        {mnuFile, 110}, {mnuStart, 1}, {mnuNatural, 2}, {mnuStrict, 3}, {mnuQuit, 4}};
     const char* names[] = {"mnuFile", "mnuStart", "mnuNatural", "mnuStrict", "mnuQuit"};
     for (std::size_t i = 0; i < std::size(items); ++i) {
         items[i].first->setObjectName(QString::fromLatin1(names[i]));

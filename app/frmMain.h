@@ -23,7 +23,7 @@ class ButtonEx;
 class FXPanel;
 class ListBoxEx;
 class Seg;
-}
+} // namespace pel::controls
 namespace pel::engine {
 class clsMain;
 }

@@ -63,8 +63,7 @@ void writeHostsFile(const fs::path& path, const char* eol)
         } else if (roll < 18) {
             row = "127.0.0.1\ttrack" + std::to_string(next() % 100000000) + ".metrics.example.net";
         } else {
-            row = "0.0.0.0 ads-" + std::to_string(next()) + ".banner" + std::to_string(i % 977)
-                  + ".example.com";
+            row = "0.0.0.0 ads-" + std::to_string(next()) + ".banner" + std::to_string(i % 977) + ".example.com";
         }
         if (roll >= 3) {
             if (recent.size() < 4096)
@@ -149,7 +148,7 @@ void BM_SortUnique(benchmark::State& state)
     const std::string in = input.string();
     const std::string out = (files().dir / "sorted").string();
     for (auto _ : state) {
-        char* argv[] = {const_cast<char*>("sort"), const_cast<char*>("-u"), const_cast<char*>("-o"),
+        char* argv[] = {const_cast<char*>("sort"),      const_cast<char*>("-u"),       const_cast<char*>("-o"),
                         const_cast<char*>(out.c_str()), const_cast<char*>(in.c_str()), nullptr};
         pid_t pid = 0;
         if (::posix_spawnp(&pid, "sort", nullptr, nullptr, argv, environ) != 0) {
@@ -196,9 +195,9 @@ void BM_ShowPage(benchmark::State& state)
     QListWidget list;
     const int page = hosts.PageMax() / 2;
     for (auto _ : state) {
-        fillList(list, hosts,
-                 hosts.ShowRows(clsHosts::PageStart(page, hosts.PageSize()),
-                                clsHosts::PageStop(page, hosts.PageSize())));
+        fillList(
+            list, hosts,
+            hosts.ShowRows(clsHosts::PageStart(page, hosts.PageSize()), clsHosts::PageStop(page, hosts.PageSize())));
         benchmark::DoNotOptimize(list.count());
     }
     state.counters["entries"] = list.count();

@@ -42,7 +42,8 @@ Qt::CursorShape cursorFor(int pointer)
     case 1: return Qt::ArrowCursor;
     case 2: return Qt::CrossCursor;
     case 3: return Qt::IBeamCursor;
-    case 5: case 15: return Qt::SizeAllCursor;
+    case 5:
+    case 15: return Qt::SizeAllCursor;
     case 6: return Qt::SizeBDiagCursor;
     case 7: return Qt::SizeVerCursor;
     case 8: return Qt::SizeFDiagCursor;
@@ -58,7 +59,8 @@ Qt::CursorShape cursorFor(int pointer)
 
 } // namespace
 
-ButtonEx::ButtonEx(QWidget* parent) : ControlBase(parent)
+ButtonEx::ButtonEx(QWidget* parent)
+    : ControlBase(parent)
 {
     setMouseTracking(true);
     setFocusPolicy(Qt::StrongFocus);
@@ -101,9 +103,19 @@ ButtonEx::ButtonEx(QWidget* parent) : ControlBase(parent)
 
 // --- properties -----------------------------------------------------------
 
-void ButtonEx::setAppearance(int v) { appearance_ = v; repaintCurrent(); markChanged(QStringLiteral("Appearance")); }
+void ButtonEx::setAppearance(int v)
+{
+    appearance_ = v;
+    repaintCurrent();
+    markChanged(QStringLiteral("Appearance"));
+}
 
-void ButtonEx::setBackColor(std::uint32_t c) { backColor_ = c; repaintCurrent(); markChanged(QStringLiteral("BackColor")); }
+void ButtonEx::setBackColor(std::uint32_t c)
+{
+    backColor_ = c;
+    repaintCurrent();
+    markChanged(QStringLiteral("BackColor"));
+}
 
 void ButtonEx::setCaption(const QString& text)
 {
@@ -128,8 +140,18 @@ void ButtonEx::setCaption(const QString& text)
     markChanged(QStringLiteral("Caption"));
 }
 
-void ButtonEx::setCaptionOffsetX(int v) { captionOffsetX_ = v; repaintCurrent(); markChanged(QStringLiteral("CaptionOffsetX")); }
-void ButtonEx::setCaptionOffsetY(int v) { captionOffsetY_ = v; repaintCurrent(); markChanged(QStringLiteral("CaptionOffsetY")); }
+void ButtonEx::setCaptionOffsetX(int v)
+{
+    captionOffsetX_ = v;
+    repaintCurrent();
+    markChanged(QStringLiteral("CaptionOffsetX"));
+}
+void ButtonEx::setCaptionOffsetY(int v)
+{
+    captionOffsetY_ = v;
+    repaintCurrent();
+    markChanged(QStringLiteral("CaptionOffsetY"));
+}
 
 void ButtonEx::setEnabled(bool on)
 {
@@ -141,9 +163,24 @@ void ButtonEx::setEnabled(bool on)
     markChanged(QStringLiteral("Enabled"));
 }
 
-void ButtonEx::setForeColor(std::uint32_t c) { foreColor_ = c; repaintCurrent(); markChanged(QStringLiteral("ForeColor")); }
-void ButtonEx::setFont(const QFont& f) { font_ = f; repaintCurrent(); markChanged(QStringLiteral("Font")); }
-void ButtonEx::setHighlightColor(std::uint32_t c) { highlightColor_ = c; repaintCurrent(); markChanged(QStringLiteral("HighlightColor")); }
+void ButtonEx::setForeColor(std::uint32_t c)
+{
+    foreColor_ = c;
+    repaintCurrent();
+    markChanged(QStringLiteral("ForeColor"));
+}
+void ButtonEx::setFont(const QFont& f)
+{
+    font_ = f;
+    repaintCurrent();
+    markChanged(QStringLiteral("Font"));
+}
+void ButtonEx::setHighlightColor(std::uint32_t c)
+{
+    highlightColor_ = c;
+    repaintCurrent();
+    markChanged(QStringLiteral("HighlightColor"));
+}
 
 void ButtonEx::setHighlightPicture(bool on)
 {
@@ -152,23 +189,104 @@ void ButtonEx::setHighlightPicture(bool on)
     markChanged(QStringLiteral("HighlightPicture"));
 }
 
-void ButtonEx::setMouseIcon(const Picture& icon) { mouseIcon_ = icon; applyCursor(); markChanged(QStringLiteral("MouseIcon")); }
-void ButtonEx::setMousePointer(int p) { mousePointer_ = static_cast<qint16>(p); applyCursor(); markChanged(QStringLiteral("MousePointer")); }
-void ButtonEx::setPicture(const Picture& p) { picture_ = p; repaintCurrent(); markChanged(QStringLiteral("Picture")); }
-void ButtonEx::setPictureDisabled(const Picture& p) { pictureDisabled_ = p; markChanged(QStringLiteral("PictureDisabled")); }
-void ButtonEx::setPictureDown(const Picture& p) { pictureDown_ = p; markChanged(QStringLiteral("PictureDown")); }
-void ButtonEx::setPictureFocus(const Picture& p) { pictureFocus_ = p; markChanged(QStringLiteral("PictureFocus")); }
-void ButtonEx::setPictureOffsetX(int v) { pictureOffsetX_ = v; repaintCurrent(); markChanged(QStringLiteral("PictureOffsetX")); }
-void ButtonEx::setPictureOffsetY(int v) { pictureOffsetY_ = v; repaintCurrent(); markChanged(QStringLiteral("PictureOffsetY")); }
-void ButtonEx::setPictureOver(const Picture& p) { pictureOver_ = p; markChanged(QStringLiteral("PictureOver")); }
-void ButtonEx::setRightToLeft(bool on) { rightToLeft_ = on; repaintCurrent(); markChanged(QStringLiteral("RightToLeft")); }
-void ButtonEx::setSkinDisabled(const Picture& p) { skinDisabled_ = p; repaintCurrent(); markChanged(QStringLiteral("SkinDisabled")); }
-void ButtonEx::setSkinDown(const Picture& p) { skinDown_ = p; repaintCurrent(); markChanged(QStringLiteral("SkinDown")); }
-void ButtonEx::setSkinFocus(const Picture& p) { skinFocus_ = p; repaintCurrent(); markChanged(QStringLiteral("SkinFocus")); }
-void ButtonEx::setSkinOver(const Picture& p) { skinOver_ = p; repaintCurrent(); markChanged(QStringLiteral("SkinOver")); }
-void ButtonEx::setSkinUp(const Picture& p) { skinUp_ = p; repaintCurrent(); markChanged(QStringLiteral("SkinUp")); }
-void ButtonEx::setStyle(int s) { style_ = s; repaintCurrent(); markChanged(QStringLiteral("Style")); }
-void ButtonEx::setTransparentColor(std::uint32_t c) { transparentColor_ = c; repaintCurrent(); markChanged(QStringLiteral("TransparentColor")); }
+void ButtonEx::setMouseIcon(const Picture& icon)
+{
+    mouseIcon_ = icon;
+    applyCursor();
+    markChanged(QStringLiteral("MouseIcon"));
+}
+void ButtonEx::setMousePointer(int p)
+{
+    mousePointer_ = static_cast<qint16>(p);
+    applyCursor();
+    markChanged(QStringLiteral("MousePointer"));
+}
+void ButtonEx::setPicture(const Picture& p)
+{
+    picture_ = p;
+    repaintCurrent();
+    markChanged(QStringLiteral("Picture"));
+}
+void ButtonEx::setPictureDisabled(const Picture& p)
+{
+    pictureDisabled_ = p;
+    markChanged(QStringLiteral("PictureDisabled"));
+}
+void ButtonEx::setPictureDown(const Picture& p)
+{
+    pictureDown_ = p;
+    markChanged(QStringLiteral("PictureDown"));
+}
+void ButtonEx::setPictureFocus(const Picture& p)
+{
+    pictureFocus_ = p;
+    markChanged(QStringLiteral("PictureFocus"));
+}
+void ButtonEx::setPictureOffsetX(int v)
+{
+    pictureOffsetX_ = v;
+    repaintCurrent();
+    markChanged(QStringLiteral("PictureOffsetX"));
+}
+void ButtonEx::setPictureOffsetY(int v)
+{
+    pictureOffsetY_ = v;
+    repaintCurrent();
+    markChanged(QStringLiteral("PictureOffsetY"));
+}
+void ButtonEx::setPictureOver(const Picture& p)
+{
+    pictureOver_ = p;
+    markChanged(QStringLiteral("PictureOver"));
+}
+void ButtonEx::setRightToLeft(bool on)
+{
+    rightToLeft_ = on;
+    repaintCurrent();
+    markChanged(QStringLiteral("RightToLeft"));
+}
+void ButtonEx::setSkinDisabled(const Picture& p)
+{
+    skinDisabled_ = p;
+    repaintCurrent();
+    markChanged(QStringLiteral("SkinDisabled"));
+}
+void ButtonEx::setSkinDown(const Picture& p)
+{
+    skinDown_ = p;
+    repaintCurrent();
+    markChanged(QStringLiteral("SkinDown"));
+}
+void ButtonEx::setSkinFocus(const Picture& p)
+{
+    skinFocus_ = p;
+    repaintCurrent();
+    markChanged(QStringLiteral("SkinFocus"));
+}
+void ButtonEx::setSkinOver(const Picture& p)
+{
+    skinOver_ = p;
+    repaintCurrent();
+    markChanged(QStringLiteral("SkinOver"));
+}
+void ButtonEx::setSkinUp(const Picture& p)
+{
+    skinUp_ = p;
+    repaintCurrent();
+    markChanged(QStringLiteral("SkinUp"));
+}
+void ButtonEx::setStyle(int s)
+{
+    style_ = s;
+    repaintCurrent();
+    markChanged(QStringLiteral("Style"));
+}
+void ButtonEx::setTransparentColor(std::uint32_t c)
+{
+    transparentColor_ = c;
+    repaintCurrent();
+    markChanged(QStringLiteral("TransparentColor"));
+}
 
 void ButtonEx::setValue(int v)
 {
@@ -177,7 +295,11 @@ void ButtonEx::setValue(int v)
     markChanged(QStringLiteral("Value"));
 }
 
-void ButtonEx::setWhatsThisHelpID(int id) { whatsThisHelpID_ = id; markChanged(QStringLiteral("WhatsThisHelpID")); }
+void ButtonEx::setWhatsThisHelpID(int id)
+{
+    whatsThisHelpID_ = id;
+    markChanged(QStringLiteral("WhatsThisHelpID"));
+}
 
 void ButtonEx::setDisplayAsDefault(bool on)
 {
@@ -281,8 +403,7 @@ void ButtonEx::DrawStandard(int s, bool focusLook)
             canvas.drawEdge(r, monoEdge, monoFlags);
         canvas.drawEdge(r, GdiCanvas::EdgeRaised, GdiCanvas::Rect);
         break;
-    default:
-        break;
+    default: break;
     }
     if (focusFrame)
         canvas.drawFocusRect(GdiCanvas::fromEdges(4, 4, surface_.width() - 4, surface_.height() - 4));
@@ -377,8 +498,7 @@ void ButtonEx::DrawPicture(int s)
 
     GdiCanvas canvas(surface_);
     if (highlightPicture_ && (s == StateDown || s == StateOver || (!enabled_ && s == StateUp))) {
-        canvas.paintSilhouette(icon.image(), at,
-                               OleColor::toColor(enabled_ ? highlightColor_ : OleColor::GrayText));
+        canvas.paintSilhouette(icon.image(), at, OleColor::toColor(enabled_ ? highlightColor_ : OleColor::GrayText));
     } else {
         QColor key;
         if (transparentColor_ == kKeyFromIcon) {
@@ -560,15 +680,18 @@ void ButtonEx::keyReleaseEvent(QKeyEvent* e)
 void ButtonEx::readProperties(const PropertyBag& bag)
 {
     setAppearance(bag.read(QStringLiteral("Appearance"), 1).toInt());
-    setBackColor(OleColor::fromVariant(bag.read(QStringLiteral("BackColor"), OleColor::toVariant(0x8000000F)), 0x8000000F));
+    setBackColor(
+        OleColor::fromVariant(bag.read(QStringLiteral("BackColor"), OleColor::toVariant(0x8000000F)), 0x8000000F));
     setCaption(bag.read(QStringLiteral("Caption"), QStringLiteral("ButtonEx1")).toString());
     setCaptionOffsetX(bag.read(QStringLiteral("CaptionOffsetX"), 0).toInt());
     setCaptionOffsetY(bag.read(QStringLiteral("CaptionOffsetY"), 0).toInt());
     setEnabled(bag.read(QStringLiteral("Enabled"), true).toBool());
-    setForeColor(OleColor::fromVariant(bag.read(QStringLiteral("ForeColor"), OleColor::toVariant(0x80000012)), 0x80000012));
+    setForeColor(
+        OleColor::fromVariant(bag.read(QStringLiteral("ForeColor"), OleColor::toVariant(0x80000012)), 0x80000012));
     const QVariant f = bag.read(QStringLiteral("Font"), ambientFont());
     setFont(f.canConvert<QFont>() ? f.value<QFont>() : ambientFont());
-    setHighlightColor(OleColor::fromVariant(bag.read(QStringLiteral("HighlightColor"), OleColor::toVariant(0x80000012)), 0x80000012));
+    setHighlightColor(
+        OleColor::fromVariant(bag.read(QStringLiteral("HighlightColor"), OleColor::toVariant(0x80000012)), 0x80000012));
     setHighlightPicture(bag.read(QStringLiteral("HighlightPicture"), false).toBool());
     setMouseIcon(readPicture(bag, "MouseIcon"));
     setMousePointer(bag.read(QStringLiteral("MousePointer"), 0).toInt());
@@ -587,7 +710,8 @@ void ButtonEx::readProperties(const PropertyBag& bag)
     setSkinUp(readPicture(bag, "SkinUp"));
     setStyle(bag.read(QStringLiteral("Style"), 0).toInt());
     setToolTipText(bag.read(QStringLiteral("ToolTipText"), QString()).toString());
-    setTransparentColor(OleColor::fromVariant(bag.read(QStringLiteral("TransparentColor"), OleColor::toVariant(0x00FF0000)), 0x00FF0000));
+    setTransparentColor(OleColor::fromVariant(
+        bag.read(QStringLiteral("TransparentColor"), OleColor::toVariant(0x00FF0000)), 0x00FF0000));
     setValue(bag.read(QStringLiteral("Value"), 1).toInt());
     setWhatsThisHelpID(bag.read(QStringLiteral("WhatsThisHelpID"), 0).toInt());
 }
@@ -612,7 +736,8 @@ void ButtonEx::writeProperties(PropertyBag& bag) const
     bag.write(QStringLiteral("PictureOffsetY"), pictureOffsetY_, 0);
     bag.write(QStringLiteral("PictureOver"), pictureValue(pictureOver_), QVariant());
     bag.write(QStringLiteral("RightToLeft"), rightToLeft_, false);
-    bag.write(QStringLiteral("TransparentColor"), OleColor::toVariant(transparentColor_), OleColor::toVariant(0x00FF0000));
+    bag.write(QStringLiteral("TransparentColor"), OleColor::toVariant(transparentColor_),
+              OleColor::toVariant(0x00FF0000));
     bag.write(QStringLiteral("MouseIcon"), pictureValue(mouseIcon_), QVariant());
     bag.write(QStringLiteral("MousePointer"), mousePointer_, 0);
     bag.write(QStringLiteral("SkinDisabled"), pictureValue(skinDisabled_), QVariant());

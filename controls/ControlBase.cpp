@@ -9,7 +9,8 @@
 
 namespace pel::controls {
 
-ControlBase::ControlBase(QWidget* parent) : QWidget(parent)
+ControlBase::ControlBase(QWidget* parent)
+    : QWidget(parent)
 {
     FontMap::installSubstitutions();
 }

@@ -15,7 +15,8 @@
 
 namespace pel::controls {
 
-FXPanel::FXPanel(QWidget* parent) : ControlBase(parent)
+FXPanel::FXPanel(QWidget* parent)
+    : ControlBase(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     lblCaption_ = new QLabel(this);
@@ -46,21 +47,81 @@ void FXPanel::changed(const QString& key)
         PaintPanel();
 }
 
-void FXPanel::setBackColor(std::uint32_t color) { backColor_ = color; changed(QStringLiteral("Color")); }
-void FXPanel::setCaption(const QString& text) { caption_ = text; changed(QStringLiteral("Caption")); }
-void FXPanel::setTag(const QVariant& tag) { tag_ = tag; changed(QStringLiteral("Tag")); }
-void FXPanel::setGradient(bool on) { gradient_ = on; changed(QStringLiteral("Gradient")); }
-void FXPanel::setRedAmount(int v) { red_ = std::clamp(v, 0, 256); changed(QStringLiteral("RedAmount")); }
-void FXPanel::setGreenAmount(int v) { green_ = std::clamp(v, 0, 256); changed(QStringLiteral("GreenAmount")); }
-void FXPanel::setBlueAmount(int v) { blue_ = std::clamp(v, 0, 256); changed(QStringLiteral("BlueAmount")); }
-void FXPanel::setColorStep(int v) { colorStep_ = std::clamp(v, -10, 10); changed(QStringLiteral("ColorStep")); }
-void FXPanel::setTopToBottom(bool on) { topToBottom_ = on; changed(QStringLiteral("TopToBottom")); }
-void FXPanel::setLightBorder(std::uint32_t c) { lightBorder_ = c; changed(QStringLiteral("LightBorder")); }
-void FXPanel::setDarkBorder(std::uint32_t c) { darkBorder_ = c; changed(QStringLiteral("DarkBorder")); }
-void FXPanel::setForeColor(std::uint32_t c) { foreColor_ = c; changed(QStringLiteral("ForeColor")); }
-void FXPanel::setAlignment(int a) { alignment_ = a; changed(QStringLiteral("Alignment")); }
-void FXPanel::setFont(const QFont& font) { font_ = font; changed(QStringLiteral("Font")); }
-void FXPanel::setBorderStyle(int s) { borderStyle_ = s; changed(QStringLiteral("BorderStyle")); }
+void FXPanel::setBackColor(std::uint32_t color)
+{
+    backColor_ = color;
+    changed(QStringLiteral("Color"));
+}
+void FXPanel::setCaption(const QString& text)
+{
+    caption_ = text;
+    changed(QStringLiteral("Caption"));
+}
+void FXPanel::setTag(const QVariant& tag)
+{
+    tag_ = tag;
+    changed(QStringLiteral("Tag"));
+}
+void FXPanel::setGradient(bool on)
+{
+    gradient_ = on;
+    changed(QStringLiteral("Gradient"));
+}
+void FXPanel::setRedAmount(int v)
+{
+    red_ = std::clamp(v, 0, 256);
+    changed(QStringLiteral("RedAmount"));
+}
+void FXPanel::setGreenAmount(int v)
+{
+    green_ = std::clamp(v, 0, 256);
+    changed(QStringLiteral("GreenAmount"));
+}
+void FXPanel::setBlueAmount(int v)
+{
+    blue_ = std::clamp(v, 0, 256);
+    changed(QStringLiteral("BlueAmount"));
+}
+void FXPanel::setColorStep(int v)
+{
+    colorStep_ = std::clamp(v, -10, 10);
+    changed(QStringLiteral("ColorStep"));
+}
+void FXPanel::setTopToBottom(bool on)
+{
+    topToBottom_ = on;
+    changed(QStringLiteral("TopToBottom"));
+}
+void FXPanel::setLightBorder(std::uint32_t c)
+{
+    lightBorder_ = c;
+    changed(QStringLiteral("LightBorder"));
+}
+void FXPanel::setDarkBorder(std::uint32_t c)
+{
+    darkBorder_ = c;
+    changed(QStringLiteral("DarkBorder"));
+}
+void FXPanel::setForeColor(std::uint32_t c)
+{
+    foreColor_ = c;
+    changed(QStringLiteral("ForeColor"));
+}
+void FXPanel::setAlignment(int a)
+{
+    alignment_ = a;
+    changed(QStringLiteral("Alignment"));
+}
+void FXPanel::setFont(const QFont& font)
+{
+    font_ = font;
+    changed(QStringLiteral("Font"));
+}
+void FXPanel::setBorderStyle(int s)
+{
+    borderStyle_ = s;
+    changed(QStringLiteral("BorderStyle"));
+}
 
 void FXPanel::setEnabled(bool on)
 {
@@ -170,9 +231,12 @@ void FXPanel::DrawGradient(int r, int g, int b, bool topToBottom, int step)
         r -= step;
         g -= step;
         b -= step;
-        if (r <= 0) r = 0;
-        if (g <= 0) g = 0;
-        if (b <= 0) b = 0;
+        if (r <= 0)
+            r = 0;
+        if (g <= 0)
+            g = 0;
+        if (b <= 0)
+            b = 0;
         if (topToBottom)
             y1 = y2;
         else
@@ -200,7 +264,10 @@ void FXPanel::widgetEnabledChanged(bool on)
         setEnabled(on);
 }
 
-void FXPanel::mousePressEvent(QMouseEvent* event) { trackPress(event); }
+void FXPanel::mousePressEvent(QMouseEvent* event)
+{
+    trackPress(event);
+}
 
 void FXPanel::mouseReleaseEvent(QMouseEvent* event)
 {
@@ -218,9 +285,7 @@ bool FXPanel::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == lblCaption_ && lblCaption_->isEnabled()) {
         switch (event->type()) {
-        case QEvent::MouseButtonPress:
-            trackPress(static_cast<QMouseEvent*>(event));
-            return true;
+        case QEvent::MouseButtonPress: trackPress(static_cast<QMouseEvent*>(event)); return true;
         case QEvent::MouseButtonRelease:
             if (trackRelease(static_cast<QMouseEvent*>(event), lblCaption_))
                 emit Click();
@@ -229,8 +294,7 @@ bool FXPanel::eventFilter(QObject* watched, QEvent* event)
             trackDoubleClick(static_cast<QMouseEvent*>(event));
             emit DblClick();
             return true;
-        default:
-            break;
+        default: break;
         }
     }
     return ControlBase::eventFilter(watched, event);
@@ -249,8 +313,10 @@ void FXPanel::readProperties(const PropertyBag& bag)
     setBlueAmount(bag.read(QStringLiteral("BlueAmount"), 0).toInt());
     setColorStep(bag.read(QStringLiteral("ColorStep"), -1).toInt());
     setTopToBottom(bag.read(QStringLiteral("TopToBottom"), false).toBool());
-    setLightBorder(OleColor::fromVariant(bag.read(QStringLiteral("LightBorder"), OleColor::toVariant(0xFFFFFF)), 0xFFFFFF));
-    setDarkBorder(OleColor::fromVariant(bag.read(QStringLiteral("DarkBorder"), OleColor::toVariant(0x808080)), 0x808080));
+    setLightBorder(
+        OleColor::fromVariant(bag.read(QStringLiteral("LightBorder"), OleColor::toVariant(0xFFFFFF)), 0xFFFFFF));
+    setDarkBorder(
+        OleColor::fromVariant(bag.read(QStringLiteral("DarkBorder"), OleColor::toVariant(0x808080)), 0x808080));
     setForeColor(OleColor::fromVariant(bag.read(QStringLiteral("ForeColor"), OleColor::toVariant(0)), 0));
     setAlignment(bag.read(QStringLiteral("Alignment"), 0).toInt());
     setResolution(bag.read(QStringLiteral("Resolution"), 63).toInt());

@@ -40,13 +40,13 @@ public:
     bool gradient() const { return gradient_; }
     void setGradient(bool on);
     int redAmount() const { return red_; }
-    void setRedAmount(int value);     // clamped to 0..256
+    void setRedAmount(int value); // clamped to 0..256
     int greenAmount() const { return green_; }
-    void setGreenAmount(int value);   // clamped to 0..256
+    void setGreenAmount(int value); // clamped to 0..256
     int blueAmount() const { return blue_; }
-    void setBlueAmount(int value);    // clamped to 0..256
+    void setBlueAmount(int value); // clamped to 0..256
     int colorStep() const { return colorStep_; }
-    void setColorStep(int value);     // clamped to -10..10
+    void setColorStep(int value); // clamped to -10..10
     bool topToBottom() const { return topToBottom_; }
     void setTopToBottom(bool on);
     std::uint32_t lightBorder() const { return lightBorder_; }
@@ -60,9 +60,9 @@ public:
     QFont font() const { return font_; } // the design font (face, points)
     void setFont(const QFont& font);
     int resolution() const { return resolution_; }
-    void setResolution(int value);    // below 0 gives 10, above 255 gives 255
+    void setResolution(int value); // below 0 gives 10, above 255 gives 255
     int borderStyle() const { return borderStyle_; }
-    void setBorderStyle(int style);   // 1 draws the border
+    void setBorderStyle(int style); // 1 draws the border
     bool fastDraw() const { return fastDraw_; }
     void setFastDraw(bool on);
     // Shows again what is drawn, without drawing anything anew.

@@ -16,11 +16,16 @@ struct FaceSubstitute {
     const char* screen;
 };
 constexpr FaceSubstitute kSubstitutes[] = {
-    {"MS Sans Serif", "Liberation Sans"},  {"Microsoft Sans Serif", "Liberation Sans"},
-    {"Arial", "Liberation Sans"},          {"MS Shell Dlg", "Liberation Sans"},
-    {"Verdana", "DejaVu Sans"},            {"Tahoma", "DejaVu Sans"},
-    {"Times New Roman", "Liberation Serif"}, {"MS Serif", "Liberation Serif"},
-    {"Courier New", "Liberation Mono"},    {"Courier", "Liberation Mono"},
+    {"MS Sans Serif", "Liberation Sans"},
+    {"Microsoft Sans Serif", "Liberation Sans"},
+    {"Arial", "Liberation Sans"},
+    {"MS Shell Dlg", "Liberation Sans"},
+    {"Verdana", "DejaVu Sans"},
+    {"Tahoma", "DejaVu Sans"},
+    {"Times New Roman", "Liberation Serif"},
+    {"MS Serif", "Liberation Serif"},
+    {"Courier New", "Liberation Mono"},
+    {"Courier", "Liberation Mono"},
 };
 
 } // namespace

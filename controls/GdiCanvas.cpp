@@ -94,8 +94,7 @@ void GdiCanvas::drawEdge(QRect& rect, unsigned edge, unsigned flags)
         if (flags & Bottom)
             for (int x = l; x < r; ++x)
                 setPixel(x, b - 1, bottomRight);
-        rect.adjust((flags & Left) ? 1 : 0, (flags & Top) ? 1 : 0, (flags & Right) ? -1 : 0,
-                    (flags & Bottom) ? -1 : 0);
+        rect.adjust((flags & Left) ? 1 : 0, (flags & Top) ? 1 : 0, (flags & Right) ? -1 : 0, (flags & Bottom) ? -1 : 0);
     };
 
     // Colours of one layer: the outer layer is the 3-D light/dark pair when raised
@@ -178,8 +177,7 @@ QSize GdiCanvas::textSize(const QString& text, const QFont& font)
     return QSize(fm.horizontalAdvance(text), fm.height());
 }
 
-void GdiCanvas::drawPrefixLine(int x, int y, const QString& text, const QFont& font, const QColor& color,
-                               bool prefix)
+void GdiCanvas::drawPrefixLine(int x, int y, const QString& text, const QFont& font, const QColor& color, bool prefix)
 {
     int underline = -1;
     const QString shown = prefix ? stripPrefix(text, &underline) : text;
@@ -199,8 +197,7 @@ void GdiCanvas::drawPrefixLine(int x, int y, const QString& text, const QFont& f
     }
 }
 
-void GdiCanvas::drawStateText(int x, int y, const QString& text, const QFont& font, const QColor& color,
-                              bool disabled)
+void GdiCanvas::drawStateText(int x, int y, const QString& text, const QFont& font, const QColor& color, bool disabled)
 {
     if (disabled) {
         drawPrefixLine(x + 1, y + 1, text, font, OleColor::toColor(OleColor::ButtonHighlight), true);
@@ -290,8 +287,7 @@ QStringList GdiCanvas::layoutLines(const QString& text, int width, const QFont& 
     return lines;
 }
 
-int GdiCanvas::drawText(QRect& rect, const QString& text, const QFont& font, const QColor& color,
-                        unsigned format)
+int GdiCanvas::drawText(QRect& rect, const QString& text, const QFont& font, const QColor& color, unsigned format)
 {
     const QFontMetrics fm(font);
     const bool prefix = !(format & NoPrefix);
@@ -347,11 +343,10 @@ void GdiCanvas::transparentBlit(const QImage& source, QPoint at, const QColor& k
             } else {
                 const QColor d = image_.pixelColor(dx, dy);
                 const double a = qAlpha(px) / 255.0;
-                image_.setPixelColor(dx, dy,
-                                     QColor(int(qRed(px) * a + d.red() * (1 - a) + 0.5),
-                                            int(qGreen(px) * a + d.green() * (1 - a) + 0.5),
-                                            int(qBlue(px) * a + d.blue() * (1 - a) + 0.5),
-                                            std::max(d.alpha(), qAlpha(px))));
+                image_.setPixelColor(
+                    dx, dy,
+                    QColor(int(qRed(px) * a + d.red() * (1 - a) + 0.5), int(qGreen(px) * a + d.green() * (1 - a) + 0.5),
+                           int(qBlue(px) * a + d.blue() * (1 - a) + 0.5), std::max(d.alpha(), qAlpha(px))));
             }
         }
     }

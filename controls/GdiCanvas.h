@@ -22,18 +22,37 @@ class GdiCanvas {
 public:
     // Edge kinds and flags of drawEdge().
     enum : unsigned {
-        RaisedOuter = 1, SunkenOuter = 2, RaisedInner = 4, SunkenInner = 8,
-        EdgeRaised = RaisedOuter | RaisedInner, EdgeSunken = SunkenOuter | SunkenInner,
-        Left = 1, Top = 2, Right = 4, Bottom = 8, Rect = 15,
-        Adjust = 0x2000, Flat = 0x4000, Mono = 0x8000,
+        RaisedOuter = 1,
+        SunkenOuter = 2,
+        RaisedInner = 4,
+        SunkenInner = 8,
+        EdgeRaised = RaisedOuter | RaisedInner,
+        EdgeSunken = SunkenOuter | SunkenInner,
+        Left = 1,
+        Top = 2,
+        Right = 4,
+        Bottom = 8,
+        Rect = 15,
+        Adjust = 0x2000,
+        Flat = 0x4000,
+        Mono = 0x8000,
     };
     // Text format flags of drawText().
     enum : unsigned {
-        Center = 0x1, VCenter = 0x4, BottomAlign = 0x8, WordBreak = 0x10, SingleLine = 0x20,
-        CalcRect = 0x400, NoPrefix = 0x800, WordEllipsis = 0x40000,
+        Center = 0x1,
+        VCenter = 0x4,
+        BottomAlign = 0x8,
+        WordBreak = 0x10,
+        SingleLine = 0x20,
+        CalcRect = 0x400,
+        NoPrefix = 0x800,
+        WordEllipsis = 0x40000,
     };
 
-    explicit GdiCanvas(QImage& target) : image_(target) {}
+    explicit GdiCanvas(QImage& target)
+        : image_(target)
+    {
+    }
 
     static QRect fromEdges(int left, int top, int right, int bottom);
 
@@ -61,13 +80,11 @@ public:
     static QSize textSize(const QString& text, const QFont& font); // raw text, one line
     // Draws prefix text with its top left at (x, y); disabled text is embossed in the
     // button highlight and shadow colours.
-    void drawStateText(int x, int y, const QString& text, const QFont& font, const QColor& color,
-                       bool disabled);
+    void drawStateText(int x, int y, const QString& text, const QFont& font, const QColor& color, bool disabled);
     // Formats `text` in `rect` with the flags above. Returns the text's height; with
     // CalcRect nothing is drawn and `rect` gets the measured bottom (and width
     // without WordBreak).
-    int drawText(QRect& rect, const QString& text, const QFont& font, const QColor& color,
-                 unsigned format);
+    int drawText(QRect& rect, const QString& text, const QFont& font, const QColor& color, unsigned format);
     // The lines that drawText() shows for `text` in a rectangle `width` pixels wide:
     // broken at line breaks, wrapped at words with WordBreak, and with WordEllipsis
     // a line too wide keeps the words that fit followed by "...".
@@ -75,8 +92,7 @@ public:
 
     // Copies `source` (the part `sourceRect`, all of it when null) to `at`, leaving
     // out the pixels of colour `key`; translucent pixels are blended.
-    void transparentBlit(const QImage& source, QPoint at, const QColor& key,
-                         const QRect& sourceRect = QRect());
+    void transparentBlit(const QImage& source, QPoint at, const QColor& key, const QRect& sourceRect = QRect());
     // Paints in `color` every pixel of `source` that differs from its top-left pixel.
     void paintSilhouette(const QImage& source, QPoint at, const QColor& color);
     // Copies `source` at its own size, blending translucent pixels.
@@ -84,8 +100,7 @@ public:
 
 private:
     bool inside(int x, int y) const;
-    void drawPrefixLine(int x, int y, const QString& text, const QFont& font, const QColor& color,
-                        bool prefix);
+    void drawPrefixLine(int x, int y, const QString& text, const QFont& font, const QColor& color, bool prefix);
 
     QImage& image_;
     QRect clip_;

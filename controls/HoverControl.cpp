@@ -24,7 +24,8 @@ int roundEven(double v)
 
 } // namespace
 
-HoverControl::HoverControl(QWidget* parent) : ControlBase(parent)
+HoverControl::HoverControl(QWidget* parent)
+    : ControlBase(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
@@ -222,8 +223,8 @@ void HoverControl::leaveEvent(QEvent* event)
 void HoverControl::mouseMoveEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
-    emit MouseMove(InputCodes::button(event->buttons()), InputCodes::shift(event->modifiers()),
-                   float(pos.x()), float(pos.y()));
+    emit MouseMove(InputCodes::button(event->buttons()), InputCodes::shift(event->modifiers()), float(pos.x()),
+                   float(pos.y()));
     if (event->buttons() == Qt::LeftButton)
         return;
     if (hovered_) {
@@ -244,15 +245,15 @@ void HoverControl::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton && event->buttons() == Qt::LeftButton)
         press();
     const QPoint pos = event->position().toPoint();
-    emit MouseDown(InputCodes::button(event->button()), InputCodes::shift(event->modifiers()),
-                   float(pos.x()), float(pos.y()));
+    emit MouseDown(InputCodes::button(event->button()), InputCodes::shift(event->modifiers()), float(pos.x()),
+                   float(pos.y()));
 }
 
 void HoverControl::mouseReleaseEvent(QMouseEvent* event)
 {
     const QPoint pos = event->position().toPoint();
-    emit MouseUp(InputCodes::button(event->button()), InputCodes::shift(event->modifiers()),
-                 float(pos.x()), float(pos.y()));
+    emit MouseUp(InputCodes::button(event->button()), InputCodes::shift(event->modifiers()), float(pos.x()),
+                 float(pos.y()));
     pressed_ = false;
     Repaint();
     if (trackRelease(event)) {
@@ -292,8 +293,10 @@ void HoverControl::readProperties(const PropertyBag& bag)
 {
     // Colours, the enabled state and the font go straight onto the surface: no
     // colour is saved and nothing is repainted until the end.
-    backColor_ = OleColor::fromVariant(bag.read(QStringLiteral("BackColor"), OleColor::toVariant(0x8000000F)), 0x8000000F);
-    foreColor_ = OleColor::fromVariant(bag.read(QStringLiteral("ForeColor"), OleColor::toVariant(0x80000012)), 0x80000012);
+    backColor_ =
+        OleColor::fromVariant(bag.read(QStringLiteral("BackColor"), OleColor::toVariant(0x8000000F)), 0x8000000F);
+    foreColor_ =
+        OleColor::fromVariant(bag.read(QStringLiteral("ForeColor"), OleColor::toVariant(0x80000012)), 0x80000012);
     enabled_ = bag.read(QStringLiteral("Enabled"), true).toBool();
     setWidgetEnabled(enabled_);
     const QVariant f = bag.read(QStringLiteral("Font"), ambientFont());

@@ -37,15 +37,16 @@ QImage buildLed(const QColor& body, const QColor& rim)
 const QImage& Ledlight::ledPicture(int color)
 {
     static const std::array<QImage, 4> leds = {
-        buildLed(QColor(64, 72, 64), QColor(40, 40, 40)),  // unlit
-        buildLed(QColor(0, 200, 0), QColor(0, 90, 0)),     // green
+        buildLed(QColor(64, 72, 64), QColor(40, 40, 40)),   // unlit
+        buildLed(QColor(0, 200, 0), QColor(0, 90, 0)),      // green
         buildLed(QColor(240, 210, 0), QColor(120, 100, 0)), // yellow
-        buildLed(QColor(230, 0, 0), QColor(110, 0, 0)),    // red
+        buildLed(QColor(230, 0, 0), QColor(110, 0, 0)),     // red
     };
     return leds[static_cast<std::size_t>(std::clamp(color, 0, 3))];
 }
 
-Ledlight::Ledlight(QWidget* parent) : ControlBase(parent)
+Ledlight::Ledlight(QWidget* parent)
+    : ControlBase(parent)
 {
     setAutoFillBackground(true);
     QPalette pal = palette();

@@ -9,7 +9,8 @@
 
 namespace pel::controls {
 
-ListBoxEx::ListBoxEx(QWidget* parent, Design design) : ControlBase(parent)
+ListBoxEx::ListBoxEx(QWidget* parent, Design design)
+    : ControlBase(parent)
 {
     auto* lstList = new QListWidget(this);
     lstList->setObjectName(QStringLiteral("lstList"));
@@ -68,8 +69,8 @@ bool ListBoxEx::eventFilter(QObject* watched, QEvent* event)
             mouseDown_ = true;
             // The list's own coordinates include its border.
             const QPoint p = mcListBox->viewport()->mapTo(mcListBox, me->position().toPoint());
-            emit MouseDown(InputCodes::button(me->button()), InputCodes::shift(me->modifiers()),
-                           float(toTwips(p.x())), float(toTwips(p.y())));
+            emit MouseDown(InputCodes::button(me->button()), InputCodes::shift(me->modifiers()), float(toTwips(p.x())),
+                           float(toTwips(p.y())));
             trackPress(me);
             if (me->button() != Qt::LeftButton) {
                 mouseDown_ = false;
@@ -93,8 +94,7 @@ bool ListBoxEx::eventFilter(QObject* watched, QEvent* event)
             mouseDown_ = true;
             emit DblClick();
             break;
-        default:
-            break;
+        default: break;
         }
     }
     return ControlBase::eventFilter(watched, event);

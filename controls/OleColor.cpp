@@ -61,7 +61,7 @@ QColor OleColor::toColor(std::uint32_t value)
 std::uint32_t OleColor::fromColor(const QColor& color)
 {
     return static_cast<std::uint32_t>(color.red()) | (static_cast<std::uint32_t>(color.green()) << 8)
-        | (static_cast<std::uint32_t>(color.blue()) << 16);
+           | (static_cast<std::uint32_t>(color.blue()) << 16);
 }
 
 std::uint32_t OleColor::fromVariant(const QVariant& value, std::uint32_t fallback)

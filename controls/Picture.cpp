@@ -4,7 +4,11 @@
 
 namespace pel::controls {
 
-Picture::Picture(QImage image) : object_(true), image_(std::move(image)) {}
+Picture::Picture(QImage image)
+    : object_(true)
+    , image_(std::move(image))
+{
+}
 
 Picture Picture::fromFile(const QString& path)
 {

@@ -12,8 +12,8 @@ namespace pel::controls {
 // in HIMETRIC units (0.01 mm) at 96 pixels per inch.
 class Picture {
 public:
-    Picture() = default;                      // no object
-    explicit Picture(QImage image);           // an object; a null image makes it empty
+    Picture() = default;            // no object
+    explicit Picture(QImage image); // an object; a null image makes it empty
     static Picture empty() { return Picture(QImage()); }
     static Picture fromFile(const QString& path); // no object when the file cannot be read
 
@@ -28,10 +28,7 @@ public:
     static int pixelsToHimetric(int pixels);
     static int himetricToPixels(int himetric);
 
-    bool operator==(const Picture& other) const
-    {
-        return object_ == other.object_ && image_ == other.image_;
-    }
+    bool operator==(const Picture& other) const { return object_ == other.object_ && image_ == other.image_; }
 
 private:
     bool object_ = false;

@@ -65,7 +65,8 @@ const QImage& Seg::glyphStrip()
     return strip;
 }
 
-Seg::Seg(QWidget* parent) : ControlBase(parent)
+Seg::Seg(QWidget* parent)
+    : ControlBase(parent)
 {
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -107,7 +108,8 @@ void Seg::DrawDigits(const QString& text)
     QPainter p(&surface_);
     for (qsizetype i = 1; i <= text.size(); ++i) {
         const QChar ch = text.at(i - 1);
-        const int cell = ch == QLatin1Char('-') ? 10 : (ch >= QLatin1Char('0') && ch <= QLatin1Char('9') ? ch.digitValue() : 0);
+        const int cell =
+            ch == QLatin1Char('-') ? 10 : (ch >= QLatin1Char('0') && ch <= QLatin1Char('9') ? ch.digitValue() : 0);
         const int x = kCell * static_cast<int>(i);
         if (x >= kSurfaceWidth)
             break;

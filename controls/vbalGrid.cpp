@@ -30,7 +30,8 @@ class GridHeader : public QHeaderView {
 public:
     using PictureOnRight = std::function<QPixmap(int section)>;
     GridHeader(PictureOnRight picture, QWidget* parent)
-        : QHeaderView(Qt::Horizontal, parent), picture_(std::move(picture))
+        : QHeaderView(Qt::Horizontal, parent)
+        , picture_(std::move(picture))
     {
     }
 
@@ -59,17 +60,20 @@ private:
 
 } // namespace
 
-vbalGrid::vbalGrid(QWidget* parent) : QWidget(parent)
+vbalGrid::vbalGrid(QWidget* parent)
+    : QWidget(parent)
 {
     model_ = new QStandardItemModel(this);
     view_ = new QTableView(this);
     view_->setObjectName(QStringLiteral("grid"));
-    auto* header = new GridHeader([this](int section) -> QPixmap {
-        const int column = section + 1;
-        if (!validColumn(column) || !columns_[static_cast<std::size_t>(section)].imageOnRight || !images_)
-            return QPixmap();
-        return images_->picture(columns_[static_cast<std::size_t>(section)].image);
-    }, view_);
+    auto* header = new GridHeader(
+        [this](int section) -> QPixmap {
+            const int column = section + 1;
+            if (!validColumn(column) || !columns_[static_cast<std::size_t>(section)].imageOnRight || !images_)
+                return QPixmap();
+            return images_->picture(columns_[static_cast<std::size_t>(section)].image);
+        },
+        view_);
     view_->setHorizontalHeader(header);
     view_->setModel(model_);
     view_->setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -4,7 +4,10 @@
 
 namespace pel::controls {
 
-vbalImageList::vbalImageList(QObject* parent) : QObject(parent) {}
+vbalImageList::vbalImageList(QObject* parent)
+    : QObject(parent)
+{
+}
 
 int vbalImageList::addImage(const QImage& image, const QString& key)
 {

@@ -13,8 +13,8 @@ class MainWindowPort;
 // can run inside any logging call. A line is written only when forced or while
 // the window is in its tall diagnostic layout (6000 twips or more); a list of
 // more than 1000 lines is emptied before the next line. Never fails outward.
-void logEvent(MainWindowPort* window, std::string_view msg,
-              const std::optional<std::string>& value = std::nullopt, bool force = false);
+void logEvent(MainWindowPort* window, std::string_view msg, const std::optional<std::string>& value = std::nullopt,
+              bool force = false);
 
 // The height from which the main window counts as in its diagnostic layout.
 inline constexpr int kDiagnosticHeightTwips = 6000;

@@ -13,7 +13,7 @@ public:
     virtual ~MainWindowPort() = default;
 
     // Window as a whole.
-    virtual std::intptr_t windowHandle() const = 0;     // its handle on the desktop
+    virtual std::intptr_t windowHandle() const = 0; // its handle on the desktop
     virtual int heightTwips() const = 0;
     virtual bool isVisible() const = 0;
     virtual void setVisible(bool visible) = 0;
@@ -21,9 +21,9 @@ public:
     virtual void setEnabled(bool enabled) = 0;
     virtual void setBusyCursor() = 0;
     virtual void addMinimizeBox() = 0;
-    virtual void setIcon(int iconResource) = 0;          // 101 on, 102 pop-up stopped, 103 off
-    virtual void clearDumpInfo() = 0;                    // msDumpInfo = ""
-    virtual void setTallLayout(bool tall) = 0;           // short or tall layout
+    virtual void setIcon(int iconResource) = 0; // 101 on, 102 pop-up stopped, 103 off
+    virtual void clearDumpInfo() = 0;           // msDumpInfo = ""
+    virtual void setTallLayout(bool tall) = 0;  // short or tall layout
 
     // Activity log lstQueue.
     virtual int queueCount() const = 0;
@@ -32,8 +32,8 @@ public:
     virtual void queueSelectLast() = 0;
 
     // Status line and counter.
-    virtual void setStatusText(const std::string& text) = 0;     // pnlInfo
-    virtual void setCounterText(const std::string& text) = 0;    // segMain
+    virtual void setStatusText(const std::string& text) = 0;       // pnlInfo
+    virtual void setCounterText(const std::string& text) = 0;      // segMain
     virtual void addToTerminatedList(const std::string& item) = 0; // msTerminated
 
     // Engine buttons and menu checks.
@@ -42,20 +42,20 @@ public:
     virtual void setModeLook(bool natural) = 0; // cmdNatural/cmdStrict and mnuNatural/mnuStrict
 
     // Browser list.
-    virtual void clearActiveList() = 0;                                 // lstActive
+    virtual void clearActiveList() = 0; // lstActive
     virtual void addActiveItem(const std::string& address, std::intptr_t hwnd) = 0;
-    virtual void setWrappedCount(const std::string& text) = 0;          // pnlWarpped
+    virtual void setWrappedCount(const std::string& text) = 0; // pnlWarpped
     virtual void setBrowserButtons(bool anyBrowser) = 0;
 
     // Diagnostic panels of the last click.
-    virtual void setActiveClass(const std::string& text) = 0;           // pnlActiveCls
-    virtual void setActiveTitle(const std::string& text) = 0;           // pnlActiveTitle
-    virtual void setValidRectColour(std::uint32_t colour) = 0;          // pnlValidRect
-    virtual void setMouseColour(std::uint32_t colour) = 0;              // pnlMouse
-    virtual void setAllowedColour(std::uint32_t colour) = 0;            // pnlAllowed
+    virtual void setActiveClass(const std::string& text) = 0;  // pnlActiveCls
+    virtual void setActiveTitle(const std::string& text) = 0;  // pnlActiveTitle
+    virtual void setValidRectColour(std::uint32_t colour) = 0; // pnlValidRect
+    virtual void setMouseColour(std::uint32_t colour) = 0;     // pnlMouse
+    virtual void setAllowedColour(std::uint32_t colour) = 0;   // pnlAllowed
 
     // Timers.
-    virtual void restartMouseHookTimer(int intervalMs) = 0;  // tmrMouseHook off, interval, on
+    virtual void restartMouseHookTimer(int intervalMs) = 0; // tmrMouseHook off, interval, on
     virtual void setMouseHookTimerInterval(int intervalMs) = 0;
     virtual void setDeleteIEsTimerEnabled(bool enabled) = 0; // tmrDeleteIEs
     virtual void startFloatingAdsTimer(int ticks) = 0;       // tmrFloatingads on, mnADSCounter

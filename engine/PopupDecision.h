@@ -14,8 +14,8 @@ struct PopupInputs {
     bool disallowedSite = false;      // a disallow rule matched the opener's address
     int openerReadyState = 4;
     bool engineOn = true;
-    bool naturalMode = true;          // false: strict
-    bool preventWin = true;           // true outside the click grace period
+    bool naturalMode = true; // false: strict
+    bool preventWin = true;  // true outside the click grace period
 };
 
 struct PopupVerdict {

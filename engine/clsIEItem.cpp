@@ -38,8 +38,7 @@ void clsIEItem::hookPageWindowOf(const BrowserPtr& browser)
 }
 
 void clsIEItem::beforeNavigate2(const BrowserPtr& browser, std::string& url, std::int32_t& flags,
-                                std::string& targetFrameName, std::string& postData, std::string& headers,
-                                bool& cancel)
+                                std::string& targetFrameName, std::string& postData, std::string& headers, bool& cancel)
 {
     const auto keep = keepAlive();
     if (auto relay = moEventRelay)

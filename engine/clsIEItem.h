@@ -42,9 +42,8 @@ public:
 
 private:
     // Browser events.
-    void beforeNavigate2(const BrowserPtr& browser, std::string& url, std::int32_t& flags,
-                         std::string& targetFrameName, std::string& postData, std::string& headers,
-                         bool& cancel) override;
+    void beforeNavigate2(const BrowserPtr& browser, std::string& url, std::int32_t& flags, std::string& targetFrameName,
+                         std::string& postData, std::string& headers, bool& cancel) override;
     void documentComplete(const BrowserPtr& browser, const std::string& url) override;
     void downloadBegin() override;
     void downloadComplete() override;

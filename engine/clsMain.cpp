@@ -11,8 +11,8 @@
 #include "engine/clsWndUtils.h"
 #include "engine/frmIEHost.h"
 #include "pel_settings.h"
-#include "platform/com/ComClasses.h"
 #include "platform/browser/BrowserWidget.h"
+#include "platform/com/ComClasses.h"
 #include "platform/com/Dispatch.h"
 #include "platform/input/MouseHook.h"
 
@@ -281,8 +281,7 @@ void clsMain::ListActiveIEs()
     listBusy_ = true;
     try {
         MainWindowPort* frm = mfrmMain_;
-        const std::vector<IEItemPtr> items =
-            moWndUtils_ ? moWndUtils_->IECollection() : std::vector<IEItemPtr>{};
+        const std::vector<IEItemPtr> items = moWndUtils_ ? moWndUtils_->IECollection() : std::vector<IEItemPtr>{};
         if (frm) {
             frm->clearActiveList();
             for (const IEItemPtr& item : items) {
@@ -477,8 +476,8 @@ void clsMain::IENewWindow2(BrowserPtr& newWindow, bool& cancel, int32_t& hwnd, B
 
 // --- the other relay events -----------------------------------------------------------------
 
-void clsMain::IEBeforeNavigate2(const BrowserPtr&, std::string& url, int32_t&, std::string&, std::string&,
-                                std::string&, bool&, int32_t& hwnd)
+void clsMain::IEBeforeNavigate2(const BrowserPtr&, std::string& url, int32_t&, std::string&, std::string&, std::string&,
+                                bool&, int32_t& hwnd)
 {
     ListActiveIEs();
     LogEvent("BEF_NAV:" + url, std::to_string(hwnd));

@@ -97,7 +97,7 @@ public:
     void MouseHookProc(uint32_t message);
 
     // Program-wide state the engine keeps.
-    bool Quitting() const { return g_Quitting; }    // set once QuitEngine began
+    bool Quitting() const { return g_Quitting; } // set once QuitEngine began
     bool WindowClicked() const { return g_WindowClicked; }
     void WindowClicked(bool b) { g_WindowClicked = b; }
 
@@ -112,8 +112,7 @@ public:
     std::vector<frmIEHost*> PopupHosts() const;
 
     // Writes one line into the activity log (see ActivityLog.h).
-    void LogEvent(const std::string& msg, const std::optional<std::string>& value = std::nullopt,
-                  bool force = false);
+    void LogEvent(const std::string& msg, const std::optional<std::string>& value = std::nullopt, bool force = false);
 
     static constexpr const char* kWasherClass = "pelscrub2.clsWasher";
     static constexpr const char* kSiteManagerClass = "Siteman.clssiteman";

@@ -1,7 +1,7 @@
 #include "engine/clsWndUtils.h"
 
-#include "engine/MainWindowPort.h"
 #include "engine/ClassList.h"
+#include "engine/MainWindowPort.h"
 #include "engine/TextUtil.h"
 #include "engine/clsMain.h"
 #include "platform/browser/Connection.h"

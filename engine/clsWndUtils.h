@@ -25,8 +25,7 @@ public:
     // Most browser wrappers the collection takes: a browser is admitted while
     // it holds this many or fewer, so it can reach one more.
     static constexpr std::size_t kWrapperLimit = 40;
-    static constexpr const char* kLimitMessage =
-        "Maximum amount of browsers reached (max 40) - please close some.";
+    static constexpr const char* kLimitMessage = "Maximum amount of browsers reached (max 40) - please close some.";
 
     explicit clsWndUtils(clsMain& engine);
     ~clsWndUtils();

@@ -25,22 +25,52 @@ void rIE::NavigateComplete2(const BrowserPtr& browser, std::string& url, int32_t
     PEL_RAISE(IENavigateComplete2(browser, url, hwnd));
 }
 
-void rIE::OnLoad(int32_t& hwnd) { PEL_RAISE(OnLoad(hwnd)); }
-void rIE::onUnload(int32_t& hwnd) { PEL_RAISE(onUnload(hwnd)); }
-void rIE::onBeforeUnload(int32_t& hwnd, BrowserPtr& browser) { PEL_RAISE(onBeforeUnload(hwnd, browser)); }
-void rIE::IEDownloadBegin(int32_t& hwnd) { PEL_RAISE(DownloadBegin(hwnd)); }
-void rIE::IETitleChange(int32_t& hwnd) { PEL_RAISE(TitleChange(hwnd)); }
-void rIE::IEOnQuit(int32_t& hwnd) { PEL_RAISE(OnQuit(hwnd)); }
-void rIE::IEWindowREgistered(int32_t& hwnd) { PEL_RAISE(WindowRegistered(hwnd)); }
-void rIE::IEWindowRemoved(int32_t& hwnd, std::string& reason) { PEL_RAISE(WindowRemoved(hwnd, reason)); }
-void rIE::IEWindowDead(int32_t& hwnd) { PEL_RAISE(WindowDead(hwnd)); }
+void rIE::OnLoad(int32_t& hwnd)
+{
+    PEL_RAISE(OnLoad(hwnd));
+}
+void rIE::onUnload(int32_t& hwnd)
+{
+    PEL_RAISE(onUnload(hwnd));
+}
+void rIE::onBeforeUnload(int32_t& hwnd, BrowserPtr& browser)
+{
+    PEL_RAISE(onBeforeUnload(hwnd, browser));
+}
+void rIE::IEDownloadBegin(int32_t& hwnd)
+{
+    PEL_RAISE(DownloadBegin(hwnd));
+}
+void rIE::IETitleChange(int32_t& hwnd)
+{
+    PEL_RAISE(TitleChange(hwnd));
+}
+void rIE::IEOnQuit(int32_t& hwnd)
+{
+    PEL_RAISE(OnQuit(hwnd));
+}
+void rIE::IEWindowREgistered(int32_t& hwnd)
+{
+    PEL_RAISE(WindowRegistered(hwnd));
+}
+void rIE::IEWindowRemoved(int32_t& hwnd, std::string& reason)
+{
+    PEL_RAISE(WindowRemoved(hwnd, reason));
+}
+void rIE::IEWindowDead(int32_t& hwnd)
+{
+    PEL_RAISE(WindowDead(hwnd));
+}
 
 void rIE::IEDownloadComplete(std::string& url, std::string& locationName, int32_t& hwnd)
 {
     PEL_RAISE(DownloadComplete(url, locationName, hwnd));
 }
 
-void rIE::IEError(std::string& text, int32_t& hwnd) { PEL_RAISE(Error(text, hwnd)); }
+void rIE::IEError(std::string& text, int32_t& hwnd)
+{
+    PEL_RAISE(Error(text, hwnd));
+}
 
 void rIE::IEDNSError(int32_t& hwnd, BrowserPtr& browser, std::string& url, int32_t& statusCode)
 {

@@ -21,8 +21,8 @@ public:
                                    std::string& targetFrameName, std::string& postData, std::string& headers,
                                    bool& cancel, int32_t& hwnd)
     {
-        (void)browser, (void)url, (void)flags, (void)targetFrameName, (void)postData, (void)headers,
-            (void)cancel, (void)hwnd;
+        (void)browser, (void)url, (void)flags, (void)targetFrameName, (void)postData, (void)headers, (void)cancel,
+            (void)hwnd;
     }
     virtual void IENewWindow2(BrowserPtr& newWindow, bool& cancel, int32_t& hwnd, BrowserPtr& opener)
     {

@@ -32,8 +32,8 @@ controls::FXPanel* makePanel(QWidget* parent, std::uint32_t color, int x, int y,
     return panel;
 }
 
-controls::HoverControl* makeButton(QWidget* parent, const char* name, const QString& caption,
-                                   int textNumber, std::uint32_t backColor, int x, int y, int w, int h)
+controls::HoverControl* makeButton(QWidget* parent, const char* name, const QString& caption, int textNumber,
+                                   std::uint32_t backColor, int x, int y, int w, int h)
 {
     auto* button = new controls::HoverControl(parent);
     button->setObjectName(QString::fromLatin1(name));

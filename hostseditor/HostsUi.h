@@ -25,7 +25,10 @@ inline constexpr char kCaptionPrefix[] = "Tavro Host Editor - ";
 inline constexpr char kRemoveTitle[] = "Tavro Host Editor";
 
 // Twips to pixels (15 twips to the pixel).
-constexpr int tw(int twips) { return twips / 15; }
+constexpr int tw(int twips)
+{
+    return twips / 15;
+}
 
 QString qs(const std::string& text);
 std::string utf8(const QString& text);
@@ -36,8 +39,8 @@ std::string langText(int number);
 // A caption panel at (x, y, w, h) twips in colour `color` (0x00BBGGRR), without border.
 controls::FXPanel* makePanel(QWidget* parent, std::uint32_t color, int x, int y, int w, int h);
 // A hover button at (x, y, w, h) twips with its design caption and text number.
-controls::HoverControl* makeButton(QWidget* parent, const char* name, const QString& caption,
-                                   int textNumber, std::uint32_t backColor, int x, int y, int w, int h);
+controls::HoverControl* makeButton(QWidget* parent, const char* name, const QString& caption, int textNumber,
+                                   std::uint32_t backColor, int x, int y, int w, int h);
 // Enables or disables a hover button with the text colour the windows give it:
 // the system's button text when enabled, white when disabled.
 void setButtonEnabled(controls::HoverControl* button, bool on);

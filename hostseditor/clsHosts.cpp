@@ -21,8 +21,14 @@ namespace {
 
 constexpr std::size_t kChunkBytes = 1 << 20;
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
 
 // platform::trimmed(s, " ") as a plain loop: rows are parsed by the million and
 // rarely have a space to trim.
@@ -48,7 +54,7 @@ bool startsWithIPv6(std::string_view s)
     for (; i < s.size() && static_cast<unsigned char>(s[i]) > 32; ++i) {
         const char c = s[i];
         if (c == '%')
-            return colon && i > 0;  // a zone name follows
+            return colon && i > 0; // a zone name follows
         if (c == ':')
             colon = true;
         else if (!isHexDigit(c) && c != '.')
@@ -77,8 +83,8 @@ bool parseRow(std::string_view row, std::string& scratch, ParsedRow& out)
         return false;
     const std::size_t firstWord = row.find_first_not_of(" \t");
     const char c = row.front();
-    out.comment = !(isBlank(c) || startsWithAddress(row))
-                  || (firstWord != std::string_view::npos && row[firstWord] == '#');
+    out.comment =
+        !(isBlank(c) || startsWithAddress(row)) || (firstWord != std::string_view::npos && row[firstWord] == '#');
 
     // Drop the comment marks among the leading blanks; a later "#" is a note.
     std::string_view s = row;
@@ -111,7 +117,10 @@ bool parseRow(std::string_view row, std::string& scratch, ParsedRow& out)
     return true;
 }
 
-std::size_t eolBytes(std::uint8_t eol) { return eol; }  // none 0, LF 1, CR LF 2
+std::size_t eolBytes(std::uint8_t eol)
+{
+    return eol;
+} // none 0, LF 1, CR LF 2
 constexpr const char* eolText[] = {"", "\n", "\r\n"};
 
 std::size_t countLineEnds(const char* text, std::size_t size)
@@ -124,15 +133,14 @@ std::size_t countLineEnds(const char* text, std::size_t size)
     return count;
 }
 
-bool readFile(const fs::path& path, std::unique_ptr<char[]>& data, std::size_t& size,
-              std::string& error)
+bool readFile(const fs::path& path, std::unique_ptr<char[]>& data, std::size_t& size, std::string& error)
 {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         error = common::describeFileError(errno, path);
         return false;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0) {
         error = common::describeFileError(errno, path);
         ::close(fd);
@@ -151,7 +159,7 @@ bool readFile(const fs::path& path, std::unique_ptr<char[]>& data, std::size_t& 
             return false;
         }
         if (n == 0)
-            break;  // the file shrank meanwhile
+            break; // the file shrank meanwhile
         got += static_cast<std::size_t>(n);
     }
     size = got;
@@ -337,7 +345,7 @@ std::optional<std::size_t> clsHosts::compactIntoFile(std::size_t last)
 {
     const std::size_t n = rows_.size();
     // Pass 1: does every row fit before the next row that still has to move?
-    std::size_t next = 0;  // the next live row that lies in the file, after the current one
+    std::size_t next = 0; // the next live row that lies in the file, after the current one
     const auto nextSource = [&](std::size_t i) {
         if (next <= i)
             next = i + 1;
@@ -442,12 +450,10 @@ std::string_view clsHosts::Row(int lIndex) const
 
 bool clsHosts::IsRemoved(int lIndex) const
 {
-    return lIndex >= 0 && lIndex < static_cast<int>(rows_.size())
-           && rows_[static_cast<std::size_t>(lIndex)].removed;
+    return lIndex >= 0 && lIndex < static_cast<int>(rows_.size()) && rows_[static_cast<std::size_t>(lIndex)].removed;
 }
 
-bool clsHosts::GetHostsRow(int lIndex, std::string& sIP, std::string& sDomain,
-                           bool& bIsComment) const
+bool clsHosts::GetHostsRow(int lIndex, std::string& sIP, std::string& sDomain, bool& bIsComment) const
 {
     bIsComment = false;
     if (lIndex < 0 || lIndex >= static_cast<int>(rows_.size()))
@@ -558,8 +564,7 @@ std::vector<int> clsHosts::Find(std::string_view sStr) const
     std::size_t i = 0;
     while (i < n && !full()) {
         std::size_t j = i;
-        while (j + 1 < n
-               && rows_[j + 1].text == rows_[j].text + rows_[j].size + eolBytes(rows_[j].eol))
+        while (j + 1 < n && rows_[j + 1].text == rows_[j].text + rows_[j].size + eolBytes(rows_[j].eol))
             ++j;
         const char* from = rows_[i].text;
         const char* const end = rows_[j].text + rows_[j].size;
@@ -572,8 +577,7 @@ std::vector<int> clsHosts::Find(std::string_view sStr) const
             const auto first = rows_.begin() + static_cast<std::ptrdiff_t>(k);
             const auto past = rows_.begin() + static_cast<std::ptrdiff_t>(j) + 1;
             k = static_cast<std::size_t>(
-                    std::upper_bound(first, past, hit,
-                                     [](const char* h, const Line& r) { return h < r.text; })
+                    std::upper_bound(first, past, hit, [](const char* h, const Line& r) { return h < r.text; })
                     - rows_.begin())
                 - 1;
             const Line& row = rows_[k];
@@ -602,14 +606,12 @@ void clsHosts::CleanUpRows()
         if (row.removed)
             continue;
         ParsedRow parsed;
-        if (!parseRow(view(row), scratch, parsed) || parsed.comment || parsed.ip.empty()
-            || parsed.domain.empty())
+        if (!parseRow(view(row), scratch, parsed) || parsed.comment || parsed.ip.empty() || parsed.domain.empty())
             continue;
         const std::string_view text = view(row);
-        if (text.size() == parsed.ip.size() + g_Sep.size() + parsed.domain.size()
-            && text.starts_with(parsed.ip) && text.ends_with(parsed.domain)
-            && text.substr(parsed.ip.size(), g_Sep.size()) == g_Sep)
-            continue;  // already in the canonical form
+        if (text.size() == parsed.ip.size() + g_Sep.size() + parsed.domain.size() && text.starts_with(parsed.ip)
+            && text.ends_with(parsed.domain) && text.substr(parsed.ip.size(), g_Sep.size()) == g_Sep)
+            continue; // already in the canonical form
         rebuilt.assign(parsed.ip);
         rebuilt.append(g_Sep);
         rebuilt.append(parsed.domain);
@@ -639,7 +641,7 @@ int clsHosts::RemoveDuplicates(const DedupeProgress& progress)
     while (slots < rows_.size() * 2)
         slots <<= 1;
     std::vector<Slot> table(slots);
-    std::size_t kept = 0;  // rows_ is compacted in place: kept <= the row read
+    std::size_t kept = 0; // rows_ is compacted in place: kept <= the row read
     int duplicates = 0;
     for (std::size_t read = 0; read < rows_.size(); ++read) {
         const Line row = rows_[read];

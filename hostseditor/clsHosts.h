@@ -151,8 +151,8 @@ private:
 
     std::vector<Line> rows_;
     int liveRows_ = 0;
-    bool finalEol_ = true;           // the file ended with a line end (or was empty)
-    std::uint8_t fileEol_ = kEolLf;  // line end of rows added later
+    bool finalEol_ = true;          // the file ended with a line end (or was empty)
+    std::uint8_t fileEol_ = kEolLf; // line end of rows added later
 
     // Row texts point into the loaded file or into the chunks that hold edited rows.
     std::unique_ptr<char[]> file_;

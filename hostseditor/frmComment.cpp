@@ -64,13 +64,9 @@ void frmComment::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        cmdOK_Click();
-        return;
-    case Qt::Key_Escape:
-        return;  // the dialog has no key for Cancel
-    default:
-        QDialog::keyPressEvent(event);
+    case Qt::Key_Enter: cmdOK_Click(); return;
+    case Qt::Key_Escape: return; // the dialog has no key for Cancel
+    default: QDialog::keyPressEvent(event);
     }
 }
 

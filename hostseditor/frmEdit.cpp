@@ -21,8 +21,7 @@ constexpr int kMaxBoxLength = 100;
 } // namespace
 
 frmEdit::frmEdit(const clsHosts& hosts, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                          | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
     , hosts_(hosts)
 {
     setObjectName(QStringLiteral("frmEdit"));
@@ -144,14 +143,9 @@ void frmEdit::keyPressEvent(QKeyEvent* event)
 {
     switch (event->key()) {
     case Qt::Key_Return:
-    case Qt::Key_Enter:
-        cmdOK_Click();
-        return;
-    case Qt::Key_Escape:
-        cmdCancel_Click();
-        return;
-    default:
-        QDialog::keyPressEvent(event);
+    case Qt::Key_Enter: cmdOK_Click(); return;
+    case Qt::Key_Escape: cmdCancel_Click(); return;
+    default: QDialog::keyPressEvent(event);
     }
 }
 

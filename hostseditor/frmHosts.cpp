@@ -73,8 +73,8 @@ void addEntry(QListWidget* list, std::string_view text, int row)
 } // namespace
 
 frmHosts::frmHosts(QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint
-                              | Qt::WindowCloseButtonHint)
+    : QMainWindow(parent,
+                  Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
     setObjectName(QStringLiteral("frmHosts"));
     setWindowTitle(QStringLiteral("Tavro Hosts editor"));
@@ -126,12 +126,10 @@ void frmHosts::buildMenus()
     connect(mnuSaveActive, &QAction::triggered, this, &frmHosts::mnuSaveActive_Click);
     connect(mnuQuit, &QAction::triggered, this, &QWidget::close);
     // The menu acts on the tab on show.
-    connect(mnuAdd, &QAction::triggered, this, [this] {
-        EditRow(activeTab_ == 0 ? Source::Page : Source::FindList, "ADD");
-    });
-    connect(mnuEdit, &QAction::triggered, this, [this] {
-        EditRow(activeTab_ == 0 ? Source::Page : Source::FindList, "EDIT");
-    });
+    connect(mnuAdd, &QAction::triggered, this,
+            [this] { EditRow(activeTab_ == 0 ? Source::Page : Source::FindList, "ADD"); });
+    connect(mnuEdit, &QAction::triggered, this,
+            [this] { EditRow(activeTab_ == 0 ? Source::Page : Source::FindList, "EDIT"); });
     connect(mnuRemove, &QAction::triggered, this, [this] {
         if (activeTab_ == 0)
             RemoveSelected(lstHosts);
@@ -160,7 +158,8 @@ void frmHosts::buildControls()
     const char* heads[2] = {"Host list", "Find"};
     const std::uint32_t headColors[2] = {kHostTabColor, kFindTabColor};
     for (int i = 0; i < 2; ++i) {
-        pnlTab1[static_cast<size_t>(i)] = makePanel(FXPanel2, headColors[i], 120 + i * 1560, i == 0 ? 45 : 75, 1500, 390);
+        pnlTab1[static_cast<size_t>(i)] =
+            makePanel(FXPanel2, headColors[i], 120 + i * 1560, i == 0 ? 45 : 75, 1500, 390);
         controls::FXPanel* head = pnlTab1[static_cast<size_t>(i)];
         head->setObjectName(QStringLiteral("pnlTab1_%1").arg(i));
         head->setBorderStyle(1);
@@ -186,8 +185,10 @@ void frmHosts::buildControls()
     scroll->setTracking(false);
     scroll->setRange(0, 0);
     cmdAddHosts = makeButton(pnlLayer1, "cmdAddHosts", QStringLiteral("Add"), 405, kButtonColor, 60, 4170, 1300, 420);
-    cmdEditHosts = makeButton(pnlLayer1, "cmdEditHosts", QStringLiteral("Edit"), 406, kButtonColor, 1420, 4170, 1300, 420);
-    cmdRemoveHosts = makeButton(pnlLayer1, "cmdRemoveHosts", QStringLiteral("Remove"), 407, kButtonColor, 2780, 4170, 1300, 420);
+    cmdEditHosts =
+        makeButton(pnlLayer1, "cmdEditHosts", QStringLiteral("Edit"), 406, kButtonColor, 1420, 4170, 1300, 420);
+    cmdRemoveHosts =
+        makeButton(pnlLayer1, "cmdRemoveHosts", QStringLiteral("Remove"), 407, kButtonColor, 2780, 4170, 1300, 420);
     pnlHostsError = makePanel(pnlLayer1, 0xC0C0FF, 600, 1500, 6360, 480);
     pnlHostsError->setObjectName(QStringLiteral("pnlHostsError"));
     pnlHostsError->setAlignment(controls::FXPanel::AlignCenter);
@@ -210,7 +211,8 @@ void frmHosts::buildControls()
     lstFind->setProperty(common::kTagProperty, QStringLiteral("FIND"));
     lstFind->setGeometry(tw(60), tw(540), tw(7440), tw(3420));
     cmdEditZone = makeButton(pnlLayer2, "cmdEditZone", QStringLiteral("Edit"), 406, kButtonColor, 60, 4170, 1300, 420);
-    cmdRemoveZone = makeButton(pnlLayer2, "cmdRemoveZone", QStringLiteral("Remove"), 407, kButtonColor, 1420, 4170, 1300, 420);
+    cmdRemoveZone =
+        makeButton(pnlLayer2, "cmdRemoveZone", QStringLiteral("Remove"), 407, kButtonColor, 1420, 4170, 1300, 420);
 
     // Status line, and the progress of duplicate removal in its place.
     pnlInfo = makePanel(client, kHostTabColor, 0, 5205, 7830, 450);
@@ -350,8 +352,7 @@ bool frmHosts::OpenHosts(const std::optional<std::string>& path)
         pnlHostsError->raise();
         platform::MsgBox(hosts_.Error(), platform::vbOKOnly, kProgramTitle);
         return false;
-    case clsHosts::LoadResult::Loaded:
-        break;
+    case clsHosts::LoadResult::Loaded: break;
     }
     {
         const QSignalBlocker quiet(scroll);
@@ -414,9 +415,8 @@ void frmHosts::scroll_Change()
 
 void frmHosts::ShowPageInfo()
 {
-    WriteInfo(langText(419) + ": " + std::to_string(scroll->sliderPosition()) + "/"
-              + std::to_string(scroll->maximum()) + ", " + std::to_string(hosts_.RowCount()) + " "
-              + langText(420) + ".");
+    WriteInfo(langText(419) + ": " + std::to_string(scroll->sliderPosition()) + "/" + std::to_string(scroll->maximum())
+              + ", " + std::to_string(hosts_.RowCount()) + " " + langText(420) + ".");
 }
 
 void frmHosts::ShowFindInfo()
@@ -561,7 +561,7 @@ void frmHosts::AddRow(int row, const std::string& text)
         platform::MsgBox(hosts_.Error(), platform::vbOKOnly, kProgramTitle);
         return;
     }
-    ShowRenumberedRows();  // the rows after the new one moved down
+    ShowRenumberedRows(); // the rows after the new one moved down
 }
 
 void frmHosts::mnuAddComment_Click()
@@ -641,8 +641,8 @@ void frmHosts::RemoveDuplicates()
 void frmHosts::setLoadedControls(bool on)
 {
     pnlTab1[1]->setEnabled(on);
-    for (QAction* item : {mnuSave, mnuSaveActive, mnuEdit, mnuRemove, mnuAdd, mnuFormat, mnuBlanco,
-                          mnuNotepad, mnuAddComment})
+    for (QAction* item :
+         {mnuSave, mnuSaveActive, mnuEdit, mnuRemove, mnuAdd, mnuFormat, mnuBlanco, mnuNotepad, mnuAddComment})
         item->setEnabled(on);
     for (controls::HoverControl* button : {cmdAddHosts, cmdEditHosts, cmdRemoveHosts, cmdFind})
         setButtonEnabled(button, on);

@@ -1,9 +1,9 @@
 #include "hostseditor/modMain.h"
 
 #include "common/langpack/clsLangPack.h"
+#include "common/settings/InstallSettings.h"
 #include "common/strings/CommandTail.h"
 #include "hostseditor/frmHosts.h"
-#include "common/settings/InstallSettings.h"
 
 #include <QApplication>
 
@@ -36,7 +36,7 @@ int Main(int argc, char** argv)
     QApplication::setApplicationName(QStringLiteral("Tavro Hosts Editor"));
     common::clsLangPack& pack = common::g_LangPack();
     pack.SetOwner(common::LangPackOwner::HostsEditor);
-    pack.ReadLangPack(*language);  // a name that is not a plain pack name gives the default pack
+    pack.ReadLangPack(*language); // a name that is not a plain pack name gives the default pack
     frmHosts window;
     window.show();
     return QApplication::exec();

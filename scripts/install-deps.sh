@@ -7,7 +7,7 @@ PACKAGES="build-essential cmake ninja-build pkg-config \
 qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl-dev \
 libssl-dev libsqlite3-dev sqlite3 \
 googletest libgtest-dev libgmock-dev libbenchmark-dev \
-fonts-dejavu-core fonts-liberation xdg-utils"
+fonts-dejavu-core fonts-liberation xdg-utils ccache"
 
 missing=""
 for p in $PACKAGES; do

@@ -2,11 +2,11 @@
 // browser windows with pages, real clicks through the mouse hook and real
 // pop-ups, and what the engine makes of them.
 #include "app/frmMain.h"
+#include "common/settings/clsIni.h"
 #include "controls/ButtonEx.h"
 #include "controls/FXPanel.h"
 #include "controls/ListBoxEx.h"
 #include "controls/Seg.h"
-#include "common/settings/clsIni.h"
 #include "engine/clsMain.h"
 #include "engine/clsWndUtils.h"
 #include "engine/frmIEHost.h"
@@ -189,8 +189,8 @@ TEST_F(PopupRoadTest, TheGracePeriodEndsWithTheReleaseInterval)
 TEST_F(PopupRoadTest, APressOnTheScrollBarIsNoValidClick)
 {
     start();
-    const platform::Rect view = platform::desktop().windowRect(
-        platform::desktop().windowFromPoint(driver.pagePoint(news, 5, 5)));
+    const platform::Rect view =
+        platform::desktop().windowRect(platform::desktop().windowFromPoint(driver.pagePoint(news, 5, 5)));
     driver.click({view.right - 20, view.top + 100});
     EXPECT_FALSE(engine.moWndUtils()->MouseInValidRange());
     EXPECT_FALSE(engine.PreventWin()); // the grace period starts all the same

@@ -5,9 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
-#include <QCoreApplication>
 #include <QThread>
 
 #include <filesystem>

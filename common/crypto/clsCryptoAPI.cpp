@@ -84,7 +84,12 @@ std::uint64_t randomNumber()
 struct BaseProviderScope {
     bool& enhanced;
     bool saved;
-    explicit BaseProviderScope(bool& flag) : enhanced(flag), saved(flag) { enhanced = false; }
+    explicit BaseProviderScope(bool& flag)
+        : enhanced(flag)
+        , saved(flag)
+    {
+        enhanced = false;
+    }
     ~BaseProviderScope() { enhanced = saved; }
 };
 
@@ -142,8 +147,7 @@ clsCryptoAPI::ByteArray clsCryptoAPI::Password() const
 
 clsCryptoAPI::ByteArray clsCryptoAPI::defaultPassword() const
 {
-    const std::string text = randomDefault_.empty() ? CryptDefaultPassword()
-                                                    : randomDefault_;
+    const std::string text = randomDefault_.empty() ? CryptDefaultPassword() : randomDefault_;
     return StringToByteArray(text);
 }
 

@@ -26,8 +26,8 @@ void clsOpenSave::Filter(const std::string& sValue)
     filter_ = sValue;
     std::replace(filter_.begin(), filter_.end(), '|', '\0');
     for (int i = 0; i < 2; ++i) {
-        const bool endsInTwoNuls = filter_.size() >= 2 && filter_[filter_.size() - 1] == '\0'
-            && filter_[filter_.size() - 2] == '\0';
+        const bool endsInTwoNuls =
+            filter_.size() >= 2 && filter_[filter_.size() - 1] == '\0' && filter_[filter_.size() - 2] == '\0';
         if (!endsInTwoNuls)
             filter_ += '\0';
     }

@@ -35,32 +35,31 @@ struct OwnerInfo {
 const OwnerInfo& ownerInfo(LangPackOwner owner)
 {
     static const OwnerInfo mainProgram{
-        130, "Tavro Pelmora Ruzazavav", true,
-        {"mnuFile", "mnuStart", "mnuNatural", "mnuStrict", "mnuQuit", "mnuTools", "mnuAllowed", "mnuOptions",
-         "mnuTerminated", "mnuScrubly", "mnuFavo", "mnuFillbee", "mnuHelp", "mnuAbout", "mnuHelpSite", "mnuCheck",
-         "mnuExplore", "mnucookies", "mnuIEHistory", "mnuFavorites", "mnuCache", "MnuHost"}};
-    static const OwnerInfo hostsEditor{
-        131, "Tavro Hosts Editor", false,
-        {"mnuFile", "mnuOpen", "mnuOpenActive", "mnuSave", "mnuSaveActive", "mnuQuit", "mnuTools", "mnuAdd",
-         "mnuEdit", "mnuRemove", "mnuAddComment", "mnuBlanco", "mnuNotepad", "mnuFormat"}};
+        130, "Tavro Pelmora Ruzazavav", true, {"mnuFile",  "mnuStart",   "mnuNatural", "mnuStrict",     "mnuQuit",
+                                               "mnuTools", "mnuAllowed", "mnuOptions", "mnuTerminated", "mnuScrubly",
+                                               "mnuFavo",  "mnuFillbee", "mnuHelp",    "mnuAbout",      "mnuHelpSite",
+                                               "mnuCheck", "mnuExplore", "mnucookies", "mnuIEHistory",  "mnuFavorites",
+                                               "mnuCache", "MnuHost"}};
+    static const OwnerInfo hostsEditor{131,
+                                       "Tavro Hosts Editor",
+                                       false,
+                                       {"mnuFile", "mnuOpen", "mnuOpenActive", "mnuSave", "mnuSaveActive", "mnuQuit",
+                                        "mnuTools", "mnuAdd", "mnuEdit", "mnuRemove", "mnuAddComment", "mnuBlanco",
+                                        "mnuNotepad", "mnuFormat"}};
     static const OwnerInfo launcher{100, "", false, {}};
-    static const OwnerInfo siteManager{
-        130, "", false,
-        {"mnuFile", "mnuExport", "mnuImport", "mnuQuit", "mnuTools", "mnuAdd", "mnuEdit", "mnuRemove", "mnuMaster",
-         "mnuHelp", "mnuSupport", "mnuVersions"}};
+    static const OwnerInfo siteManager{130,
+                                       "",
+                                       false,
+                                       {"mnuFile", "mnuExport", "mnuImport", "mnuQuit", "mnuTools", "mnuAdd", "mnuEdit",
+                                        "mnuRemove", "mnuMaster", "mnuHelp", "mnuSupport", "mnuVersions"}};
     static const OwnerInfo plainWindows{130, "", false, {}};
     switch (owner) {
-    case LangPackOwner::MainProgram:
-        return mainProgram;
-    case LangPackOwner::HostsEditor:
-        return hostsEditor;
-    case LangPackOwner::Launcher:
-        return launcher;
-    case LangPackOwner::SiteManager:
-        return siteManager;
+    case LangPackOwner::MainProgram: return mainProgram;
+    case LangPackOwner::HostsEditor: return hostsEditor;
+    case LangPackOwner::Launcher: return launcher;
+    case LangPackOwner::SiteManager: return siteManager;
     case LangPackOwner::QuickSearch:
-    case LangPackOwner::FolderViewer:
-        break;
+    case LangPackOwner::FolderViewer: break;
     }
     return plainWindows;
 }
@@ -125,7 +124,8 @@ bool isOfClass(const QObject* o, std::string_view name)
 {
     for (const QMetaObject* m = o->metaObject(); m; m = m->superClass()) {
         std::string_view cls = m->className();
-        if (cls.ends_with(name) && (cls.size() == name.size() || cls.substr(0, cls.size() - name.size()).ends_with("::")))
+        if (cls.ends_with(name)
+            && (cls.size() == name.size() || cls.substr(0, cls.size() - name.size()).ends_with("::")))
             return true;
     }
     return false;

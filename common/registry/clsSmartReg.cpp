@@ -12,7 +12,10 @@ using platform::RegType;
 using platform::RegValue;
 
 namespace {
-std::string join(const std::string& sKey, const std::string& sSub) { return sKey + "\\" + sSub; }
+std::string join(const std::string& sKey, const std::string& sSub)
+{
+    return sKey + "\\" + sSub;
+}
 } // namespace
 
 bool clsSmartReg::pRegOpenKey(std::uint32_t lRoot, const std::string& sKey)
@@ -73,8 +76,8 @@ bool clsSmartReg::SetValue(std::uint32_t lRoot, const std::string& sKey, const s
                            const std::string& sValue)
 {
     try {
-        return pRegOpenKey(lRoot, sKey) &&
-               registry().setValue(lRoot, sKey, sValueName, RegValue::string(sValue)) == RegResult::Ok;
+        return pRegOpenKey(lRoot, sKey)
+               && registry().setValue(lRoot, sKey, sValueName, RegValue::string(sValue)) == RegResult::Ok;
     } catch (const std::exception& e) {
         error_ = e.what();
         return false;
@@ -85,9 +88,9 @@ bool clsSmartReg::SetDWordValue(std::uint32_t lRoot, const std::string& sKey, co
                                 std::int32_t lValue)
 {
     try {
-        return pRegOpenKey(lRoot, sKey) &&
-               registry().setValue(lRoot, sKey, sValueName, RegValue::dword(static_cast<std::uint32_t>(lValue))) ==
-                   RegResult::Ok;
+        return pRegOpenKey(lRoot, sKey)
+               && registry().setValue(lRoot, sKey, sValueName, RegValue::dword(static_cast<std::uint32_t>(lValue)))
+                      == RegResult::Ok;
     } catch (const std::exception& e) {
         error_ = e.what();
         return false;
@@ -106,14 +109,14 @@ bool clsSmartReg::CreateKey(std::uint32_t lRoot, const std::string& sKey, const 
 
 bool clsSmartReg::DeleteRegKey(std::uint32_t lRoot, const std::string& sKey, const std::string& sSubKey)
 {
-    return registry().createKey(lRoot, sKey) == RegResult::Ok &&
-           registry().deleteKey(lRoot, join(sKey, sSubKey)) == RegResult::Ok;
+    return registry().createKey(lRoot, sKey) == RegResult::Ok
+           && registry().deleteKey(lRoot, join(sKey, sSubKey)) == RegResult::Ok;
 }
 
 bool clsSmartReg::DeleteRegValue(std::uint32_t lRoot, const std::string& sKey, const std::string& sValueName)
 {
-    return registry().createKey(lRoot, sKey) == RegResult::Ok &&
-           registry().deleteValue(lRoot, sKey, sValueName) == RegResult::Ok;
+    return registry().createKey(lRoot, sKey) == RegResult::Ok
+           && registry().deleteValue(lRoot, sKey, sValueName) == RegResult::Ok;
 }
 
 } // namespace pel::common

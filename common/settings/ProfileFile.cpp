@@ -139,8 +139,7 @@ public:
     {
         fd_ = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
         if (fd_ >= 0)
-            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
-            }
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {}
     }
     ~FolderLock()
     {
@@ -156,8 +155,8 @@ private:
 
 } // namespace
 
-std::string readProfileString(const std::string& section, const std::string& entry,
-                              const std::string& defaultValue, const fs::path& file, std::size_t maxBytes)
+std::string readProfileString(const std::string& section, const std::string& entry, const std::string& defaultValue,
+                              const fs::path& file, std::size_t maxBytes)
 {
     std::string content;
     if (section.empty() || entry.empty() || !platform::readWholeFile(file, content))

@@ -20,9 +20,8 @@ namespace pel::common {
 // The value of `entry` in `section` of `file`, or `defaultValue` when the file,
 // the section or the entry is missing. At most `maxBytes` bytes are returned (cut
 // at a UTF-8 character boundary).
-std::string readProfileString(const std::string& section, const std::string& entry,
-                              const std::string& defaultValue, const std::filesystem::path& file,
-                              std::size_t maxBytes);
+std::string readProfileString(const std::string& section, const std::string& entry, const std::string& defaultValue,
+                              const std::filesystem::path& file, std::size_t maxBytes);
 
 // Sets `entry` in `section` of `file` to `value`: an existing entry is replaced,
 // otherwise the entry is added at the end of its section, and the section and the

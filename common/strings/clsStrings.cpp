@@ -12,8 +12,7 @@ std::size_t findNoCase(std::string_view hay, std::string_view needle)
 {
     auto it = std::search(hay.begin(), hay.end(), needle.begin(), needle.end(),
                           [](char a, char b) { return platform::asciiLowerChar(a) == platform::asciiLowerChar(b); });
-    return it == hay.end() && !needle.empty() ? std::string_view::npos
-                                              : static_cast<std::size_t>(it - hay.begin());
+    return it == hay.end() && !needle.empty() ? std::string_view::npos : static_cast<std::size_t>(it - hay.begin());
 }
 
 std::string_view trimBlanks(std::string_view s)

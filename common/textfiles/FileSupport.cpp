@@ -61,28 +61,16 @@ std::string describeFileError(int errnoValue, const fs::path& path)
         what = (parent.empty() || fs::is_directory(parent, ec)) ? "File not found" : "Path not found";
         break;
     }
-    case ENOTDIR:
-        what = "Path not found";
-        break;
+    case ENOTDIR: what = "Path not found"; break;
     case EACCES:
     case EPERM:
-    case EROFS:
-        what = "Permission denied";
-        break;
-    case EISDIR:
-        what = "Path/File access error";
-        break;
+    case EROFS: what = "Permission denied"; break;
+    case EISDIR: what = "Path/File access error"; break;
     case ENOSPC:
-    case EDQUOT:
-        what = "Disk full";
-        break;
+    case EDQUOT: what = "Disk full"; break;
     case EMFILE:
-    case ENFILE:
-        what = "Too many files";
-        break;
-    default:
-        what = std::strerror(errnoValue);
-        break;
+    case ENFILE: what = "Too many files"; break;
+    default: what = std::strerror(errnoValue); break;
     }
     return what + ": " + path.string();
 }

@@ -35,7 +35,7 @@ bool clsTExtFileWrite::OpenTextFile()
     if (folder.empty())
         folder = ".";
 
-    struct stat st{};
+    struct stat st {};
     if (::stat(folder.c_str(), &st) != 0)
         return fail(describeFileError(errno == ENOENT ? ENOTDIR : errno, path));
     if (!S_ISDIR(st.st_mode))

@@ -9,9 +9,9 @@
 #include "controls/ListBoxEx.h"
 #include "controls/OleColor.h"
 #include "controls/Seg.h"
+#include "controls/tests/ControlTesting.h"
 #include "controls/vbalGrid.h"
 #include "controls/vbalImageList.h"
-#include "controls/tests/ControlTesting.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -151,7 +151,10 @@ int main(int argc, char** argv)
         b->setCaption(QStringLiteral("Toggle"));
         b->setValue(0);
         for (int state : {ButtonEx::StateUp, ButtonEx::StateDown, ButtonEx::StateDisabled}) {
-            b = g.place(new ButtonEx(&w), QStringLiteral("skinned %1").arg(state == 1 ? "up" : state == 0 ? "down" : "disabled"));
+            b = g.place(new ButtonEx(&w), QStringLiteral("skinned %1")
+                                              .arg(state == 1   ? "up"
+                                                   : state == 0 ? "down"
+                                                                : "disabled"));
             b->setSkinUp(Picture(skin(QColor(150, 190, 255), QColor(40, 90, 200))));
             b->setSkinDown(Picture(skin(QColor(40, 90, 200), QColor(150, 190, 255))));
             b->setSkinDisabled(Picture(skin(QColor(220, 220, 220), QColor(150, 150, 150))));
@@ -246,8 +249,8 @@ int main(int argc, char** argv)
     g.row(QStringLiteral("Borderless list box and grid"));
     {
         auto* l = g.place(new ListBoxEx(&w), QStringLiteral("list box"), QSize(160, 90));
-        l->mcListBox->addItems({QStringLiteral("www.example.com"), QStringLiteral("news.example.org"),
-                                QStringLiteral("ads.example.net")});
+        l->mcListBox->addItems(
+            {QStringLiteral("www.example.com"), QStringLiteral("news.example.org"), QStringLiteral("ads.example.net")});
         l->mcListBox->setCurrentRow(1);
         auto* images = new vbalImageList(&w);
         for (QColor c : {Qt::gray, Qt::darkYellow, Qt::red, Qt::green, Qt::darkBlue, Qt::lightGray})

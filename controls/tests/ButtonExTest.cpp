@@ -40,8 +40,9 @@ struct ButtonFixture : ::testing::Test {
         window.resize(300, 200);
         button->move(10, 10);
         window.show();
-        for (auto [signal, name] : {std::pair{&ButtonEx::Click, "Click"}, std::pair{&ButtonEx::MouseEnter, "MouseEnter"},
-                                    std::pair{&ButtonEx::MouseExit, "MouseExit"}})
+        for (auto [signal, name] :
+             {std::pair{&ButtonEx::Click, "Click"}, std::pair{&ButtonEx::MouseEnter, "MouseEnter"},
+              std::pair{&ButtonEx::MouseExit, "MouseExit"}})
             QObject::connect(button, signal, log.recorder(name));
         QObject::connect(button, &ButtonEx::MouseDown, log.recorder("MouseDown"));
         QObject::connect(button, &ButtonEx::MouseUp, log.recorder("MouseUp"));
@@ -67,8 +68,8 @@ TEST_F(ButtonFixture, NewButton)
     EXPECT_TRUE(button->picture().isObject());
     EXPECT_FALSE(button->picture().hasImage());
     EXPECT_EQ(button->transparentColor(), 0x00FF0000u);
-    EXPECT_EQ(at(0, 0), "D4D0C8");  // raised: 3-D light outside
-    EXPECT_EQ(at(1, 1), "FFFFFF");  // highlight inside
+    EXPECT_EQ(at(0, 0), "D4D0C8"); // raised: 3-D light outside
+    EXPECT_EQ(at(1, 1), "FFFFFF"); // highlight inside
     EXPECT_EQ(at(79, 23), "404040");
     EXPECT_EQ(at(78, 22), "808080");
 }
@@ -76,7 +77,12 @@ TEST_F(ButtonFixture, NewButton)
 TEST_F(ButtonFixture, LooksByAppearanceAndState)
 {
     button->setBackColor(0x00FF00);
-    struct Case { int appearance; int state; bool focus; const char *corner, *inner, *far; };
+    struct Case {
+        int appearance;
+        int state;
+        bool focus;
+        const char *corner, *inner, *far;
+    };
     const Case cases[] = {
         {ButtonEx::Raised, ButtonEx::StateUp, false, "D4D0C8", "FFFFFF", "404040"},
         {ButtonEx::Raised, ButtonEx::StateDown, false, "808080", "404040", "FFFFFF"},
@@ -124,7 +130,7 @@ TEST_F(ButtonFixture, IconPlacement)
     button->setPictureDown(Picture()); // as a loaded button without one: the up icon serves
     button->setPicture(Picture(icon));
     EXPECT_EQ(button->iconPosition(), QPoint(6, 6)); // 24 \ 2 - 16 \ 2 = 4, raised to 6
-    EXPECT_EQ(at(6, 6), "D4D0C8");                    // key colour left out: the face shows
+    EXPECT_EQ(at(6, 6), "D4D0C8");                   // key colour left out: the face shows
     EXPECT_EQ(at(7, 7), "FF0000");
     button->Redraw(ButtonEx::StateDown);
     EXPECT_EQ(button->iconPosition(), QPoint(7, 7));
@@ -151,9 +157,14 @@ TEST_F(ButtonFixture, IconPlacement)
 
 TEST_F(ButtonFixture, CaptionOrigins)
 {
-    struct Case { int icon; int k; int state; QPoint at; };
+    struct Case {
+        int icon;
+        int k;
+        int state;
+        QPoint at;
+    };
     const Case cases[] = {
-        {-1, 0, ButtonEx::StateUp, {20, 5}},    // drawn one lower: (20, 6)
+        {-1, 0, ButtonEx::StateUp, {20, 5}}, // drawn one lower: (20, 6)
         {-1, 0, ButtonEx::StateDown, {21, 6}},
         {-1, -1, ButtonEx::StateDown, {20, 6}}, // an empty Picture object while pressed
         {22, 0, ButtonEx::StateUp, {31, 5}},    // centred between icon and right edge
@@ -172,7 +183,13 @@ TEST_F(ButtonFixture, CaptionOrigins)
 
 TEST_F(ButtonFixture, MouseSequences)
 {
-    struct Step { const char* name; std::function<void()> act; const char* events; int state; int value; };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        const char* events;
+        int state;
+        int value;
+    };
     const Step steps[] = {
         {"left press", [&] { press(button, QPoint(5, 5)); }, "MouseDown", 0, 0},
         {"left release", [&] { release(button, QPoint(5, 5)); }, "MouseUp Click", 1, 0},
@@ -186,7 +203,12 @@ TEST_F(ButtonFixture, MouseSequences)
         {"move outside while held", [&] { move(button, QPoint(200, 6), Qt::LeftButton); }, "", 0, 0},
         {"release outside", [&] { release(button, QPoint(200, 6)); }, "MouseUp", 1, 0},
         // The second press of a double click presses the button again.
-        {"double click", [&] { click(button, QPoint(5, 5)); doubleClick(button, QPoint(5, 5)); release(button, QPoint(5, 5)); },
+        {"double click",
+         [&] {
+             click(button, QPoint(5, 5));
+             doubleClick(button, QPoint(5, 5));
+             release(button, QPoint(5, 5));
+         },
          "MouseDown MouseUp Click MouseDown MouseUp Click", 1, 0},
     };
     for (const auto& s : steps) {
@@ -205,10 +227,19 @@ TEST_F(ButtonFixture, MouseSequences)
 TEST_F(ButtonFixture, KeyEvents)
 {
     std::vector<std::string> keys;
-    QObject::connect(button, &ButtonEx::KeyDown, [&](int code, int shift) { keys.push_back("down " + std::to_string(code) + "/" + std::to_string(shift)); });
+    QObject::connect(button, &ButtonEx::KeyDown, [&](int code, int shift) {
+        keys.push_back("down " + std::to_string(code) + "/" + std::to_string(shift));
+    });
     QObject::connect(button, &ButtonEx::KeyPress, [&](int ascii) { keys.push_back("press " + std::to_string(ascii)); });
-    QObject::connect(button, &ButtonEx::KeyUp, [&](int code, int shift) { keys.push_back("up " + std::to_string(code) + "/" + std::to_string(shift)); });
-    struct Case { Qt::Key key; Qt::KeyboardModifiers mods; const char* text; std::vector<std::string> events; };
+    QObject::connect(button, &ButtonEx::KeyUp, [&](int code, int shift) {
+        keys.push_back("up " + std::to_string(code) + "/" + std::to_string(shift));
+    });
+    struct Case {
+        Qt::Key key;
+        Qt::KeyboardModifiers mods;
+        const char* text;
+        std::vector<std::string> events;
+    };
     const Case cases[] = {
         {Qt::Key_A, Qt::NoModifier, "a", {"down 65/0", "press 97", "up 65/0"}},
         {Qt::Key_A, Qt::ShiftModifier, "A", {"down 65/1", "press 65", "up 65/1"}},
@@ -274,13 +305,14 @@ TEST_F(ButtonFixture, ToggleLatches)
 
 TEST_F(ButtonFixture, AccessKeys)
 {
-    struct Case { const char* caption; QChar key; };
+    struct Case {
+        const char* caption;
+        QChar key;
+    };
     const Case cases[] = {
-        {"&Start", QLatin1Char('S')},
-        {"Fish && &Chips", QLatin1Char('C')},
+        {"&Start", QLatin1Char('S')},      {"Fish && &Chips", QLatin1Char('C')},
         {"No key here", QLatin1Char('C')}, // keeps the previous key
-        {"Ends with &", QChar()},
-        {"a&&b", QChar()},
+        {"Ends with &", QChar()},          {"a&&b", QChar()},
     };
     for (const auto& c : cases) {
         button->setCaption(QString::fromUtf8(c.caption));
@@ -308,7 +340,11 @@ TEST_F(ButtonFixture, HighlightPictureSilhouettes)
     button->setHighlightColor(0x00FF00);
     button->setHighlightPicture(true);
     EXPECT_EQ(button->drawState(), int(ButtonEx::StateDisabled)); // writing it paints state 3
-    struct Case { bool enabled; int state; const char* icon; };
+    struct Case {
+        bool enabled;
+        int state;
+        const char* icon;
+    };
     const Case cases[] = {
         {true, ButtonEx::StateUp, "FF0000"},
         {true, ButtonEx::StateOver, "00FF00"},
@@ -343,7 +379,14 @@ TEST_F(ButtonFixture, SkinGivesFaceSizeAndShape)
     EXPECT_TRUE(button->mask().contains(QPoint(1, 0)));
     EXPECT_FALSE(button->mask().contains(QPoint(80, 24)));
 
-    struct Case { const char* name; bool enabled; bool focus; int state; const char* face; int drawn; };
+    struct Case {
+        const char* name;
+        bool enabled;
+        bool focus;
+        int state;
+        const char* face;
+        int drawn;
+    };
     const Case cases[] = {
         {"down", true, false, ButtonEx::StateDown, "00FF00", 0},
         {"over with an empty skin object", true, false, ButtonEx::StateOver, "000000", 2}, // transparent

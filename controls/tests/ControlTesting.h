@@ -15,8 +15,8 @@
 
 namespace pel::controls::testing {
 
-inline void sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button,
-                      Qt::MouseButtons buttons, Qt::KeyboardModifiers mods = Qt::NoModifier)
+inline void sendMouse(QWidget* w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons buttons,
+                      Qt::KeyboardModifiers mods = Qt::NoModifier)
 {
     QMouseEvent ev(type, QPointF(pos), QPointF(w->mapToGlobal(pos)), button, buttons, mods);
     QApplication::sendEvent(w, &ev);
@@ -27,7 +27,8 @@ inline void press(QWidget* w, QPoint pos, Qt::MouseButton b = Qt::LeftButton, Qt
     sendMouse(w, QEvent::MouseButtonPress, pos, b, b, m);
 }
 
-inline void release(QWidget* w, QPoint pos, Qt::MouseButton b = Qt::LeftButton, Qt::KeyboardModifiers m = Qt::NoModifier)
+inline void release(QWidget* w, QPoint pos, Qt::MouseButton b = Qt::LeftButton,
+                    Qt::KeyboardModifiers m = Qt::NoModifier)
 {
     sendMouse(w, QEvent::MouseButtonRelease, pos, b, Qt::NoButton, m);
 }

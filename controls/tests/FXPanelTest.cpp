@@ -43,7 +43,12 @@ TEST_F(PanelFixture, NewPanelDefaults)
 
 TEST_F(PanelFixture, AmountsAreClamped)
 {
-    struct Case { void (FXPanel::*set)(int); int (FXPanel::*get)() const; int in; int out; };
+    struct Case {
+        void (FXPanel::*set)(int);
+        int (FXPanel::*get)() const;
+        int in;
+        int out;
+    };
     const Case cases[] = {
         {&FXPanel::setRedAmount, &FXPanel::redAmount, 300, 256},
         {&FXPanel::setRedAmount, &FXPanel::redAmount, -1, 0},
@@ -138,11 +143,13 @@ TEST_F(PanelFixture, BorderPixels)
     panel->setBackColor(0x0000FF);
     panel->setLightBorder(0x00FF00);
     panel->setDarkBorder(0xFF0000);
-    struct Case { int x, y; const char* rgb; };
+    struct Case {
+        int x, y;
+        const char* rgb;
+    };
     const Case cases[] = {
-        {0, 50, "00FF00"}, {100, 0, "00FF00"}, {0, 0, "00FF00"}, {0, 99, "00FF00"},
-        {199, 50, "0000FF"}, {100, 99, "0000FF"}, {199, 0, "0000FF"}, {199, 99, "0000FF"},
-        {1, 1, "FF0000"}, {198, 98, "FF0000"},
+        {0, 50, "00FF00"},   {100, 0, "00FF00"}, {0, 0, "00FF00"},    {0, 99, "00FF00"}, {199, 50, "0000FF"},
+        {100, 99, "0000FF"}, {199, 0, "0000FF"}, {199, 99, "0000FF"}, {1, 1, "FF0000"},  {198, 98, "FF0000"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(at(c.x, c.y), c.rgb) << c.x << "," << c.y;
@@ -233,8 +240,8 @@ TEST_F(PanelFixture, PropertiesRoundTrip)
     panel->setTag(QStringLiteral("31"));
     PropertyBag bag;
     panel->writeProperties(bag);
-    EXPECT_EQ(bag.keys(), (QStringList{"Color", "Caption", "Tag", "Gradient", "RedAmount", "ColorStep",
-                                       "Alignment", "Font", "Tip"}));
+    EXPECT_EQ(bag.keys(), (QStringList{"Color", "Caption", "Tag", "Gradient", "RedAmount", "ColorStep", "Alignment",
+                                       "Font", "Tip"}));
 
     FXPanel copy(&window);
     copy.resize(200, 100);

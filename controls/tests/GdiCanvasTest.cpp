@@ -1,5 +1,5 @@
-#include "controls/FontMap.h"
 #include "controls/GdiCanvas.h"
+#include "controls/FontMap.h"
 #include "controls/OleColor.h"
 #include "controls/tests/ControlTesting.h"
 
@@ -21,17 +21,20 @@ QImage blank(int w, int h, QColor c = Qt::white)
 
 TEST(OleColorTest, ResolvesPlainAndSystemColours)
 {
-    struct Case { std::uint32_t value; const char* rgb; };
+    struct Case {
+        std::uint32_t value;
+        const char* rgb;
+    };
     const Case cases[] = {
-        {0x00FF0000, "0000FF"},          // 0x00BBGGRR: blue
-        {0x000000FF, "FF0000"},          // red
+        {0x00FF0000, "0000FF"}, // 0x00BBGGRR: blue
+        {0x000000FF, "FF0000"}, // red
         {0x00DEDEBD, "BDDEDE"},
         {OleColor::ButtonFace, "D4D0C8"},
         {OleColor::GrayText, "808080"},
         {OleColor::ButtonText, "000000"},
         {OleColor::InactiveCaptionText, "D4D0C8"},
         {OleColor::ButtonHighlight, "FFFFFF"},
-        {0x800000FF, "000000"},          // unknown system index
+        {0x800000FF, "000000"}, // unknown system index
     };
     for (const auto& c : cases)
         EXPECT_EQ(pel::controls::testing::rgb(OleColor::toColor(c.value)), c.rgb) << std::hex << c.value;
@@ -44,8 +47,8 @@ TEST(FontMapTest, LogicalHeightsAndFaces)
 {
     EXPECT_EQ(FontMap::pointsToLogicalHeight(8), -10);
     EXPECT_EQ(FontMap::pointsToLogicalHeight(10), -12);
-    EXPECT_EQ(FontMap::pointsToLogicalHeight(8.5), -10);  // 8.5 rounds to 8 (halves to even)
-    EXPECT_EQ(FontMap::pointsToLogicalHeight(9.5), -12);  // 9.5 rounds to 10
+    EXPECT_EQ(FontMap::pointsToLogicalHeight(8.5), -10); // 8.5 rounds to 8 (halves to even)
+    EXPECT_EQ(FontMap::pointsToLogicalHeight(9.5), -12); // 9.5 rounds to 10
     EXPECT_EQ(FontMap::screenFamily(QStringLiteral("MS Sans Serif")), QStringLiteral("Liberation Sans"));
     EXPECT_EQ(FontMap::screenFamily(QStringLiteral("Verdana")), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(FontMap::screenFamily(QStringLiteral("Foo")), QStringLiteral("Foo"));
@@ -73,7 +76,10 @@ TEST(GdiCanvasTest, LinesLeaveOutTheirEndPoint)
 
 TEST(GdiCanvasTest, RaisedAndSunkenEdges)
 {
-    struct Case { unsigned edge; const char *outerTL, *outerBR, *innerTL, *innerBR; };
+    struct Case {
+        unsigned edge;
+        const char *outerTL, *outerBR, *innerTL, *innerBR;
+    };
     const Case cases[] = {
         {GdiCanvas::EdgeRaised, "D4D0C8", "404040", "FFFFFF", "808080"},
         {GdiCanvas::EdgeSunken, "808080", "FFFFFF", "404040", "D4D0C8"},
@@ -127,14 +133,14 @@ TEST(GdiCanvasTest, FocusRectInvertsEveryOtherPixel)
 
 TEST(GdiCanvasTest, AccessKeyPrefixes)
 {
-    struct Case { const char* text; const char* shown; int underlined; };
+    struct Case {
+        const char* text;
+        const char* shown;
+        int underlined;
+    };
     const Case cases[] = {
-        {"&File", "File", 0},
-        {"a&&b&c", "a&bc", 3},
-        {"Save &As", "Save As", 5},
-        {"abc&", "abc", -1},
-        {"&&", "&", -1},
-        {"plain", "plain", -1},
+        {"&File", "File", 0}, {"a&&b&c", "a&bc", 3}, {"Save &As", "Save As", 5},
+        {"abc&", "abc", -1},  {"&&", "&", -1},       {"plain", "plain", -1},
     };
     for (const auto& k : cases) {
         int underlined = 99;

@@ -60,7 +60,11 @@ TEST_F(HoverFixture, NewButtonDefaults)
 
 TEST_F(HoverFixture, FrameFollowsTheMouse)
 {
-    struct Step { const char* name; std::function<void()> act; const char* look; };
+    struct Step {
+        const char* name;
+        std::function<void()> act;
+        const char* look;
+    };
     const Step steps[] = {
         {"at rest", [] {}, "none"},
         {"move over", [&] { move(button, QPoint(20, 10)); }, "raised"},
@@ -68,7 +72,12 @@ TEST_F(HoverFixture, FrameFollowsTheMouse)
         {"press", [&] { press(button, QPoint(30, 12)); }, "sunken"},
         {"repaint while held", [&] { button->Refresh(); }, "sunken"},
         {"release: click", [&] { release(button, QPoint(30, 12)); }, "raised"},
-        {"leave", [&] { QEvent leave(QEvent::Leave); QApplication::sendEvent(button, &leave); }, "none"},
+        {"leave",
+         [&] {
+             QEvent leave(QEvent::Leave);
+             QApplication::sendEvent(button, &leave);
+         },
+         "none"},
         {"drag in with left held", [&] { move(button, QPoint(20, 10), Qt::LeftButton); }, "none"},
         {"move back", [&] { move(button, QPoint(20, 10)); }, "raised"},
         {"refresh", [&] { button->Refresh(); }, "none"},
@@ -112,15 +121,37 @@ TEST_F(HoverFixture, LargeImageStartsAtContentCorner)
 
 TEST_F(HoverFixture, EventSequences)
 {
-    struct Case { const char* name; std::function<void()> act; const char* events; };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        const char* events;
+    };
     const Case cases[] = {
         {"click", [&] { click(button, QPoint(5, 5)); }, "MouseDown MouseUp Click"},
-        {"double click", [&] { click(button, QPoint(5, 5)); doubleClick(button, QPoint(5, 5)); release(button, QPoint(5, 5)); },
+        {"double click",
+         [&] {
+             click(button, QPoint(5, 5));
+             doubleClick(button, QPoint(5, 5));
+             release(button, QPoint(5, 5));
+         },
          "MouseDown MouseUp Click DblClick MouseUp"},
-        {"right button", [&] { press(button, QPoint(5, 5), Qt::RightButton); release(button, QPoint(5, 5), Qt::RightButton); },
+        {"right button",
+         [&] {
+             press(button, QPoint(5, 5), Qt::RightButton);
+             release(button, QPoint(5, 5), Qt::RightButton);
+         },
          "MouseDown MouseUp"},
-        {"release outside", [&] { press(button, QPoint(5, 5)); release(button, QPoint(150, 5)); }, "MouseDown MouseUp"},
-        {"keyboard", [&] { QKeyEvent k(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" ")); QApplication::sendEvent(button, &k); },
+        {"release outside",
+         [&] {
+             press(button, QPoint(5, 5));
+             release(button, QPoint(150, 5));
+         },
+         "MouseDown MouseUp"},
+        {"keyboard",
+         [&] {
+             QKeyEvent k(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+             QApplication::sendEvent(button, &k);
+         },
          ""},
     };
     for (const auto& c : cases) {

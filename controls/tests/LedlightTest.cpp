@@ -31,8 +31,12 @@ TEST(LedlightTest, ColoursAndOutOfRangeValues)
     Ledlight led;
     EXPECT_EQ(shown(led), "unlit");
     EXPECT_EQ(rgbAt(led.surface(), 0, 0), "FFFFFF"); // white ground around the picture
-    struct Case { int color; const char* shows; };
-    const Case cases[] = {{1, "green"}, {2, "yellow"}, {3, "red"}, {4, "red"}, {-1, "red"}, {0, "unlit"}, {2, "yellow"}};
+    struct Case {
+        int color;
+        const char* shows;
+    };
+    const Case cases[] = {{1, "green"}, {2, "yellow"}, {3, "red"},   {4, "red"},
+                          {-1, "red"},  {0, "unlit"},  {2, "yellow"}};
     for (const auto& c : cases) {
         led.setColor(c.color);
         EXPECT_EQ(led.color(), c.color);

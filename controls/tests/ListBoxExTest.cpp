@@ -25,10 +25,7 @@ struct ListFixture : ::testing::Test {
         QObject::connect(list, &ListBoxEx::MouseDown, log.recorder("MouseDown"));
     }
     QWidget* viewport() const { return list->mcListBox->viewport(); }
-    QPoint rowCentre(int row) const
-    {
-        return list->mcListBox->visualItemRect(list->mcListBox->item(row)).center();
-    }
+    QPoint rowCentre(int row) const { return list->mcListBox->visualItemRect(list->mcListBox->item(row)).center(); }
 };
 
 } // namespace
@@ -70,11 +67,24 @@ TEST_F(ListFixture, ClickSetsTooltipToCurrentText)
 
 TEST_F(ListFixture, EventSequences)
 {
-    struct Case { const char* name; std::function<void()> act; const char* events; };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        const char* events;
+    };
     const Case cases[] = {
-        {"double click", [&] { click(viewport(), rowCentre(0)); doubleClick(viewport(), rowCentre(0)); release(viewport(), rowCentre(0)); },
+        {"double click",
+         [&] {
+             click(viewport(), rowCentre(0));
+             doubleClick(viewport(), rowCentre(0));
+             release(viewport(), rowCentre(0));
+         },
          "MouseDown Click DblClick"},
-        {"right button", [&] { press(viewport(), rowCentre(1), Qt::RightButton); release(viewport(), rowCentre(1), Qt::RightButton); },
+        {"right button",
+         [&] {
+             press(viewport(), rowCentre(1), Qt::RightButton);
+             release(viewport(), rowCentre(1), Qt::RightButton);
+         },
          "MouseDown"},
         {"keyboard", [&] { list->mcListBox->setCurrentRow(1); }, "Click"},
     };
@@ -91,7 +101,10 @@ TEST_F(ListFixture, MouseDownReportsTwips)
     int button = 0, shift = 0;
     float x = 0, y = 0;
     QObject::connect(list, &ListBoxEx::MouseDown, [&](int b, int s, float px, float py) {
-        button = b; shift = s; x = px; y = py;
+        button = b;
+        shift = s;
+        x = px;
+        y = py;
     });
     press(viewport(), QPoint(4, 6), Qt::RightButton, Qt::ShiftModifier);
     const QPoint inList = viewport()->mapTo(list->mcListBox, QPoint(4, 6));

@@ -1,5 +1,5 @@
-#include "controls/Picture.h"
 #include "controls/PropertyBag.h"
+#include "controls/Picture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "controls/PropertyBag.h"
 #include "controls/Seg.h"
+#include "controls/PropertyBag.h"
 #include "controls/tests/ControlTesting.h"
 
 #include <QLabel>
@@ -16,9 +16,8 @@ namespace {
 std::string decode(const QImage& s, int cells)
 {
     static const std::pair<int, char> patterns[] = {
-        {0b0111111, '0'}, {0b0000110, '1'}, {0b1011011, '2'}, {0b1001111, '3'}, {0b1100110, '4'},
-        {0b1101101, '5'}, {0b1111101, '6'}, {0b0000111, '7'}, {0b1111111, '8'}, {0b1101111, '9'},
-        {0b1000000, '-'}, {0, ' '},
+        {0b0111111, '0'}, {0b0000110, '1'}, {0b1011011, '2'}, {0b1001111, '3'}, {0b1100110, '4'}, {0b1101101, '5'},
+        {0b1111101, '6'}, {0b0000111, '7'}, {0b1111111, '8'}, {0b1101111, '9'}, {0b1000000, '-'}, {0, ' '},
     };
     std::string out;
     for (int i = 1; i <= cells; ++i) {
@@ -27,8 +26,8 @@ std::string decode(const QImage& s, int cells)
             const QColor c = s.pixelColor(px, py);
             return c.red() + c.green() + c.blue() > 200;
         };
-        const int bits = (lit(x + 1, 0) << 0) | (lit(x + 5, 1) << 1) | (lit(x + 5, 6) << 2)
-            | (lit(x + 1, 10) << 3) | (lit(x, 6) << 4) | (lit(x, 1) << 5) | (lit(x + 1, 5) << 6);
+        const int bits = (lit(x + 1, 0) << 0) | (lit(x + 5, 1) << 1) | (lit(x + 5, 6) << 2) | (lit(x + 1, 10) << 3)
+                         | (lit(x, 6) << 4) | (lit(x, 1) << 5) | (lit(x + 1, 5) << 6);
         char ch = '?';
         for (const auto& [p, c] : patterns)
             if (p == bits)
@@ -51,7 +50,10 @@ bool blackColumns(const QImage& s, int from, int to)
 
 TEST(SegTest, DigitsForValues)
 {
-    struct Case { const char* value; const char* shown; };
+    struct Case {
+        const char* value;
+        const char* shown;
+    };
     const Case cases[] = {
         {"---", "---"}, {"305", "305"}, {"-12", "-12"}, {"a 7", "007"}, {"9876543", "9876543"}, {"", "   "},
     };
@@ -71,8 +73,8 @@ TEST(SegTest, NewCounterShowsCyanDashes)
     Seg seg;
     EXPECT_EQ(seg.value(), QStringLiteral("---"));
     EXPECT_EQ(decode(seg.surface(), 3), "---");
-    EXPECT_EQ(rgbAt(seg.surface(), 7 + 1, 5), "00FFFF");  // lit middle bar
-    EXPECT_EQ(rgbAt(seg.surface(), 7 + 1, 0), "004040");  // dim top bar
+    EXPECT_EQ(rgbAt(seg.surface(), 7 + 1, 5), "00FFFF"); // lit middle bar
+    EXPECT_EQ(rgbAt(seg.surface(), 7 + 1, 0), "004040"); // dim top bar
     EXPECT_EQ(seg.surface().size(), QSize(110, 29));
 }
 
@@ -84,7 +86,7 @@ TEST(SegTest, ColourRowsAndOutOfStripRows)
     EXPECT_EQ(decode(seg.surface(), 1), "8");
     EXPECT_EQ(rgbAt(seg.surface(), 8, 0), "FF2000");
     EXPECT_EQ(rgbAt(seg.surface(), 8, 11), "000000"); // the line below the strip stays black
-    seg.setColor(5); // a row outside the strip draws nothing
+    seg.setColor(5);                                  // a row outside the strip draws nothing
     EXPECT_TRUE(blackColumns(seg.surface(), 0, Seg::kSurfaceWidth));
     seg.setColor(Seg::Cyan); // writing the colour redraws the same value
     EXPECT_EQ(rgbAt(seg.surface(), 8, 0), "00FFFF");

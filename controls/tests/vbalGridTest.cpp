@@ -1,6 +1,6 @@
 #include "controls/vbalGrid.h"
-#include "controls/vbalImageList.h"
 #include "controls/tests/ControlTesting.h"
+#include "controls/vbalImageList.h"
 
 #include <QHeaderView>
 #include <QTableView>
@@ -36,7 +36,8 @@ struct GridFixture : ::testing::Test {
         grid->addColumn(QStringLiteral("title"), QStringLiteral("Title"), 0, 200);
         grid->addColumn(QStringLiteral("count"), QStringLiteral("Count"), 0, 80, true, true, vbalGrid::SortNumeric);
         window.show();
-        QObject::connect(grid, &vbalGrid::ColumnClick, [this](int c) { log.names.push_back("ColumnClick " + std::to_string(c)); });
+        QObject::connect(grid, &vbalGrid::ColumnClick,
+                         [this](int c) { log.names.push_back("ColumnClick " + std::to_string(c)); });
         QObject::connect(grid, &vbalGrid::SelectionChange, log.recorder("SelectionChange"));
         QObject::connect(grid, &vbalGrid::DblClick, log.recorder("DblClick"));
     }
@@ -131,7 +132,12 @@ TEST_F(GridFixture, SortingByOneKey)
 {
     fill({{"beta", "10"}, {"Alpha", "9"}, {"alpha", "100"}, {"beta", "2"}});
     grid->setSelectedRow(1); // beta 10
-    struct Case { int column; int order; int type; const char* titles; };
+    struct Case {
+        int column;
+        int order;
+        int type;
+        const char* titles;
+    };
     const Case cases[] = {
         {3, vbalGrid::SortAscending, vbalGrid::SortText, "Alpha,alpha,beta,beta"},
         {3, vbalGrid::SortDescending, vbalGrid::SortText, "beta,beta,alpha,Alpha"},

@@ -28,8 +28,8 @@ TEST(ActivityLog, LineShapes)
     FakeMainWindow frm;
     frm.height = 6840;
     logEvent(&frm, "READYSTATE 0: ", std::string("7"));
-    logEvent(&frm, "", std::string("7"));   // a value alone still makes a line
-    logEvent(&frm, "");                     // nothing at all adds nothing
+    logEvent(&frm, "", std::string("7")); // a value alone still makes a line
+    logEvent(&frm, "");                   // nothing at all adds nothing
     logEvent(&frm, "Allowed site");
     const std::vector<std::string> expected = {"READYSTATE 0: , 7", ", 7", "Allowed site"};
     EXPECT_EQ(frm.queue, expected);

@@ -20,7 +20,6 @@ namespace {
 
 class ClickInspectionTest : public pel::engine::test::EngineFixture {
 protected:
-
     pel::platform::WindowHandle window(const std::string& cls, Rect rect, pel::platform::WindowHandle parent = 0)
     {
         WindowSpec design;
@@ -39,15 +38,20 @@ TEST_F(ClickInspectionTest, ValidClicksByClassAndPlace)
 {
     start();
     const Rect r{100, 100, 700, 500};
-    struct Row { const char* cls; bool childOfView; int x; bool valid; };
+    struct Row {
+        const char* cls;
+        bool childOfView;
+        int x;
+        bool valid;
+    };
     const Row rows[] = {
         {"Internet Explorer_Server", false, 700 - 40, true},
-        {"Internet Explorer_Server", false, 700 - 30, true},   // the last valid column
-        {"Internet Explorer_Server", false, 700 - 29, false},  // the scroll bar
+        {"Internet Explorer_Server", false, 700 - 30, true},  // the last valid column
+        {"Internet Explorer_Server", false, 700 - 29, false}, // the scroll bar
         {"Internet Explorer_Server", false, 700 - 20, false},
-        {"internet explorer_server", false, 300, true},        // lists ignore letter case
-        {"#32768", false, 700 - 5, true},                      // menus anywhere
-        {"Edit", true, 700 - 5, true},                         // inside a page view: no range test
+        {"internet explorer_server", false, 300, true}, // lists ignore letter case
+        {"#32768", false, 700 - 5, true},               // menus anywhere
+        {"Edit", true, 700 - 5, true},                  // inside a page view: no range test
         {"Edit", false, 300, false},
     };
     for (const Row& row : rows) {

@@ -47,9 +47,15 @@ TEST(EngineSettings, MissingKeysGiveTheDefaultsAndAreAskedWithThem)
 TEST(EngineSettings, StoredValuesAreConverted)
 {
     FakeSection ini;
-    ini.stored = {{"LoadAtStartup", "true"}, {"StartMode", "FALSE"}, {"Tray", "0"}, {"Silent", "-1"},
-                  {"ReleaseInterval", " 800 "}, {"PopupsKilled", "41"}, {"DisabledCls", "Edit, Button"},
-                  {"FloatingAds_MaxHeight", "50-700"}, {"FloatingAds_MaxWidth", "50-700-900"}};
+    ini.stored = {{"LoadAtStartup", "true"},
+                  {"StartMode", "FALSE"},
+                  {"Tray", "0"},
+                  {"Silent", "-1"},
+                  {"ReleaseInterval", " 800 "},
+                  {"PopupsKilled", "41"},
+                  {"DisabledCls", "Edit, Button"},
+                  {"FloatingAds_MaxHeight", "50-700"},
+                  {"FloatingAds_MaxWidth", "50-700-900"}};
     const EngineSettings s = readEngineSettings(ini.reader());
     EXPECT_TRUE(s.LoadAtStartup);
     EXPECT_FALSE(s.StartMode);
@@ -67,8 +73,11 @@ TEST(EngineSettings, StoredValuesAreConverted)
 TEST(EngineSettings, AnUnreadableValueKeepsItsDefaultAndTheRestIsRead)
 {
     FakeSection ini;
-    ini.stored = {{"LogPopups", "maybe"}, {"ReleaseInterval", "soon"}, {"FloatingAds_MaxHeight", "700"},
-                  {"StartMode", "False"}, {"PopupsKilled", "99999999999"}};
+    ini.stored = {{"LogPopups", "maybe"},
+                  {"ReleaseInterval", "soon"},
+                  {"FloatingAds_MaxHeight", "700"},
+                  {"StartMode", "False"},
+                  {"PopupsKilled", "99999999999"}};
     const EngineSettings s = readEngineSettings(ini.reader());
     EXPECT_TRUE(s.LogPopups);
     EXPECT_EQ(s.ReleaseInterval, 1500);

@@ -89,7 +89,10 @@ TEST_F(EngineTest, OfflineWithoutIgnoringTheConnectionTheEngineStaysOff)
 
 TEST_F(EngineTest, OnlyTheExactWordNomouseLeavesTheHookOut)
 {
-    struct Row { const char* commandLine; bool hooked; };
+    struct Row {
+        const char* commandLine;
+        bool hooked;
+    };
     for (const Row& row : {Row{"-nomouse", false}, Row{"-NOMOUSE", true}, Row{"-nomouse x", true}, Row{"", true}}) {
         FakeMainWindow window;
         clsMain e{folder.path(), testText};
@@ -104,9 +107,13 @@ TEST_F(EngineTest, StateAndModeDriveButtonsAndStatus)
 {
     registerWasherDouble();
     start();
-    struct Row { bool on; bool natural; const char* status; };
-    for (const Row& row : {Row{true, true, "T104"}, Row{true, false, "T105"}, Row{false, false, "T103"},
-                           Row{false, true, "T103"}}) {
+    struct Row {
+        bool on;
+        bool natural;
+        const char* status;
+    };
+    for (const Row& row :
+         {Row{true, true, "T104"}, Row{true, false, "T105"}, Row{false, false, "T103"}, Row{false, true, "T103"}}) {
         engine.EngineState(row.on);
         engine.EngineMode(row.natural);
         EXPECT_EQ(frm.status, row.status);
@@ -135,10 +142,13 @@ TEST_F(EngineTest, SettingsActAtOnceWhenRead)
 
 TEST_F(EngineTest, KilledPopupsAreCountedInTheFileAndOnTheCounter)
 {
-    struct Row { const char* stored; const char* after; };
-    for (const Row& row : {Row{nullptr, "1"}, Row{"41", "42"}, Row{"0", "1"},
-                           Row{"many", "1"},        // not a number: counting starts again
-                           Row{"2147483647", "2147483647"}}) {
+    struct Row {
+        const char* stored;
+        const char* after;
+    };
+    for (const Row& row :
+         {Row{nullptr, "1"}, Row{"41", "42"}, Row{"0", "1"}, Row{"many", "1"}, // not a number: counting starts again
+          Row{"2147483647", "2147483647"}}) {
         FakeMainWindow window;
         clsMain e{folder.path(), testText};
         if (row.stored)

@@ -57,7 +57,11 @@ public:
     void clearDumpInfo() override { dumpInfoCleared = true; }
     void setTallLayout(bool t) override { tall = t; }
     int queueCount() const override { return static_cast<int>(queue.size()); }
-    void queueClear() override { queue.clear(); selectedLine = -1; }
+    void queueClear() override
+    {
+        queue.clear();
+        selectedLine = -1;
+    }
     void queueAdd(const std::string& line) override { queue.push_back(line); }
     void queueSelectLast() override { selectedLine = static_cast<int>(queue.size()) - 1; }
     void setStatusText(const std::string& t) override { status = t; }

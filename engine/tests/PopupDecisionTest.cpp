@@ -53,52 +53,139 @@ const std::vector<Case>& cases()
         {"ValidClickAfterGraceIsRefused", [](PopupInputs& in) { in.validClick = true; }, true},
         {"InvalidClickInGraceIsRefused", [](PopupInputs& in) { in.preventWin = false; }, true},
         // Strict mode refuses even a requested window.
-        {"StrictRefusesInGrace", [](PopupInputs& in) { inGrace(in); in.naturalMode = false; }, true},
+        {"StrictRefusesInGrace",
+         [](PopupInputs& in) {
+             inGrace(in);
+             in.naturalMode = false;
+         },
+         true},
         {"StrictRefusesValidClickOutsideGrace",
-         [](PopupInputs& in) { in.validClick = true; in.naturalMode = false; }, true},
+         [](PopupInputs& in) {
+             in.validClick = true;
+             in.naturalMode = false;
+         },
+         true},
         // Ctrl or Shift override.
         {"CtrlAdmits", [](PopupInputs& in) { in.ctrlHeld = true; }, false},
-        {"ShiftAdmitsInStrict", [](PopupInputs& in) { in.shiftHeld = true; in.naturalMode = false; }, false},
+        {"ShiftAdmitsInStrict",
+         [](PopupInputs& in) {
+             in.shiftHeld = true;
+             in.naturalMode = false;
+         },
+         false},
         {"CtrlAdmitsAgainstDisallowRule",
-         [](PopupInputs& in) { in.ctrlHeld = true; in.disallowedSite = true; }, false},
+         [](PopupInputs& in) {
+             in.ctrlHeld = true;
+             in.disallowedSite = true;
+         },
+         false},
         {"CtrlAdmitsAfterDisabledClass",
-         [](PopupInputs& in) { in.ctrlHeld = true; in.classInDisabledList = true; }, false},
+         [](PopupInputs& in) {
+             in.ctrlHeld = true;
+             in.classInDisabledList = true;
+         },
+         false},
         {"CtrlWithEnabledClassButInvalidClickIsRefused",
-         [](PopupInputs& in) { in.ctrlHeld = true; in.classInEnabledList = true; }, true},
+         [](PopupInputs& in) {
+             in.ctrlHeld = true;
+             in.classInEnabledList = true;
+         },
+         true},
         {"CtrlWithEnabledClassAndValidClickIsAdmitted",
-         [](PopupInputs& in) { in.ctrlHeld = true; in.classInEnabledList = true; in.validClick = true; }, false},
+         [](PopupInputs& in) {
+             in.ctrlHeld = true;
+             in.classInEnabledList = true;
+             in.validClick = true;
+         },
+         false},
         {"CtrlWithBothListsInvalidClickIsRefused",
          [](PopupInputs& in) {
-             in.ctrlHeld = true; in.classInEnabledList = true; in.classInDisabledList = true;
-         }, true},
+             in.ctrlHeld = true;
+             in.classInEnabledList = true;
+             in.classInDisabledList = true;
+         },
+         true},
         // Enabled list: a valid click overrides without keys, even in strict mode.
         {"EnabledClassValidClickAdmitsInStrict",
-         [](PopupInputs& in) { in.classInEnabledList = true; in.validClick = true; in.naturalMode = false; }, false},
+         [](PopupInputs& in) {
+             in.classInEnabledList = true;
+             in.validClick = true;
+             in.naturalMode = false;
+         },
+         false},
         {"EnabledClassValidClickAdmitsOutsideGrace",
-         [](PopupInputs& in) { in.classInEnabledList = true; in.validClick = true; }, false},
+         [](PopupInputs& in) {
+             in.classInEnabledList = true;
+             in.validClick = true;
+         },
+         false},
         // Disabled list without keys.
-        {"DisabledClassRefusesInGrace", [](PopupInputs& in) { inGrace(in); in.classInDisabledList = true; }, true},
+        {"DisabledClassRefusesInGrace",
+         [](PopupInputs& in) {
+             inGrace(in);
+             in.classInDisabledList = true;
+         },
+         true},
         {"DisabledClassRefusesWithEngineOff",
-         [](PopupInputs& in) { in.engineOn = false; in.classInDisabledList = true; }, true},
+         [](PopupInputs& in) {
+             in.engineOn = false;
+             in.classInDisabledList = true;
+         },
+         true},
         // Allow and disallow rules.
-        {"AllowRuleAdmitsInStrict", [](PopupInputs& in) { in.allowedSite = true; in.naturalMode = false; }, false},
+        {"AllowRuleAdmitsInStrict",
+         [](PopupInputs& in) {
+             in.allowedSite = true;
+             in.naturalMode = false;
+         },
+         false},
         {"AllowRuleAdmitsAfterDisabledClass",
-         [](PopupInputs& in) { in.allowedSite = true; in.classInDisabledList = true; in.naturalMode = false; }, false},
-        {"DisallowRuleRefusesInGrace", [](PopupInputs& in) { inGrace(in); in.disallowedSite = true; }, true},
+         [](PopupInputs& in) {
+             in.allowedSite = true;
+             in.classInDisabledList = true;
+             in.naturalMode = false;
+         },
+         false},
+        {"DisallowRuleRefusesInGrace",
+         [](PopupInputs& in) {
+             inGrace(in);
+             in.disallowedSite = true;
+         },
+         true},
         {"AllowBeatsDisallow",
-         [](PopupInputs& in) { in.allowedSite = true; in.disallowedSite = true; }, false},
+         [](PopupInputs& in) {
+             in.allowedSite = true;
+             in.disallowedSite = true;
+         },
+         false},
         // Engine off.
-        {"EngineOffAdmits", [](PopupInputs& in) { in.engineOn = false; in.naturalMode = false; }, false},
+        {"EngineOffAdmits",
+         [](PopupInputs& in) {
+             in.engineOn = false;
+             in.naturalMode = false;
+         },
+         false},
         {"EngineOffIgnoresDisallowRule",
-         [](PopupInputs& in) { in.engineOn = false; in.disallowedSite = true; }, false},
+         [](PopupInputs& in) {
+             in.engineOn = false;
+             in.disallowedSite = true;
+         },
+         false},
         // Opener not ready.
         {"OpenerNotReadyAdmitsInStrict",
-         [](PopupInputs& in) { in.openerReadyState = 0; in.naturalMode = false; in.disallowedSite = true; },
+         [](PopupInputs& in) {
+             in.openerReadyState = 0;
+             in.naturalMode = false;
+             in.disallowedSite = true;
+         },
          false, true},
         {"OpenerNotReadyStillRefusesDisabledClass",
-         [](PopupInputs& in) { in.openerReadyState = 0; in.classInDisabledList = true; }, true, true},
-        {"OpenerLoadingIsNotReadyStateZero",
-         [](PopupInputs& in) { in.openerReadyState = 1; }, true},
+         [](PopupInputs& in) {
+             in.openerReadyState = 0;
+             in.classInDisabledList = true;
+         },
+         true, true},
+        {"OpenerLoadingIsNotReadyStateZero", [](PopupInputs& in) { in.openerReadyState = 1; }, true},
     };
     return table;
 }

@@ -36,19 +36,18 @@ namespace fs = std::filesystem;
 namespace {
 
 // A small pack with the texts the editor builds its messages from.
-constexpr char kPack[] =
-    "Version 131\n"
-    "417\tHosts file not found\n"
-    "418\tError while loading\n"
-    "419\tPage\n"
-    "420\trows\n"
-    "421\tFound\n"
-    "422\trows\n"
-    "423\tNothing found\n"
-    "424\tRemove the selected rows\n"
-    "425\tsorting\n"
-    "426\tcleaning\n"
-    "427\tbuilding\n";
+constexpr char kPack[] = "Version 131\n"
+                         "417\tHosts file not found\n"
+                         "418\tError while loading\n"
+                         "419\tPage\n"
+                         "420\trows\n"
+                         "421\tFound\n"
+                         "422\trows\n"
+                         "423\tNothing found\n"
+                         "424\tRemove the selected rows\n"
+                         "425\tsorting\n"
+                         "426\tcleaning\n"
+                         "427\tbuilding\n";
 
 struct EditorFixture : ::testing::Test {
     pel::test::TempDir dir;
@@ -116,7 +115,7 @@ TEST(HostsEditorStart, CommandTail)
     const std::string code = pel::settings::kHostsAccessCode;
     std::string otherCase = code;
     otherCase[0] = static_cast<char>(std::isupper(static_cast<unsigned char>(code[0])) ? std::tolower(code[0])
-                                                                                        : std::toupper(code[0]));
+                                                                                       : std::toupper(code[0]));
     struct Case {
         std::string tail;
         std::optional<std::string> language;
@@ -192,8 +191,8 @@ TEST_F(EditorFixture, OpenFindEditRemoveDedupeSave)
     EXPECT_EQ(window.SegDuplo->value().toStdString(), "2");
     EXPECT_FALSE(window.pnlDuplo->isVisible());
     EXPECT_EQ(entries(window.lstHosts),
-              (std::vector<std::string>{"# local names", "127.0.0.1 localhost", "10.0.0.1 alpha", "",
-                                        "10.0.0.2 beta", "10.0.0.3 alphabet"}));
+              (std::vector<std::string>{"# local names", "127.0.0.1 localhost", "10.0.0.1 alpha", "", "10.0.0.2 beta",
+                                        "10.0.0.3 alphabet"}));
     EXPECT_EQ(caption(window.pnlInfo), "Page: 0/0, 6 rows.");
 
     // Find tab: the page's Tools commands give way to the search.
@@ -217,8 +216,8 @@ TEST_F(EditorFixture, OpenFindEditRemoveDedupeSave)
     emit window.cmdEditZone->Click();
     EXPECT_EQ(entries(window.lstFind), (std::vector<std::string>{"10.0.0.1 alpha", "10.0.0.3 alphabet soup"}));
     EXPECT_EQ(entries(window.lstHosts),
-              (std::vector<std::string>{"# local names", "127.0.0.1 localhost", "10.0.0.1 alpha", "",
-                                        "10.0.0.2 beta", "10.0.0.3 alphabet soup"}));
+              (std::vector<std::string>{"# local names", "127.0.0.1 localhost", "10.0.0.1 alpha", "", "10.0.0.2 beta",
+                                        "10.0.0.3 alphabet soup"}));
 
     // Remove the first hit through the find list (the Tools menu acts on the tab on
     // show); the search runs again.
@@ -297,7 +296,7 @@ TEST_F(EditorFixture, PagesAndInsertedRows)
     EXPECT_EQ(caption(window.pnlInfo), "Page: 2/2, 4500 rows.");
 
     // A blank row after the selected row, then the Enter key opens the row dialog.
-    select(window.lstHosts, 2499);  // row 4499, the last
+    select(window.lstHosts, 2499); // row 4499, the last
     window.mnuBlanco->trigger();
     EXPECT_EQ(window.lstHosts->mcListBox->count(), 2501);
     EXPECT_EQ(window.lstHosts->mcListBox->item(2500)->text().toStdString(), "");
@@ -442,7 +441,7 @@ TEST_F(EditorFixture, RowDialogCommentModeAndControlCharacters)
         EXPECT_EQ(d->cmdComment->caption().toStdString(), "Comment");
 
         d->txtDomain->setText(QStringLiteral("a.example\n10.6.6.6 b.example"));
-        emit d->cmdOK->Click();  // refused with a message; the dialog stays
+        emit d->cmdOK->Click(); // refused with a message; the dialog stays
         EXPECT_TRUE(d->isVisible());
         emit d->cmdCancel->Click();
     });
@@ -462,7 +461,7 @@ TEST_F(EditorFixture, CommentDialogKeepsItsTextAndCancelGivesNothing)
 
     onModal<frmComment>([](frmComment* d) {
         EXPECT_EQ(d->txtComment->text().toStdString(), "blocked trackers");
-        pressKey(d, Qt::Key_Escape);  // no key for Cancel
+        pressKey(d, Qt::Key_Escape); // no key for Cancel
         EXPECT_TRUE(d->isVisible());
         d->close();
     });
@@ -482,7 +481,7 @@ TEST_F(EditorFixture, CommentDialogContentFollowsItsSize)
     EXPECT_EQ(dialog.cmdCancel->geometry(), cancel.translated(grow, 0));
     EXPECT_EQ(dialog.txtComment->geometry(), box.adjusted(0, 0, grow, 0));
 
-    dialog.resize(design.width() / 2, design.height() / 2);  // never below the design size
+    dialog.resize(design.width() / 2, design.height() / 2); // never below the design size
     EXPECT_EQ(dialog.size(), design);
     EXPECT_EQ(dialog.cmdCancel->geometry(), cancel);
 }

@@ -154,7 +154,7 @@ TEST_F(HostsFixture, Paging)
     struct Case {
         int rows;
         int min, max;
-        std::vector<std::pair<int, std::pair<int, int>>> pages;  // page -> first and last row shown
+        std::vector<std::pair<int, std::pair<int, int>>> pages; // page -> first and last row shown
     } cases[] = {
         {0, 0, 0, {{0, {-1, -1}}}},
         {1, 0, 0, {{0, {0, 0}}}},
@@ -165,8 +165,8 @@ TEST_F(HostsFixture, Paging)
         EXPECT_EQ(hosts.PageMin(), c.min) << c.rows;
         EXPECT_EQ(hosts.PageMax(), c.max) << c.rows;
         for (const auto& [page, range] : c.pages) {
-            const std::vector<int> shown = hosts.ShowRows(clsHosts::PageStart(page, hosts.PageSize()),
-                                                          clsHosts::PageStop(page, hosts.PageSize()));
+            const std::vector<int> shown =
+                hosts.ShowRows(clsHosts::PageStart(page, hosts.PageSize()), clsHosts::PageStop(page, hosts.PageSize()));
             if (range.first < 0) {
                 EXPECT_TRUE(shown.empty());
                 continue;
@@ -198,18 +198,15 @@ TEST_F(HostsFixture, Find)
 {
     load("127.0.0.1 Alpha\r\n\r\n10.0.0.1 alpha beta\r\n# alpha note\nab\ncd\n");
     ASSERT_TRUE(hosts.RemoveRow(3));
-    ASSERT_TRUE(hosts.SetHostsRow(5, "cd alpha"));  // an edited row lives elsewhere in memory
+    ASSERT_TRUE(hosts.SetHostsRow(5, "cd alpha")); // an edited row lives elsewhere in memory
     struct Case {
         std::string text;
         std::vector<int> hits;
     } cases[] = {
-        {"alpha", {2, 5}},          // letter case counts; the removed row is skipped
-        {"Alpha", {0}},
-        {"", {0, 2, 4, 5}},         // every non-empty row
-        {"a\r", {}},                // a line end is not part of a row
-        {"b\ncd", {}},
-        {"ab", {4}},
-        {"zzz", {}},
+        {"alpha", {2, 5}},                     // letter case counts; the removed row is skipped
+        {"Alpha", {0}},    {"", {0, 2, 4, 5}}, // every non-empty row
+        {"a\r", {}},                           // a line end is not part of a row
+        {"b\ncd", {}},     {"ab", {4}},        {"zzz", {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(hosts.Find(c.text), c.hits) << "search: " << c.text;
@@ -250,9 +247,9 @@ TEST_F(HostsFixture, RemoveDuplicates)
     load("# hosts\r\n"
          "127.0.0.1 localhost\r\n"
          "\r\n"
-         "127.0.0.1\tLOCALHOST\r\n"   // differs only in letter case and blank
-         "# hosts\r\n"                // comments stay, even repeated
-         "\r\n"                       // blank rows stay
+         "127.0.0.1\tLOCALHOST\r\n" // differs only in letter case and blank
+         "# hosts\r\n"              // comments stay, even repeated
+         "\r\n"                     // blank rows stay
          "\t\r\n"
          "10.0.0.1 a\r\n"
          "10.0.0.1 b\r\n"
@@ -261,7 +258,7 @@ TEST_F(HostsFixture, RemoveDuplicates)
          "10.0.0.2 gone\r\n"
          "10.0.0.1 b");
     ASSERT_TRUE(hosts.RemoveRow(10));
-    ASSERT_TRUE(hosts.RemoveRow(11));  // removed rows go without counting
+    ASSERT_TRUE(hosts.RemoveRow(11)); // removed rows go without counting
 
     std::vector<clsHosts::DedupeStage> stages;
     int lastCount = -1;
@@ -272,12 +269,12 @@ TEST_F(HostsFixture, RemoveDuplicates)
     });
     EXPECT_EQ(dropped, 3);
     EXPECT_EQ(lastCount, 3);
-    EXPECT_EQ(stages, (std::vector<clsHosts::DedupeStage>{
-                          clsHosts::DedupeStage::Started, clsHosts::DedupeStage::CleaningUp,
-                          clsHosts::DedupeStage::Comparing, clsHosts::DedupeStage::Writing,
-                          clsHosts::DedupeStage::Finished}));
-    EXPECT_EQ(liveRows(hosts), (std::vector<std::string>{"# hosts", "127.0.0.1 localhost", "", "# hosts",
-                                                         "", "\t", "10.0.0.1 a", "10.0.0.1 b"}));
+    EXPECT_EQ(stages,
+              (std::vector<clsHosts::DedupeStage>{clsHosts::DedupeStage::Started, clsHosts::DedupeStage::CleaningUp,
+                                                  clsHosts::DedupeStage::Comparing, clsHosts::DedupeStage::Writing,
+                                                  clsHosts::DedupeStage::Finished}));
+    EXPECT_EQ(liveRows(hosts), (std::vector<std::string>{"# hosts", "127.0.0.1 localhost", "", "# hosts", "", "\t",
+                                                         "10.0.0.1 a", "10.0.0.1 b"}));
     EXPECT_EQ(hosts.RowSlots(), 8);
     // The file had no final line end and keeps it that way.
     EXPECT_EQ(saved(), "# hosts\r\n127.0.0.1 localhost\r\n\r\n# hosts\r\n\r\n\t\r\n10.0.0.1 a\r\n10.0.0.1 b");
@@ -286,7 +283,7 @@ TEST_F(HostsFixture, RemoveDuplicates)
 TEST_F(HostsFixture, EditsKeepTheFilesLineEnds)
 {
     load("a\r\nb");
-    ASSERT_TRUE(hosts.AddNewRow(2, "c"));   // after the last row: the file still ends without a line end
+    ASSERT_TRUE(hosts.AddNewRow(2, "c")); // after the last row: the file still ends without a line end
     ASSERT_TRUE(hosts.AddNewRow(0, "first"));
     ASSERT_TRUE(hosts.SetHostsRow(1, "A"));
     EXPECT_EQ(saved(), "first\r\nA\r\nb\r\nc");
@@ -305,7 +302,7 @@ TEST_F(HostsFixture, RowsStayWholeAcrossSuccessiveSaves)
 {
     load("a\r\nbb\r\nBB\r\n1.2.3.4\tccc\r\nd");
     ASSERT_TRUE(hosts.SetHostsRow(0, "A"));
-    hosts.RemoveDuplicates();  // drops "BB", rewrites the tab row
+    hosts.RemoveDuplicates(); // drops "BB", rewrites the tab row
     EXPECT_EQ(saved(), "A\r\nbb\r\n1.2.3.4 ccc\r\nd");
     EXPECT_EQ(liveRows(hosts), (std::vector<std::string>{"A", "bb", "1.2.3.4 ccc", "d"}));
     EXPECT_EQ(hosts.Find("ccc"), (std::vector<int>{2}));

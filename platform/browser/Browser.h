@@ -44,7 +44,10 @@ inline constexpr std::int32_t NotFound = 404;
 // Raised by a browser whose process or window has gone: it no longer answers.
 class BrowserDisconnected : public std::runtime_error {
 public:
-    BrowserDisconnected() : std::runtime_error("The browser is no longer available.") {}
+    BrowserDisconnected()
+        : std::runtime_error("The browser is no longer available.")
+    {
+    }
     static constexpr std::int32_t number = static_cast<std::int32_t>(0x800706BA);
 };
 

@@ -8,7 +8,8 @@
 
 namespace pel::platform {
 
-BrowserWidget::BrowserWidget(QWidget* parent) : QWidget(parent)
+BrowserWidget::BrowserWidget(QWidget* parent)
+    : QWidget(parent)
 {
     browser_ = browserEngine().createControl(this);
 }

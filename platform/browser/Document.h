@@ -97,7 +97,7 @@ public:
 // An embedded object of a document: a frame's browser, or another kind of
 // embedded object (a plug-in), which has no browser.
 struct EmbeddedObject {
-    std::string tagName; // "IFRAME", "FRAME", "OBJECT", "EMBED"
+    std::string tagName;              // "IFRAME", "FRAME", "OBJECT", "EMBED"
     std::shared_ptr<Browser> browser; // null when the object is not a browser
 };
 

@@ -66,7 +66,10 @@ int& cascade()
 // Hands the clicks and the close command of a browser window to its browser.
 class BrowserWindowBehaviour final : public WindowBehaviour {
 public:
-    explicit BrowserWindowBehaviour(std::weak_ptr<SimBrowser> browser) : browser_(std::move(browser)) {}
+    explicit BrowserWindowBehaviour(std::weak_ptr<SimBrowser> browser)
+        : browser_(std::move(browser))
+    {
+    }
 
     void mouseRelease(WindowHandle window, Point point) override
     {
@@ -119,9 +122,10 @@ bool loadLocal(const QString& path, WebPage& page)
         const QString name = info.fileName().isEmpty() ? path : info.fileName();
         std::string html = "<html><head><title>" + escapeHtml(name) + "</title></head><body><ul>";
         const QDir dir(path);
-        for (const QFileInfo& entry : dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
-            html += "<li><a href=\"" + escapeHtml(QUrl::fromLocalFile(entry.absoluteFilePath()).toString()) + "\">" +
-                    escapeHtml(entry.fileName()) + "</a></li>";
+        for (const QFileInfo& entry :
+             dir.entryInfoList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name))
+            html += "<li><a href=\"" + escapeHtml(QUrl::fromLocalFile(entry.absoluteFilePath()).toString()) + "\">"
+                    + escapeHtml(entry.fileName()) + "</a></li>";
         page.html = html + "</ul></body></html>";
         return true;
     }
@@ -154,7 +158,10 @@ std::vector<std::string> scriptWindowOpens(const std::string& script)
 
 } // namespace
 
-SimBrowser::SimBrowser(Kind kind) : kind_(kind) {}
+SimBrowser::SimBrowser(Kind kind)
+    : kind_(kind)
+{
+}
 
 SimBrowser::~SimBrowser() = default;
 
@@ -510,7 +517,8 @@ void SimBrowser::runNavigation(const Navigation& navigation, std::uint64_t gener
     std::string headers = navigation.headers;
     bool cancel = false;
     BrowserPtr asBrowser = me;
-    raise([&](BrowserEventSink& s) { s.beforeNavigate2(asBrowser, url, flags, targetFrame, postData, headers, cancel); });
+    raise(
+        [&](BrowserEventSink& s) { s.beforeNavigate2(asBrowser, url, flags, targetFrame, postData, headers, cancel); });
     if (stale(generation))
         return;
     if (cancel) {
@@ -542,7 +550,8 @@ void SimBrowser::runNavigation(const Navigation& navigation, std::uint64_t gener
     if (scheme == "about") {
         page.html = "";
     } else if (scheme == "file" || localPath) {
-        const QString path = localPath ? QString::fromStdString(address) : QUrl(QString::fromStdString(address)).toLocalFile();
+        const QString path =
+            localPath ? QString::fromStdString(address) : QUrl(QString::fromStdString(address)).toLocalFile();
         address = QUrl::fromLocalFile(path).toString().toStdString();
         if (!loadLocal(path, page))
             failure = navigate_status::ResourceNotFound;

@@ -34,8 +34,8 @@ auto findAttribute(Attributes& attributes, const std::string& name)
 
 const std::set<std::string>& voidTags()
 {
-    static const std::set<std::string> tags{"area", "base", "br", "col", "embed", "frame", "hr", "img", "input",
-                                            "link", "meta", "param", "source", "track", "wbr"};
+    static const std::set<std::string> tags{"area",  "base", "br",   "col",   "embed",  "frame", "hr", "img",
+                                            "input", "link", "meta", "param", "source", "track", "wbr"};
     return tags;
 }
 
@@ -83,7 +83,10 @@ int leadingInt(const std::string& text)
 
 class Parser {
 public:
-    explicit Parser(const std::string& html) : html_(html) {}
+    explicit Parser(const std::string& html)
+        : html_(html)
+    {
+    }
 
     std::vector<SimElement::Ptr> run()
     {
@@ -280,7 +283,8 @@ std::string decodeEntities(const std::string& text)
     if (text.find('&') == std::string::npos)
         return text;
     static const std::pair<const char*, const char*> named[] = {
-        {"&amp;", "&"}, {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&#39;", "'"}, {"&nbsp;", "\xC2\xA0"},
+        {"&amp;", "&"},  {"&lt;", "<"},  {"&gt;", ">"},          {"&quot;", "\""},
+        {"&apos;", "'"}, {"&#39;", "'"}, {"&nbsp;", "\xC2\xA0"},
     };
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
@@ -309,7 +313,11 @@ std::vector<SimElement::Ptr> parseHtml(const std::string& html)
 
 // --- SimElement ----------------------------------------------------------------
 
-SimElement::SimElement(std::string tag, std::string text) : tag_(std::move(tag)), text_(std::move(text)) {}
+SimElement::SimElement(std::string tag, std::string text)
+    : tag_(std::move(tag))
+    , text_(std::move(text))
+{
+}
 
 SimElement::~SimElement()
 {

@@ -144,7 +144,10 @@ private:
 // The script window of a loaded page.
 class SimPageWindow final : public PageWindow {
 public:
-    explicit SimPageWindow(std::weak_ptr<SimDocument> document) : document_(std::move(document)) {}
+    explicit SimPageWindow(std::weak_ptr<SimDocument> document)
+        : document_(std::move(document))
+    {
+    }
     DocumentPtr document() const override { return document_.lock(); }
     Subscription advise(PageWindowEventSink& sink) override;
 

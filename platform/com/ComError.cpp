@@ -15,12 +15,10 @@ std::string composeWhat(int32_t number, const std::string& description, const st
 } // namespace
 
 ComError::ComError(int32_t number, std::string description, std::string detail)
-    : std::runtime_error(composeWhat(number,
-                                     description.empty() ? standardDescription(number) : description,
-                                     detail)),
-      number_(number),
-      description_(description.empty() ? standardDescription(number) : std::move(description)),
-      detail_(std::move(detail))
+    : std::runtime_error(composeWhat(number, description.empty() ? standardDescription(number) : description, detail))
+    , number_(number)
+    , description_(description.empty() ? standardDescription(number) : std::move(description))
+    , detail_(std::move(detail))
 {
 }
 

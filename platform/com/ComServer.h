@@ -59,31 +59,33 @@ Dispatch* createServedClass(const ServedClass* classes, size_t count, const char
 } // namespace detail
 } // namespace pel::com
 
-#define PEL_COM_CLASS(progId, Class) \
-    ::pel::com::ServedClass { progId, &::pel::com::detail::createServed<Class, &pelComLiveObjects> }
+#define PEL_COM_CLASS(progId, Class)                                                                                   \
+    ::pel::com::ServedClass                                                                                            \
+    {                                                                                                                  \
+        progId, &::pel::com::detail::createServed<Class, &pelComLiveObjects>                                           \
+    }
 
-#define PEL_COM_SERVER(...)                                                                        \
-    namespace {                                                                                    \
-    std::atomic<long> pelComLiveObjects{0};                                                        \
-    const ::pel::com::ServedClass pelComServedClasses[] = {__VA_ARGS__};                           \
-    constexpr size_t pelComServedCount = sizeof(pelComServedClasses) / sizeof(pelComServedClasses[0]); \
-    }                                                                                              \
-    extern "C" __attribute__((visibility("default"))) void pelComRegisterServer()                 \
-    {                                                                                              \
-        ::pel::com::detail::registerServedClasses(pelComServedClasses, pelComServedCount,          \
-                                                  reinterpret_cast<const void*>(&pelComRegisterServer)); \
-    }                                                                                              \
-    extern "C" __attribute__((visibility("default"))) void pelComUnregisterServer()               \
-    {                                                                                              \
-        ::pel::com::detail::unregisterServedClasses(pelComServedClasses, pelComServedCount,        \
-                                                    reinterpret_cast<const void*>(&pelComRegisterServer)); \
-    }                                                                                              \
-    extern "C" __attribute__((visibility("default"))) ::pel::com::Dispatch* pelComGetClassObject( \
-        const char* progId)                                                                        \
-    {                                                                                              \
-        return ::pel::com::detail::createServedClass(pelComServedClasses, pelComServedCount, progId); \
-    }                                                                                              \
-    extern "C" __attribute__((visibility("default"))) int pelComCanUnloadNow()                    \
-    {                                                                                              \
-        return pelComLiveObjects.load() == 0 ? 1 : 0;                                              \
+#define PEL_COM_SERVER(...)                                                                                            \
+    namespace {                                                                                                        \
+    std::atomic<long> pelComLiveObjects{0};                                                                            \
+    const ::pel::com::ServedClass pelComServedClasses[] = {__VA_ARGS__};                                               \
+    constexpr size_t pelComServedCount = sizeof(pelComServedClasses) / sizeof(pelComServedClasses[0]);                 \
+    }                                                                                                                  \
+    extern "C" __attribute__((visibility("default"))) void pelComRegisterServer()                                      \
+    {                                                                                                                  \
+        ::pel::com::detail::registerServedClasses(pelComServedClasses, pelComServedCount,                              \
+                                                  reinterpret_cast<const void*>(&pelComRegisterServer));               \
+    }                                                                                                                  \
+    extern "C" __attribute__((visibility("default"))) void pelComUnregisterServer()                                    \
+    {                                                                                                                  \
+        ::pel::com::detail::unregisterServedClasses(pelComServedClasses, pelComServedCount,                            \
+                                                    reinterpret_cast<const void*>(&pelComRegisterServer));             \
+    }                                                                                                                  \
+    extern "C" __attribute__((visibility("default"))) ::pel::com::Dispatch* pelComGetClassObject(const char* progId)   \
+    {                                                                                                                  \
+        return ::pel::com::detail::createServedClass(pelComServedClasses, pelComServedCount, progId);                  \
+    }                                                                                                                  \
+    extern "C" __attribute__((visibility("default"))) int pelComCanUnloadNow()                                         \
+    {                                                                                                                  \
+        return pelComLiveObjects.load() == 0 ? 1 : 0;                                                                  \
     }

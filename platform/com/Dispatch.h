@@ -23,7 +23,10 @@ enum class CallKind { Method, PropertyGet, PropertyPut };
 // simply not there (size() is smaller).
 class CallArgs {
 public:
-    explicit CallArgs(std::span<Variant* const> args) : args_(args) {}
+    explicit CallArgs(std::span<Variant* const> args)
+        : args_(args)
+    {
+    }
 
     size_t size() const { return args_.size(); }
     bool has(size_t index) const { return index < args_.size(); }
@@ -111,8 +114,7 @@ inline Variant* bindArgument(Variant&, const ByRef& ref)
 }
 
 template <class T>
-    requires(!std::is_same_v<std::remove_cvref_t<T>, ByRef>)
-Variant* bindArgument(Variant& slot, T&& value)
+requires(!std::is_same_v<std::remove_cvref_t<T>, ByRef>) Variant* bindArgument(Variant& slot, T&& value)
 {
     slot = Variant(std::forward<T>(value));
     return &slot;
@@ -137,8 +139,7 @@ decltype(auto) withArguments(Fn&& fn, A&&... args)
 template <class... A>
 Variant Dispatch::invokeWith(std::string_view name, CallKind kind, A&&... args)
 {
-    return detail::withArguments([&](CallArgs& a) { return invoke(name, kind, a); },
-                                 std::forward<A>(args)...);
+    return detail::withArguments([&](CallArgs& a) { return invoke(name, kind, a); }, std::forward<A>(args)...);
 }
 
 // Late-bound calls on an object variable that may hold no object: they raise

@@ -70,8 +70,7 @@ Variant DispatchObject::invoke(std::string_view name, CallKind kind, CallArgs& a
     if (m.method) {
         const int n = static_cast<int>(args.size());
         if (n < m.minArgs || (m.maxArgs != AnyCount && n > m.maxArgs))
-            throw ComError(errc::WrongArgumentCount, {},
-                           m.name + " called with " + std::to_string(n) + " argument(s)");
+            throw ComError(errc::WrongArgumentCount, {}, m.name + " called with " + std::to_string(n) + " argument(s)");
         return m.method(args);
     }
     if (m.get) {
@@ -95,8 +94,7 @@ int32_t DispatchObject::advise(const Ref<Dispatch>& sink)
 
 void DispatchObject::unadvise(int32_t cookie)
 {
-    auto it = std::find_if(sinks_.begin(), sinks_.end(),
-                           [cookie](const auto& s) { return s.first == cookie; });
+    auto it = std::find_if(sinks_.begin(), sinks_.end(), [cookie](const auto& s) { return s.first == cookie; });
     if (it == sinks_.end())
         throw ComError(errc::InvalidProcedureCall, {}, "no connection " + std::to_string(cookie));
     sinks_.erase(it);

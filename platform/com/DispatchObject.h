@@ -47,11 +47,11 @@ protected:
 
     void addMethod(std::string_view name, Handler handler, int minArgs = 0, int maxArgs = AnyCount);
     template <class T>
-    void addMethod(std::string_view name, Variant (T::*fn)(CallArgs&), int minArgs = 0,
-                   int maxArgs = AnyCount)
+    void addMethod(std::string_view name, Variant (T::*fn)(CallArgs&), int minArgs = 0, int maxArgs = AnyCount)
     {
         T* self = static_cast<T*>(this);
-        addMethod(name, [self, fn](CallArgs& a) { return (self->*fn)(a); }, minArgs, maxArgs);
+        addMethod(
+            name, [self, fn](CallArgs& a) { return (self->*fn)(a); }, minArgs, maxArgs);
     }
     void addProperty(std::string_view name, Getter get, Setter put = {});
     // Declares an event that this object raises; once one is declared, holders
@@ -66,8 +66,12 @@ protected:
     template <class... A>
     void raiseEvent(std::string_view name, A&&... args)
     {
-        detail::withArguments([&](CallArgs& a) { raiseEventWith(name, a); return 0; },
-                              std::forward<A>(args)...);
+        detail::withArguments(
+            [&](CallArgs& a) {
+                raiseEventWith(name, a);
+                return 0;
+            },
+            std::forward<A>(args)...);
     }
     size_t sinkCount() const { return sinks_.size(); }
 

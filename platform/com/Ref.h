@@ -21,12 +21,30 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(T* p) : p_(p) { if (p_) intrusiveAddRef(p_); }
-    Ref(const Ref& o) : Ref(o.p_) {}
-    Ref(Ref&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
+    Ref(T* p)
+        : p_(p)
+    {
+        if (p_)
+            intrusiveAddRef(p_);
+    }
+    Ref(const Ref& o)
+        : Ref(o.p_)
+    {
+    }
+    Ref(Ref&& o) noexcept
+        : p_(std::exchange(o.p_, nullptr))
+    {
+    }
     template <class U>
-    Ref(const Ref<U>& o) : Ref(o.get()) {}
-    ~Ref() { if (p_) intrusiveRelease(p_); }
+    Ref(const Ref<U>& o)
+        : Ref(o.get())
+    {
+    }
+    ~Ref()
+    {
+        if (p_)
+            intrusiveRelease(p_);
+    }
 
     Ref& operator=(Ref o) noexcept
     {
@@ -43,7 +61,10 @@ public:
 
     // The same object seen as U, or null when it is not a U.
     template <class U>
-    Ref<U> as() const { return Ref<U>(dynamic_cast<U*>(p_)); }
+    Ref<U> as() const
+    {
+        return Ref<U>(dynamic_cast<U*>(p_));
+    }
 
     friend bool operator==(const Ref& a, const Ref& b) { return a.p_ == b.p_; }
     friend bool operator==(const Ref& a, std::nullptr_t) { return a.p_ == nullptr; }

@@ -8,15 +8,16 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <ostream>
 #include <limits>
+#include <ostream>
 
 namespace pel::com {
 
 // ---- VariantArray ---------------------------------------------------------
 
 VariantArray::VariantArray(std::vector<Variant> items, int32_t lowerBound)
-    : items_(std::move(items)), lower_(lowerBound)
+    : items_(std::move(items))
+    , lower_(lowerBound)
 {
 }
 
@@ -66,7 +67,10 @@ bool operator==(const VariantArray& a, const VariantArray& b)
 
 // ---- Variant ------------------------------------------------------------
 
-Variant::ArrayBox::ArrayBox(VariantArray a) : array(std::make_unique<VariantArray>(std::move(a))) {}
+Variant::ArrayBox::ArrayBox(VariantArray a)
+    : array(std::make_unique<VariantArray>(std::move(a)))
+{
+}
 Variant::ArrayBox::ArrayBox(const ArrayBox& o)
     : array(o.array ? std::make_unique<VariantArray>(*o.array) : nullptr)
 {
@@ -128,10 +132,16 @@ bool parseNumber(std::string_view text, double& out)
     }
     // Only plain decimal forms: no "inf", "nan" or hexadecimal floating point.
     size_t i = 0, mantissaDigits = 0;
-    while (i < s.size() && s[i] >= '0' && s[i] <= '9') { ++i; ++mantissaDigits; }
+    while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+        ++i;
+        ++mantissaDigits;
+    }
     if (i < s.size() && s[i] == '.') {
         ++i;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') { ++i; ++mantissaDigits; }
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+            ++i;
+            ++mantissaDigits;
+        }
     }
     if (mantissaDigits == 0)
         return false;
@@ -140,7 +150,10 @@ bool parseNumber(std::string_view text, double& out)
         if (i < s.size() && (s[i] == '+' || s[i] == '-'))
             ++i;
         size_t expDigits = 0;
-        while (i < s.size() && s[i] >= '0' && s[i] <= '9') { ++i; ++expDigits; }
+        while (i < s.size() && s[i] >= '0' && s[i] <= '9') {
+            ++i;
+            ++expDigits;
+        }
         if (expDigits == 0)
             return false;
     }
@@ -210,8 +223,8 @@ const int64_t kSerialEpoch = daysFromCivil(1899, 12, 30);
 
 double serialOf(int year, int month, int day, int hour, int minute, int second)
 {
-    if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0
-        || minute > 59 || second < 0 || second > 59)
+    if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59
+        || second < 0 || second > 59)
         throw ComError(errc::InvalidProcedureCall, {}, "not a valid date or time");
     int64_t y = 0;
     unsigned m = 0, d = 0;
@@ -287,8 +300,8 @@ bool parseDate(std::string_view text, double& out)
     size_t pos = 0;
     int year = 1899, month = 12, day = 30, hour = 0, minute = 0, second = 0;
     if (s.size() >= 10 && s[4] == '-') {
-        if (!readInt(s, pos, 4, year) || s[pos++] != '-' || !readInt(s, pos, 2, month)
-            || pos >= s.size() || s[pos++] != '-' || !readInt(s, pos, 2, day))
+        if (!readInt(s, pos, 4, year) || s[pos++] != '-' || !readInt(s, pos, 2, month) || pos >= s.size()
+            || s[pos++] != '-' || !readInt(s, pos, 2, day))
             return false;
         if (pos < s.size() && ((s[pos] != ' ' && s[pos] != 'T') || !readTime(s, pos + 1, hour, minute, second)))
             return false;
@@ -312,9 +325,18 @@ int32_t Variant::checkedLong(long double v)
     return static_cast<int32_t>(v);
 }
 
-Variant::Variant(Ref<Dispatch> v) : value_(std::move(v)) {}
-Variant::Variant(Dispatch* v) : value_(Ref<Dispatch>(v)) {}
-Variant::Variant(VariantArray v) : value_(ArrayBox(std::move(v))) {}
+Variant::Variant(Ref<Dispatch> v)
+    : value_(std::move(v))
+{
+}
+Variant::Variant(Dispatch* v)
+    : value_(Ref<Dispatch>(v))
+{
+}
+Variant::Variant(VariantArray v)
+    : value_(ArrayBox(std::move(v)))
+{
+}
 
 Variant::Variant(const std::vector<std::string>& strings)
 {
@@ -351,9 +373,8 @@ Variant Variant::nothing()
 
 Variant::Type Variant::type() const
 {
-    static constexpr Type kTypes[] = {Type::Empty,  Type::Null, Type::Boolean, Type::Integer,
-                                      Type::Long,   Type::Double, Type::Date,  Type::String,
-                                      Type::Object, Type::Array};
+    static constexpr Type kTypes[] = {Type::Empty,  Type::Null, Type::Boolean, Type::Integer, Type::Long,
+                                      Type::Double, Type::Date, Type::String,  Type::Object,  Type::Array};
     return kTypes[value_.index()];
 }
 

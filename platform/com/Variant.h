@@ -64,7 +64,11 @@ public:
     Variant(const Variant&) = default;
     Variant& operator=(const Variant&) = default;
     // A moved-from variant is Empty.
-    Variant(Variant&& o) noexcept : value_(std::move(o.value_)) { o.value_ = std::monostate{}; }
+    Variant(Variant&& o) noexcept
+        : value_(std::move(o.value_))
+    {
+        o.value_ = std::monostate{};
+    }
     Variant& operator=(Variant&& o) noexcept
     {
         if (this != &o) {
@@ -75,20 +79,41 @@ public:
     }
     ~Variant() = default;
 
-    Variant(bool v) : value_(v) {}
-    Variant(int16_t v) : value_(v) {}
-    Variant(int32_t v) : value_(v) {}
-    Variant(double v) : value_(v) {}
+    Variant(bool v)
+        : value_(v)
+    {
+    }
+    Variant(int16_t v)
+        : value_(v)
+    {
+    }
+    Variant(int32_t v)
+        : value_(v)
+    {
+    }
+    Variant(double v)
+        : value_(v)
+    {
+    }
     // Other whole numbers (long, size_t, ...) become a Long; ComError 6
     // (Overflow) when the value does not fit in 32 bits.
     template <std::integral T>
-        requires(!std::is_same_v<T, bool> && !std::is_same_v<T, int16_t> && !std::is_same_v<T, int32_t>)
-    Variant(T v) : value_(checkedLong(static_cast<long double>(v)))
+    requires(!std::is_same_v<T, bool> && !std::is_same_v<T, int16_t> && !std::is_same_v<T, int32_t>) Variant(T v)
+        : value_(checkedLong(static_cast<long double>(v)))
     {
     }
-    Variant(std::string v) : value_(std::move(v)) {}
-    Variant(std::string_view v) : value_(std::string(v)) {}
-    Variant(const char* v) : value_(std::string(v ? v : "")) {}
+    Variant(std::string v)
+        : value_(std::move(v))
+    {
+    }
+    Variant(std::string_view v)
+        : value_(std::string(v))
+    {
+    }
+    Variant(const char* v)
+        : value_(std::string(v ? v : ""))
+    {
+    }
     Variant(Ref<Dispatch> v);
     Variant(Dispatch* v);
     Variant(VariantArray v);
@@ -134,7 +159,9 @@ public:
 private:
     static int32_t checkedLong(long double v);
 
-    struct NullTag { bool operator==(const NullTag&) const { return true; } };
+    struct NullTag {
+        bool operator==(const NullTag&) const { return true; }
+    };
     struct DateValue {
         double serial;
         bool operator==(const DateValue&) const = default;
@@ -151,8 +178,8 @@ private:
         ~ArrayBox();
         bool operator==(const ArrayBox& o) const;
     };
-    using Storage = std::variant<std::monostate, NullTag, bool, int16_t, int32_t, double, DateValue,
-                                 std::string, Ref<Dispatch>, ArrayBox>;
+    using Storage = std::variant<std::monostate, NullTag, bool, int16_t, int32_t, double, DateValue, std::string,
+                                 Ref<Dispatch>, ArrayBox>;
     Storage value_;
 };
 

@@ -23,15 +23,15 @@ void setError(std::string* error, const std::string& what, int err)
 
 } // namespace
 
-bool writeFileAtomically(const fs::path& path, std::string_view content, std::string* error,
-                         unsigned newFileMode, ExistingMode existing)
+bool writeFileAtomically(const fs::path& path, std::string_view content, std::string* error, unsigned newFileMode,
+                         ExistingMode existing)
 {
     fs::path dir = path.parent_path();
     if (dir.empty())
         dir = ".";
 
     mode_t mode = static_cast<mode_t>(newFileMode);
-    struct stat st{};
+    struct stat st {};
     if (existing == ExistingMode::Keep && ::stat(path.c_str(), &st) == 0)
         mode = st.st_mode & 07777;
 

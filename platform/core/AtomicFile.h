@@ -15,12 +15,10 @@ namespace pel::platform {
 // existing file keeps its permission bits, unless `existing` says to give it
 // `newFileMode` too: the bits are then right from the moment the file appears.
 enum class ExistingMode { Keep, Replace };
-bool writeFileAtomically(const std::filesystem::path& path, std::string_view content,
-                         std::string* error = nullptr, unsigned newFileMode = 0644,
-                         ExistingMode existing = ExistingMode::Keep);
+bool writeFileAtomically(const std::filesystem::path& path, std::string_view content, std::string* error = nullptr,
+                         unsigned newFileMode = 0644, ExistingMode existing = ExistingMode::Keep);
 
 // Reads a whole file as bytes. Returns false (and a reason) when it cannot be read.
-bool readWholeFile(const std::filesystem::path& path, std::string& content,
-                   std::string* error = nullptr);
+bool readWholeFile(const std::filesystem::path& path, std::string& content, std::string* error = nullptr);
 
 } // namespace pel::platform

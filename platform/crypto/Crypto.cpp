@@ -88,8 +88,7 @@ struct CipherDeleter {
 };
 
 // Runs the cipher over `data` as one final piece.
-bool runCipher(const DerivedKey& key, bool encrypt, const std::string& data, std::string& out,
-               std::uint32_t* error)
+bool runCipher(const DerivedKey& key, bool encrypt, const std::string& data, std::string& out, std::uint32_t* error)
 {
     if (!acquireCrypto(error))
         return false;
@@ -113,8 +112,7 @@ bool runCipher(const DerivedKey& key, bool encrypt, const std::string& data, std
 
     if (!EVP_CipherInit_ex2(ctx.get(), cipher.get(), nullptr, nullptr, enc, nullptr)
         || !EVP_CIPHER_CTX_set_params(ctx.get(), params)
-        || !EVP_CipherInit_ex2(ctx.get(), nullptr,
-                               reinterpret_cast<const unsigned char*>(key.key.data()), zeroIv, enc,
+        || !EVP_CipherInit_ex2(ctx.get(), nullptr, reinterpret_cast<const unsigned char*>(key.key.data()), zeroIv, enc,
                                nullptr)) {
         setError(error, NTE_FAIL);
         return false;
@@ -124,8 +122,7 @@ bool runCipher(const DerivedKey& key, bool encrypt, const std::string& data, std
     int written = 0;
     int last = 0;
     auto* dst = reinterpret_cast<unsigned char*>(out.data());
-    if (!EVP_CipherUpdate(ctx.get(), dst, &written,
-                          reinterpret_cast<const unsigned char*>(data.data()),
+    if (!EVP_CipherUpdate(ctx.get(), dst, &written, reinterpret_cast<const unsigned char*>(data.data()),
                           static_cast<int>(data.size()))
         || !EVP_CipherFinal_ex(ctx.get(), dst + written, &last)) {
         wipeSecret(out);
@@ -168,8 +165,7 @@ bool acquireCrypto(std::uint32_t* error)
     return true;
 }
 
-bool computeHash(HashAlgorithm algorithm, std::string_view data, std::string& value,
-                 std::uint32_t* error)
+bool computeHash(HashAlgorithm algorithm, std::string_view data, std::string& value, std::uint32_t* error)
 {
     if (algorithm == HashAlgorithm::MD2) {
         value = detail::md2(data);
@@ -199,8 +195,8 @@ void DerivedKey::wipe()
     key.clear();
 }
 
-bool deriveKey(CryptoProviderKind kind, CipherAlgorithm cipher, HashAlgorithm hash,
-               std::string_view hashValue, DerivedKey& key, std::uint32_t* error)
+bool deriveKey(CryptoProviderKind kind, CipherAlgorithm cipher, HashAlgorithm hash, std::string_view hashValue,
+               DerivedKey& key, std::uint32_t* error)
 {
     key.wipe();
     if (!providerSupports(kind, cipher)) {
@@ -243,8 +239,8 @@ bool deriveKey(CryptoProviderKind kind, CipherAlgorithm cipher, HashAlgorithm ha
     return true;
 }
 
-bool encryptData(const DerivedKey& key, std::string& data, std::size_t bufferLength,
-                 std::size_t* required, std::uint32_t* error)
+bool encryptData(const DerivedKey& key, std::string& data, std::size_t bufferLength, std::size_t* required,
+                 std::uint32_t* error)
 {
     const std::size_t needed = isBlockCipher(key.cipher) ? (data.size() / 8 + 1) * 8 : data.size();
     if (required)

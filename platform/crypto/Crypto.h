@@ -8,12 +8,12 @@
 namespace pel::platform {
 
 // Error numbers, as the classic crypto interface reports them.
-constexpr std::uint32_t ERROR_MORE_DATA = 234;           // output buffer too small
-constexpr std::uint32_t NTE_BAD_LEN = 0x80090004;        // cipher text of a wrong length
-constexpr std::uint32_t NTE_BAD_DATA = 0x80090005;       // bad padding
-constexpr std::uint32_t NTE_BAD_ALGID = 0x80090008;      // algorithm not offered
+constexpr std::uint32_t ERROR_MORE_DATA = 234;              // output buffer too small
+constexpr std::uint32_t NTE_BAD_LEN = 0x80090004;           // cipher text of a wrong length
+constexpr std::uint32_t NTE_BAD_DATA = 0x80090005;          // bad padding
+constexpr std::uint32_t NTE_BAD_ALGID = 0x80090008;         // algorithm not offered
 constexpr std::uint32_t NTE_PROVIDER_DLL_FAIL = 0x8009001D; // the crypto library cannot be used
-constexpr std::uint32_t NTE_FAIL = 0x80090020;           // internal failure
+constexpr std::uint32_t NTE_FAIL = 0x80090020;              // internal failure
 
 enum class HashAlgorithm { MD5, MD4, MD2, SHA1 };
 
@@ -35,15 +35,14 @@ bool providerSupports(CryptoProviderKind kind, CipherAlgorithm cipher);
 bool acquireCrypto(std::uint32_t* error = nullptr);
 
 // The hash value of `data`.
-bool computeHash(HashAlgorithm algorithm, std::string_view data, std::string& value,
-                 std::uint32_t* error = nullptr);
+bool computeHash(HashAlgorithm algorithm, std::string_view data, std::string& value, std::uint32_t* error = nullptr);
 
 // A session key derived from a hash value.
 struct DerivedKey {
     CipherAlgorithm cipher = CipherAlgorithm::RC4;
-    std::string key;          // the bytes the cipher runs with, salt included
-    int effectiveBits = 0;    // RC2 only: the effective key length
-    void wipe();              // overwrites the key bytes
+    std::string key;       // the bytes the cipher runs with, salt included
+    int effectiveBits = 0; // RC2 only: the effective key length
+    void wipe();           // overwrites the key bytes
 };
 
 // Derives a key as the classic providers do with no flags: the first bytes of the
@@ -51,14 +50,14 @@ struct DerivedKey {
 // key (RC4 and RC2 of the Base provider) is followed by 11 zero bytes of salt, so
 // the cipher runs with 16 bytes. Triple DES keys, being longer than the hash, are
 // taken from the ipad/opad expansion of the value.
-bool deriveKey(CryptoProviderKind kind, CipherAlgorithm cipher, HashAlgorithm hash,
-               std::string_view hashValue, DerivedKey& key, std::uint32_t* error = nullptr);
+bool deriveKey(CryptoProviderKind kind, CipherAlgorithm cipher, HashAlgorithm hash, std::string_view hashValue,
+               DerivedKey& key, std::uint32_t* error = nullptr);
 
 // Encrypts `data` in place as one final piece. A block cipher pads it to a whole
 // number of blocks; when the result would not fit in `bufferLength` bytes the call
 // fails with ERROR_MORE_DATA, leaves `data` unchanged and sets `required`.
-bool encryptData(const DerivedKey& key, std::string& data, std::size_t bufferLength,
-                 std::size_t* required = nullptr, std::uint32_t* error = nullptr);
+bool encryptData(const DerivedKey& key, std::string& data, std::size_t bufferLength, std::size_t* required = nullptr,
+                 std::uint32_t* error = nullptr);
 
 // Decrypts `data` in place as one final piece and removes a block cipher's padding.
 bool decryptData(const DerivedKey& key, std::string& data, std::uint32_t* error = nullptr);

@@ -72,8 +72,7 @@ public:
     virtual WindowHandle findWindow(WindowHandle parent, WindowHandle after,
                                     const std::optional<std::string>& className,
                                     const std::optional<std::string>& title) const = 0;
-    WindowHandle findWindow(const std::optional<std::string>& className,
-                            const std::optional<std::string>& title) const
+    WindowHandle findWindow(const std::optional<std::string>& className, const std::optional<std::string>& title) const
     {
         return findWindow(0, 0, className, title);
     }

@@ -14,8 +14,14 @@ namespace pel::platform {
 class Subscription {
 public:
     Subscription() = default;
-    explicit Subscription(std::function<void()> disconnect) : disconnect_(std::move(disconnect)) {}
-    Subscription(Subscription&& other) noexcept : disconnect_(std::exchange(other.disconnect_, {})) {}
+    explicit Subscription(std::function<void()> disconnect)
+        : disconnect_(std::move(disconnect))
+    {
+    }
+    Subscription(Subscription&& other) noexcept
+        : disconnect_(std::exchange(other.disconnect_, {}))
+    {
+    }
     Subscription& operator=(Subscription&& other) noexcept
     {
         if (this != &other) {
@@ -49,7 +55,10 @@ private:
 template <class Listener>
 class Listeners {
 public:
-    Listeners() : state_(std::make_shared<State>()) {}
+    Listeners()
+        : state_(std::make_shared<State>())
+    {
+    }
     Listeners(const Listeners&) = delete;
     Listeners& operator=(const Listeners&) = delete;
 

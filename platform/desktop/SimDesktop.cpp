@@ -6,9 +6,9 @@
 
 #include <QApplication>
 #include <QCursor>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QEvent>
 #include <QWidget>
 
 #include <algorithm>
@@ -56,7 +56,10 @@ void setWidgetFlag(QWidget* widget, Qt::WindowType flag, bool on)
 // Tells the desktop when one of the program's windows is shown or activated.
 class WidgetWatcher final : public QObject {
 public:
-    explicit WidgetWatcher(sim::SimDesktop& desktop) : desktop_(desktop) {}
+    explicit WidgetWatcher(sim::SimDesktop& desktop)
+        : desktop_(desktop)
+    {
+    }
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override
@@ -579,8 +582,8 @@ bool SimDesktop::setStyleBits(WindowHandle window, std::uint32_t bits)
         return false;
     if (w->widget) {
         if (w->widget->isWindow()) {
-            if (!w->widget->windowFlags().testFlag(Qt::CustomizeWindowHint) &&
-                (bits & (style::MinimizeBox | style::MaximizeBox)) != 0)
+            if (!w->widget->windowFlags().testFlag(Qt::CustomizeWindowHint)
+                && (bits & (style::MinimizeBox | style::MaximizeBox)) != 0)
                 setWidgetFlag(w->widget, Qt::CustomizeWindowHint, true);
             setWidgetFlag(w->widget, Qt::WindowMinimizeButtonHint, (bits & style::MinimizeBox) != 0);
             setWidgetFlag(w->widget, Qt::WindowMaximizeButtonHint, (bits & style::MaximizeBox) != 0);
@@ -677,16 +680,12 @@ bool SimDesktop::setPlacement(WindowHandle window, const WindowPlacement& placem
     }
     w->normalRect = placement.normalPosition;
     switch (placement.showCommand) {
-    case ShowCommand::Hide:
-        w->visible = false;
-        break;
+    case ShowCommand::Hide: w->visible = false; break;
     case ShowCommand::Normal:
         w->show = ShowCommand::Normal;
         setWindowRect(window, placement.normalPosition);
         break;
-    case ShowCommand::Minimized:
-        w->show = ShowCommand::Minimized;
-        break;
+    case ShowCommand::Minimized: w->show = ShowCommand::Minimized; break;
     case ShowCommand::Maximized:
         w->show = ShowCommand::Maximized;
         setWindowRect(window, screenRect());
@@ -753,9 +752,10 @@ bool SimDesktop::isNonClientPoint(WindowHandle window, Point point) const
     if (!w)
         return false;
     if (w->widget)
-        return w->widget->frameGeometry().contains(point.x, point.y) && !w->widget->geometry().contains(point.x, point.y);
-    return w->rect.contains(point) && (w->style & style::Caption) == style::Caption &&
-           point.y < w->rect.top + CaptionHeight;
+        return w->widget->frameGeometry().contains(point.x, point.y)
+               && !w->widget->geometry().contains(point.x, point.y);
+    return w->rect.contains(point) && (w->style & style::Caption) == style::Caption
+           && point.y < w->rect.top + CaptionHeight;
 }
 
 WindowHandle SimDesktop::foregroundWindow() const

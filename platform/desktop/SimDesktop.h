@@ -19,12 +19,19 @@ namespace pel::platform::sim {
 class WindowBehaviour {
 public:
     virtual ~WindowBehaviour() = default;
-    virtual void mousePress(WindowHandle window, Point point, bool nonClient) { (void)window, (void)point, (void)nonClient; }
+    virtual void mousePress(WindowHandle window, Point point, bool nonClient)
+    {
+        (void)window, (void)point, (void)nonClient;
+    }
     // The release that ends a click: where a page reacts to it.
     virtual void mouseRelease(WindowHandle window, Point point) { (void)window, (void)point; }
     // The system close command. True: the desktop destroys the window now;
     // false: the window handles it (or ignores it).
-    virtual bool closeCommand(WindowHandle window) { (void)window; return true; }
+    virtual bool closeCommand(WindowHandle window)
+    {
+        (void)window;
+        return true;
+    }
     // The window is gone (closed, or its process ended).
     virtual void destroyed(WindowHandle window) { (void)window; }
 };
@@ -35,11 +42,11 @@ struct WindowSpec {
     std::string title;
     Rect rect{100, 100, 700, 500};
     bool visible = true;
-    WindowHandle parent = 0;      // 0: a top-level window
-    ProcessId process = 0;        // 0: a new process of its own (top-level) or the parent's
-    bool ignoresClose = false;    // the close command leaves it open
+    WindowHandle parent = 0;   // 0: a top-level window
+    ProcessId process = 0;     // 0: a new process of its own (top-level) or the parent's
+    bool ignoresClose = false; // the close command leaves it open
     bool topmost = false;
-    std::uint32_t style = 0;      // 0: a normal overlapped window (top-level) or a plain child
+    std::uint32_t style = 0; // 0: a normal overlapped window (top-level) or a plain child
     std::shared_ptr<WindowBehaviour> behaviour;
 };
 
@@ -130,8 +137,8 @@ private:
         bool ignoresClose = false;
         WindowOwner owner;
         std::shared_ptr<WindowBehaviour> behaviour;
-        QPointer<QWidget> widget;             // the program's own widget, if any
-        std::vector<WindowHandle> children;   // stacking order, top first
+        QPointer<QWidget> widget;           // the program's own widget, if any
+        std::vector<WindowHandle> children; // stacking order, top first
     };
     struct Process {
         std::string imageName;

@@ -18,8 +18,8 @@ inline constexpr std::uint32_t NonClientLeftButtonDown = 0xA1; // press on a cap
 
 struct MouseHookEvent {
     std::uint32_t message = 0;
-    Point point;              // screen pixels
-    WindowHandle window = 0;  // the window under the cursor
+    Point point;             // screen pixels
+    WindowHandle window = 0; // the window under the cursor
 };
 
 // A global mouse hook: the left button's presses and releases anywhere on the

@@ -57,7 +57,10 @@ WindowHandle deepestChildAt(WindowHandle top, Point point)
 // press is seen once, before any widget.
 class OwnWindowMouseWatcher final : public QObject {
 public:
-    explicit OwnWindowMouseWatcher(sim::SimMouseHook& hook) : hook_(hook) {}
+    explicit OwnWindowMouseWatcher(sim::SimMouseHook& hook)
+        : hook_(hook)
+    {
+    }
 
 protected:
     bool eventFilter(QObject* object, QEvent* event) override

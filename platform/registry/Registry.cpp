@@ -3,7 +3,6 @@
 #include "platform/core/ServiceSlot.h"
 #include "platform/registry/SqliteRegistry.h"
 
-
 namespace pel::platform {
 
 namespace {
@@ -23,9 +22,15 @@ std::string withNul(std::string_view text)
 }
 } // namespace
 
-RegValue RegValue::string(std::string_view text) { return make(RegType::String, withNul(text)); }
+RegValue RegValue::string(std::string_view text)
+{
+    return make(RegType::String, withNul(text));
+}
 
-RegValue RegValue::expandString(std::string_view text) { return make(RegType::ExpandString, withNul(text)); }
+RegValue RegValue::expandString(std::string_view text)
+{
+    return make(RegType::ExpandString, withNul(text));
+}
 
 RegValue RegValue::dword(std::uint32_t number)
 {
@@ -35,7 +40,10 @@ RegValue RegValue::dword(std::uint32_t number)
     return make(RegType::DWord, std::move(bytes));
 }
 
-RegValue RegValue::binary(std::string_view bytes) { return make(RegType::Binary, std::string(bytes)); }
+RegValue RegValue::binary(std::string_view bytes)
+{
+    return make(RegType::Binary, std::string(bytes));
+}
 
 RegValue RegValue::multiString(const std::vector<std::string>& texts)
 {
@@ -48,7 +56,10 @@ RegValue RegValue::multiString(const std::vector<std::string>& texts)
     return make(RegType::MultiString, std::move(bytes));
 }
 
-std::string RegValue::text() const { return data.substr(0, data.find('\0')); }
+std::string RegValue::text() const
+{
+    return data.substr(0, data.find('\0'));
+}
 
 std::optional<std::uint32_t> RegValue::number() const
 {

@@ -57,12 +57,12 @@ enum class RegType : std::uint32_t {
 // Results of the calls (their usual error numbers; Ok is 0).
 enum class RegResult : long {
     Ok = 0,
-    NotFound = 2,           // key or value missing
-    AccessDenied = 5,       // e.g. deleting a root
-    InvalidHandle = 6,      // not a predefined root
-    InvalidParameter = 87,  // a key level longer than 255 bytes, a DWord not 4 bytes long
-    StoreError = 1009,      // the store cannot be opened, read or written
-    KeyHasSubkeys = 1020,   // deleteKey of a key that still has subkeys
+    NotFound = 2,          // key or value missing
+    AccessDenied = 5,      // e.g. deleting a root
+    InvalidHandle = 6,     // not a predefined root
+    InvalidParameter = 87, // a key level longer than 255 bytes, a DWord not 4 bytes long
+    StoreError = 1009,     // the store cannot be opened, read or written
+    KeyHasSubkeys = 1020,  // deleteKey of a key that still has subkeys
 };
 
 struct RegValue {
@@ -102,8 +102,7 @@ public:
     // Deletes a key with everything below it.
     virtual RegResult deleteTree(std::uint32_t root, std::string_view path) = 0;
 
-    virtual RegResult queryValue(std::uint32_t root, std::string_view path, std::string_view name,
-                                 RegValue& value) = 0;
+    virtual RegResult queryValue(std::uint32_t root, std::string_view path, std::string_view name, RegValue& value) = 0;
     // Writes into an existing key (NotFound otherwise); replaces a value of any type.
     virtual RegResult setValue(std::uint32_t root, std::string_view path, std::string_view name,
                                const RegValue& value) = 0;

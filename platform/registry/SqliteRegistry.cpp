@@ -26,8 +26,8 @@ struct Hive {
 };
 
 constexpr Hive kHives[] = {
-    {HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT"}, {HKEY_CURRENT_USER, "HKEY_CURRENT_USER"},
-    {HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE"}, {HKEY_USERS, "HKEY_USERS"},
+    {HKEY_CLASSES_ROOT, "HKEY_CLASSES_ROOT"},     {HKEY_CURRENT_USER, "HKEY_CURRENT_USER"},
+    {HKEY_LOCAL_MACHINE, "HKEY_LOCAL_MACHINE"},   {HKEY_USERS, "HKEY_USERS"},
     {HKEY_CURRENT_CONFIG, "HKEY_CURRENT_CONFIG"},
 };
 
@@ -53,9 +53,8 @@ std::string fold(std::string_view name)
     }
     if (ascii)
         return out;
-    const QByteArray folded = QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))
-                                  .toCaseFolded()
-                                  .toUtf8();
+    const QByteArray folded =
+        QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toCaseFolded().toUtf8();
     return std::string(folded.constData(), static_cast<std::size_t>(folded.size()));
 }
 
@@ -129,7 +128,10 @@ private:
     sqlite3_stmt* stmt_ = nullptr;
 };
 
-bool exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK; }
+bool exec(sqlite3* db, const char* sql)
+{
+    return sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+}
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS reg_keys(
@@ -172,8 +174,7 @@ struct SqliteRegistry::Connection {
     }
 
     // Walks (and with `create`, makes) the levels of a path.
-    RegResult resolve(std::uint32_t root, std::string_view path, bool create, std::int64_t& id,
-                      bool* created = nullptr)
+    RegResult resolve(std::uint32_t root, std::string_view path, bool create, std::int64_t& id, bool* created = nullptr)
     {
         if (created)
             *created = false;
@@ -202,8 +203,7 @@ private:
         return splitPath(path, levels);
     }
 
-    RegResult walk(std::uint32_t root, const std::vector<Level>& levels, bool create, std::int64_t& id,
-                   bool* created)
+    RegResult walk(std::uint32_t root, const std::vector<Level>& levels, bool create, std::int64_t& id, bool* created)
     {
         id = hiveId(root);
         if (id == 0)
@@ -232,7 +232,10 @@ private:
     }
 };
 
-SqliteRegistry::SqliteRegistry(fs::path databaseFile) : fixedFile_(std::move(databaseFile)) {}
+SqliteRegistry::SqliteRegistry(fs::path databaseFile)
+    : fixedFile_(std::move(databaseFile))
+{
+}
 
 SqliteRegistry::~SqliteRegistry()
 {
@@ -269,8 +272,8 @@ SqliteRegistry::Connection* SqliteRegistry::connection()
 
     auto c = std::make_unique<Connection>();
     c->pid = pid;
-    if (sqlite3_open_v2(key.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
-                        nullptr) != SQLITE_OK)
+    if (sqlite3_open_v2(key.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
+        != SQLITE_OK)
         return nullptr;
     sqlite3_busy_timeout(c->db, 15000);
     exec(c->db, "PRAGMA foreign_keys = OFF");
@@ -407,8 +410,7 @@ RegResult SqliteRegistry::deleteTree(std::uint32_t root, std::string_view path)
     });
 }
 
-RegResult SqliteRegistry::queryValue(std::uint32_t root, std::string_view path, std::string_view name,
-                                     RegValue& value)
+RegResult SqliteRegistry::queryValue(std::uint32_t root, std::string_view path, std::string_view name, RegValue& value)
 {
     return run(false, [&](Connection& c) {
         std::int64_t id = 0;
@@ -436,9 +438,8 @@ RegResult SqliteRegistry::setValue(std::uint32_t root, std::string_view path, st
         std::int64_t id = 0;
         if (RegResult r = c.resolve(root, path, false, id); r != RegResult::Ok)
             return r;
-        Stmt s(c.db,
-               "INSERT INTO reg_values(key, name, fold, type, data) VALUES(?, ?, ?, ?, ?) "
-               "ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
+        Stmt s(c.db, "INSERT INTO reg_values(key, name, fold, type, data) VALUES(?, ?, ?, ?, ?) "
+                     "ON CONFLICT(key, fold) DO UPDATE SET type = excluded.type, data = excluded.data");
         s.bind(1, id).bind(2, name).bind(3, fold(name)).bind(4, static_cast<std::int64_t>(value.type));
         s.bindBlob(5, value.data);
         return s.step() == SQLITE_DONE ? RegResult::Ok : RegResult::StoreError;

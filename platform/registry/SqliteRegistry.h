@@ -27,8 +27,7 @@ public:
     RegResult createKey(std::uint32_t root, std::string_view path, bool* created = nullptr) override;
     RegResult deleteKey(std::uint32_t root, std::string_view path) override;
     RegResult deleteTree(std::uint32_t root, std::string_view path) override;
-    RegResult queryValue(std::uint32_t root, std::string_view path, std::string_view name,
-                         RegValue& value) override;
+    RegResult queryValue(std::uint32_t root, std::string_view path, std::string_view name, RegValue& value) override;
     RegResult setValue(std::uint32_t root, std::string_view path, std::string_view name,
                        const RegValue& value) override;
     RegResult deleteValue(std::uint32_t root, std::string_view path, std::string_view name) override;

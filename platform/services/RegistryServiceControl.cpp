@@ -23,7 +23,10 @@ bool validName(const std::string& name)
     return !name.empty() && name.size() <= 256 && name.find_first_of("\\/") == std::string::npos;
 }
 
-std::string serviceKey(const std::string& name) { return "SYSTEM\\CurrentControlSet\\Services\\" + name; }
+std::string serviceKey(const std::string& name)
+{
+    return "SYSTEM\\CurrentControlSet\\Services\\" + name;
+}
 
 bool isThisMachine(std::string machine)
 {
@@ -80,9 +83,9 @@ ServiceResult plan(std::uint32_t state, std::optional<ServiceControlCode> code, 
 {
     const auto s = static_cast<ServiceState>(state);
     if (!code) // start
-        return s == ServiceState::Stopped ? (out = Transition{ServiceState::StartPending, ServiceState::Running},
-                                             ServiceResult::Ok)
-                                          : ServiceResult::AlreadyRunning;
+        return s == ServiceState::Stopped
+                   ? (out = Transition{ServiceState::StartPending, ServiceState::Running}, ServiceResult::Ok)
+                   : ServiceResult::AlreadyRunning;
     if (s == ServiceState::Stopped)
         return ServiceResult::NotActive;
     switch (*code) {
@@ -136,8 +139,8 @@ ServiceResult request(const std::string& machine, const std::string& service, st
         result = plan(state, code, t);
         if (result != ServiceResult::Ok || !t)
             return RegResult::NotFound;
-        if (!writeNumber(key, kStateValue, static_cast<std::uint32_t>(t->pending)) ||
-            !writeNumber(key, kPendingValue, static_cast<std::uint32_t>(t->settled))) {
+        if (!writeNumber(key, kStateValue, static_cast<std::uint32_t>(t->pending))
+            || !writeNumber(key, kPendingValue, static_cast<std::uint32_t>(t->settled))) {
             result = ServiceResult::QueryFailed;
             return RegResult::StoreError;
         }
@@ -180,16 +183,16 @@ bool createService(const std::string& name, ServiceState state, const std::strin
         return false;
     const std::string key = serviceKey(name);
     return registry().transact([&] {
-               if (RegResult r = registry().createKey(HKEY_LOCAL_MACHINE, key); r != RegResult::Ok)
-                   return r;
-               registry().deleteValue(HKEY_LOCAL_MACHINE, key, kPendingValue);
-               if (RegResult r = registry().setValue(HKEY_LOCAL_MACHINE, key, "DisplayName",
-                                                     RegValue::string(displayName.empty() ? name : displayName));
-                   r != RegResult::Ok)
-                   return r;
-               return registry().setValue(HKEY_LOCAL_MACHINE, key, kStateValue,
-                                          RegValue::dword(static_cast<std::uint32_t>(state)));
-           }) == RegResult::Ok;
+        if (RegResult r = registry().createKey(HKEY_LOCAL_MACHINE, key); r != RegResult::Ok)
+            return r;
+        registry().deleteValue(HKEY_LOCAL_MACHINE, key, kPendingValue);
+        if (RegResult r = registry().setValue(HKEY_LOCAL_MACHINE, key, "DisplayName",
+                                              RegValue::string(displayName.empty() ? name : displayName));
+            r != RegResult::Ok)
+            return r;
+        return registry().setValue(HKEY_LOCAL_MACHINE, key, kStateValue,
+                                   RegValue::dword(static_cast<std::uint32_t>(state)));
+    }) == RegResult::Ok;
 }
 
 bool setServiceState(const std::string& name, std::uint32_t state)
@@ -198,9 +201,9 @@ bool setServiceState(const std::string& name, std::uint32_t state)
         return false;
     const std::string key = serviceKey(name);
     return registry().transact([&] {
-               registry().deleteValue(HKEY_LOCAL_MACHINE, key, kPendingValue);
-               return registry().setValue(HKEY_LOCAL_MACHINE, key, kStateValue, RegValue::dword(state));
-           }) == RegResult::Ok;
+        registry().deleteValue(HKEY_LOCAL_MACHINE, key, kPendingValue);
+        return registry().setValue(HKEY_LOCAL_MACHINE, key, kStateValue, RegValue::dword(state));
+    }) == RegResult::Ok;
 }
 
 bool settleService(const std::string& name)

@@ -10,11 +10,9 @@ namespace pel::platform {
 class RegistryServiceControl final : public ServiceControl {
 public:
     ServiceResult open(const std::string& machine, const std::string& service) override;
-    ServiceResult queryState(const std::string& machine, const std::string& service,
-                             std::uint32_t& state) override;
+    ServiceResult queryState(const std::string& machine, const std::string& service, std::uint32_t& state) override;
     ServiceResult start(const std::string& machine, const std::string& service) override;
-    ServiceResult control(const std::string& machine, const std::string& service,
-                          ServiceControlCode code) override;
+    ServiceResult control(const std::string& machine, const std::string& service, ServiceControlCode code) override;
 };
 
 } // namespace pel::platform

@@ -3,7 +3,6 @@
 #include "platform/core/ServiceSlot.h"
 #include "platform/services/RegistryServiceControl.h"
 
-
 namespace pel::platform {
 
 namespace {

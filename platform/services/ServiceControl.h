@@ -41,13 +41,13 @@ enum class ServiceControlCode : std::uint32_t {
 // Results (their usual error numbers; Ok is 0).
 enum class ServiceResult : long {
     Ok = 0,
-    InvalidName = 123,             // empty, or holding "\" or "/"
-    AlreadyRunning = 1056,         // start of a service that is not stopped
+    InvalidName = 123,     // empty, or holding "\" or "/"
+    AlreadyRunning = 1056, // start of a service that is not stopped
     ServiceDoesNotExist = 1060,
-    CannotAcceptControl = 1061,    // a control in a pending state
-    NotActive = 1062,              // a control to a stopped service
-    QueryFailed = 1009,            // the service's record cannot be read
-    MachineUnavailable = 1722,     // another machine than this one
+    CannotAcceptControl = 1061, // a control in a pending state
+    NotActive = 1062,           // a control to a stopped service
+    QueryFailed = 1009,         // the service's record cannot be read
+    MachineUnavailable = 1722,  // another machine than this one
 };
 
 class ServiceControl {
@@ -59,11 +59,9 @@ public:
     // without a leading "\\") mean this machine.
     virtual ServiceResult open(const std::string& machine, const std::string& service) = 0;
     // The state number as the service reports it (normally 1..7).
-    virtual ServiceResult queryState(const std::string& machine, const std::string& service,
-                                     std::uint32_t& state) = 0;
+    virtual ServiceResult queryState(const std::string& machine, const std::string& service, std::uint32_t& state) = 0;
     virtual ServiceResult start(const std::string& machine, const std::string& service) = 0;
-    virtual ServiceResult control(const std::string& machine, const std::string& service,
-                                  ServiceControlCode code) = 0;
+    virtual ServiceResult control(const std::string& machine, const std::string& service, ServiceControlCode code) = 0;
 };
 
 // The service control of this process.

@@ -80,7 +80,8 @@ std::int32_t SimShellWindows::registerBrowser(const BrowserPtr& browser)
 
 void SimShellWindows::revokeBrowser(const Browser* browser)
 {
-    auto it = std::find_if(entries_.begin(), entries_.end(), [browser](const Entry& e) { return e.browser.get() == browser; });
+    auto it = std::find_if(entries_.begin(), entries_.end(),
+                           [browser](const Entry& e) { return e.browser.get() == browser; });
     if (it == entries_.end())
         return;
     const std::int32_t cookie = it->cookie;
@@ -90,7 +91,8 @@ void SimShellWindows::revokeBrowser(const Browser* browser)
 
 bool SimShellWindows::isListed(const Browser* browser) const
 {
-    return std::any_of(entries_.begin(), entries_.end(), [browser](const Entry& e) { return e.browser.get() == browser; });
+    return std::any_of(entries_.begin(), entries_.end(),
+                       [browser](const Entry& e) { return e.browser.get() == browser; });
 }
 
 void SimShellWindows::reset()

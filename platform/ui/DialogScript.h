@@ -16,11 +16,11 @@ struct ShownMessageBox {
     std::string prompt;
     std::string title;
     int style = 0;
-    int buttons = 0;            // vbOKOnly .. vbRetryCancel
-    int icon = 0;               // 0, vbCritical, vbQuestion, vbExclamation, vbInformation
-    std::vector<int> answers;   // the buttons' answers, left to right
-    int defaultButton = 1;      // counted from 1
-    int answer = 0;             // what the box returned
+    int buttons = 0;          // vbOKOnly .. vbRetryCancel
+    int icon = 0;             // 0, vbCritical, vbQuestion, vbExclamation, vbInformation
+    std::vector<int> answers; // the buttons' answers, left to right
+    int defaultButton = 1;    // counted from 1
+    int answer = 0;           // what the box returned
 };
 
 // An open or save dialog as it was shown, and what the user chose in it.

@@ -42,7 +42,7 @@ TEST(CryptoConversions, ByteArraysCarryAClosingZeroAndLoseTrailingBlanks)
         {{}, ""},
         {{0}, ""},
         {{'a', ' ', 'b', ' ', ' ', 0}, "a b"},
-        {{'x', 'y', 'z'}, "xy"},       // the last byte is always dropped
+        {{'x', 'y', 'z'}, "xy"},                                 // the last byte is always dropped
         {{0xFF, 0x80, 0x00, 0}, std::string("\xFF\x80\x00", 3)}, // every byte value survives
     };
     for (const Case& k : cases)
@@ -167,8 +167,8 @@ INSTANTIATE_TEST_SUITE_P(
         MessageCase{"EncryptBufferTooSmall", false, true, 1, 3, "abc",
                     "Bytes required:8\r\n\r\nError: 234 during CryptEncrypt!", "Encryption Errors", vbExclamation},
         // Seven bytes are no whole number of DES blocks.
-        MessageCase{"DecryptRaggedBlock", false, false, 1, 3, "1234567",
-                    "Error -2146893820 during CryptDecrypt!", "Decryption Errors", vbExclamation}),
+        MessageCase{"DecryptRaggedBlock", false, false, 1, 3, "1234567", "Error -2146893820 during CryptDecrypt!",
+                    "Decryption Errors", vbExclamation}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- passwords --------------------------------------------------------------------
@@ -206,7 +206,8 @@ TEST(CryptoPassword, NoPasswordEncryptsUnderTheDefaultOrTheEmptyPassword)
     noDefault.UseDefaultPWD(false);
     EXPECT_EQ(encrypt(unset), encrypt(explicitDefault));
     EXPECT_NE(encrypt(unset), encrypt(noDefault));
-    EXPECT_EQ(explicitEmpty.CryptString(kFox, ""), explicitEmpty.CryptString(kFox, pel::settings::kCryptDefaultPassword));
+    EXPECT_EQ(explicitEmpty.CryptString(kFox, ""),
+              explicitEmpty.CryptString(kFox, pel::settings::kCryptDefaultPassword));
 }
 
 // --- strings and hashes -----------------------------------------------------------

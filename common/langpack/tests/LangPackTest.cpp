@@ -45,22 +45,21 @@ protected:
 
 TEST_F(LangPackTest, ReadsTextLinesAndSkipsTheRest)
 {
-    writePack("Deutsch",
-              "\xEF\xBB\xBF; comment\n"
-              "' another comment\n"
-              "# and another\n"
-              "\n"
-              "   \n"
-              "Version 130\n"
-              "1\t  spaced text  \n"
-              " 2 \tnumber with blanks\n"
-              "3\tfirst\n"
-              "3\treplaced\n"
-              "4\ttext\tignored after a second tab\n"
-              "5\t\n"
-              "6\tcaption%%tip\r\n"
-              "1000\tlast number\n"
-              "7\tlast line without line end");
+    writePack("Deutsch", "\xEF\xBB\xBF; comment\n"
+                         "' another comment\n"
+                         "# and another\n"
+                         "\n"
+                         "   \n"
+                         "Version 130\n"
+                         "1\t  spaced text  \n"
+                         " 2 \tnumber with blanks\n"
+                         "3\tfirst\n"
+                         "3\treplaced\n"
+                         "4\ttext\tignored after a second tab\n"
+                         "5\t\n"
+                         "6\tcaption%%tip\r\n"
+                         "1000\tlast number\n"
+                         "7\tlast line without line end");
     clsLangPack pack;
     EXPECT_TRUE(pack.ReadLangPack("Deutsch"));
     EXPECT_EQ(prompts(), std::vector<std::string>{});
@@ -112,21 +111,23 @@ TEST_P(VersionCheckTest, ComparesThePackVersionWithTheDeliverable)
 
 const std::string kMissing = "Missing version in language pack or it's corrupted, please change language!!";
 
-INSTANTIATE_TEST_SUITE_P(Table, VersionCheckTest, ::testing::Values(
-    VersionCase{"Equal", LangPackOwner::MainProgram, "Version 130\n", true, ""},
-    VersionCase{"Newer", LangPackOwner::MainProgram, "Version 131\n", true, ""},
-    VersionCase{"AnySeparator", LangPackOwner::MainProgram, "Version=131\n", true, ""},
-    VersionCase{"BlanksInside", LangPackOwner::MainProgram, "Version 1 3 1\n", true, ""},
-    VersionCase{"TrailingText", LangPackOwner::MainProgram, "Version 131 beta\n", true, ""},
-    VersionCase{"LastLineCounts", LangPackOwner::MainProgram, "Version 100\nVersion 131\n", true, ""},
-    VersionCase{"Older", LangPackOwner::MainProgram, "Version 129\n", false, "older pack warning"},
-    VersionCase{"WithPoints", LangPackOwner::MainProgram, "Version 1.3\n", false, "older pack warning"},
-    VersionCase{"NoNumber", LangPackOwner::MainProgram, "Version new\n", false, "older pack warning"},
-    VersionCase{"Missing", LangPackOwner::MainProgram, "", false, kMissing},
-    VersionCase{"Empty", LangPackOwner::MainProgram, "Version \n", false, kMissing},
-    VersionCase{"HostsEditorNeeds131", LangPackOwner::HostsEditor, "Version 130\n", false, "older pack warning"},
-    VersionCase{"HostsEditor", LangPackOwner::HostsEditor, "Version 131\n", true, ""},
-    VersionCase{"Launcher", LangPackOwner::Launcher, "Version 100\n", true, ""}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, VersionCheckTest,
+    ::testing::Values(
+        VersionCase{"Equal", LangPackOwner::MainProgram, "Version 130\n", true, ""},
+        VersionCase{"Newer", LangPackOwner::MainProgram, "Version 131\n", true, ""},
+        VersionCase{"AnySeparator", LangPackOwner::MainProgram, "Version=131\n", true, ""},
+        VersionCase{"BlanksInside", LangPackOwner::MainProgram, "Version 1 3 1\n", true, ""},
+        VersionCase{"TrailingText", LangPackOwner::MainProgram, "Version 131 beta\n", true, ""},
+        VersionCase{"LastLineCounts", LangPackOwner::MainProgram, "Version 100\nVersion 131\n", true, ""},
+        VersionCase{"Older", LangPackOwner::MainProgram, "Version 129\n", false, "older pack warning"},
+        VersionCase{"WithPoints", LangPackOwner::MainProgram, "Version 1.3\n", false, "older pack warning"},
+        VersionCase{"NoNumber", LangPackOwner::MainProgram, "Version new\n", false, "older pack warning"},
+        VersionCase{"Missing", LangPackOwner::MainProgram, "", false, kMissing},
+        VersionCase{"Empty", LangPackOwner::MainProgram, "Version \n", false, kMissing},
+        VersionCase{"HostsEditorNeeds131", LangPackOwner::HostsEditor, "Version 130\n", false, "older pack warning"},
+        VersionCase{"HostsEditor", LangPackOwner::HostsEditor, "Version 131\n", true, ""},
+        VersionCase{"Launcher", LangPackOwner::Launcher, "Version 100\n", true, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LangPackTest, OlderPackWithoutItsWarningStillWarns)
@@ -155,14 +156,12 @@ TEST_P(CorruptPackTest, StopsAtTheFaultyLineAndKeepsTheTextsBefore)
     EXPECT_EQ(pack.TrRes(2), "");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, CorruptPackTest, ::testing::Values(
-    CorruptCase{"BlankBeforeComment", " ; comment"},
-    CorruptCase{"LowerCaseVersion", "version 131"},
-    CorruptCase{"NumberTooLarge", "1001\ttoo far"},
-    CorruptCase{"Negative", "-1\tbefore the start"},
-    CorruptCase{"NotANumber", "one\ttext"},
-    CorruptCase{"NoTab", "3 text without a tab"},
-    CorruptCase{"OnlyTabs", "\t\t"}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, CorruptPackTest,
+    ::testing::Values(CorruptCase{"BlankBeforeComment", " ; comment"}, CorruptCase{"LowerCaseVersion", "version 131"},
+                      CorruptCase{"NumberTooLarge", "1001\ttoo far"}, CorruptCase{"Negative", "-1\tbefore the start"},
+                      CorruptCase{"NotANumber", "one\ttext"}, CorruptCase{"NoTab", "3 text without a tab"},
+                      CorruptCase{"OnlyTabs", "\t\t"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(LangPackTest, MissingPackFallsBackToTheDefault)
@@ -189,13 +188,16 @@ TEST_P(RefusedNameTest, IsNeverOpenedAndTheDefaultIsUsed)
     EXPECT_EQ(pack.TrRes(1), "default one");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, RefusedNameTest, ::testing::Values(
-    "../outside", "/etc/passwd", "sub/inner", "sub/../../outside", "a\\b", "..", ".", "",
-    "name\nwith line", "tab\tname", "nul\0name"s, "\x7f"));
+INSTANTIATE_TEST_SUITE_P(Table, RefusedNameTest,
+                         ::testing::Values("../outside", "/etc/passwd", "sub/inner", "sub/../../outside", "a\\b", "..",
+                                           ".", "", "name\nwith line", "tab\tname", "nul\0name"s, "\x7f"));
 
 TEST_F(LangPackTest, PlainNamesAreAccepted)
 {
-    for (const char* name : {"[US] English", "Suomi", "Fran\xc3\xa7" "ais", "..dots", "x.lng"})
+    for (const char* name : {"[US] English", "Suomi",
+                             "Fran\xc3\xa7"
+                             "ais",
+                             "..dots", "x.lng"})
         EXPECT_TRUE(clsLangPack::IsPlainLanguageName(name)) << name;
 }
 

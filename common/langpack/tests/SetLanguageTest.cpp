@@ -223,7 +223,7 @@ TEST(SetLanguage, MenusOnlyWithTheSecondArgument)
     EXPECT_EQ(m.file->title(), "&File");
     EXPECT_EQ(m.quit->text(), "&Quit program");
     EXPECT_EQ(m.tools->title(), "&Tools%%not split"); // no tooltip split for menus
-    EXPECT_EQ(m.other->text(), "design");              // not in the fixed list
+    EXPECT_EQ(m.other->text(), "design");             // not in the fixed list
     EXPECT_EQ(m.separator->text(), "");
 }
 

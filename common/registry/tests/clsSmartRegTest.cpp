@@ -42,16 +42,11 @@ TEST_F(SmartRegTest, ReadsStringsAndNumbersAsTextAndAllElseAsEmpty)
         const char* name;
         const char* expected;
     } cases[] = {
-        {kMain, "", "default"},
-        {kMain, "start page", "http://example.org/"},
-        {kMain, "Embedded", "abc"},
-        {kMain, "Flags", "1024"},
-        {kMain, "AllBits", "-1"},
-        {kMain, "Expand", ""},
-        {kMain, "Bytes", ""},
-        {kMain, "List", ""},
-        {kMain, "Missing", ""},
-        {"Software\\Missing", "Start Page", ""},
+        {kMain, "", "default"},     {kMain, "start page", "http://example.org/"},
+        {kMain, "Embedded", "abc"}, {kMain, "Flags", "1024"},
+        {kMain, "AllBits", "-1"},   {kMain, "Expand", ""},
+        {kMain, "Bytes", ""},       {kMain, "List", ""},
+        {kMain, "Missing", ""},     {"Software\\Missing", "Start Page", ""},
     };
     for (const auto& c : cases)
         EXPECT_EQ(reg_.ReturnREgistryValue(HKEY_CURRENT_USER, c.key, c.name), c.expected) << c.name;
@@ -121,7 +116,10 @@ TEST_F(SmartRegTest, DeletesCreateAMissingKeyPathAndReportTheDelete)
 // A registry whose every call throws, as an unexpected failure would.
 class ThrowingRegistry final : public Registry {
 public:
-    explicit ThrowingRegistry(bool openWorks) : openWorks_(openWorks) {}
+    explicit ThrowingRegistry(bool openWorks)
+        : openWorks_(openWorks)
+    {
+    }
     RegResult openKey(std::uint32_t, std::string_view) override { return openWorks_ ? RegResult::Ok : fail(); }
     RegResult createKey(std::uint32_t, std::string_view, bool*) override { return fail(); }
     RegResult deleteKey(std::uint32_t, std::string_view) override { return fail(); }

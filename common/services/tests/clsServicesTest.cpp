@@ -22,8 +22,15 @@ TEST_F(ServicesTest, EveryStateHasItsText)
         std::uint32_t state;
         const char* text;
     } cases[] = {
-        {1, "Stopped"}, {2, "Start Pending"}, {3, "Stop Pending"}, {4, "Running"},
-        {5, "Coninue Pending"}, {6, "Pause Pending"}, {7, "Paused"}, {0, ""}, {8, ""},
+        {1, "Stopped"},
+        {2, "Start Pending"},
+        {3, "Stop Pending"},
+        {4, "Running"},
+        {5, "Coninue Pending"},
+        {6, "Pause Pending"},
+        {7, "Paused"},
+        {0, ""},
+        {8, ""},
     };
     ASSERT_TRUE(createService("Messenger"));
     for (const auto& c : cases) {

@@ -21,23 +21,22 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kFixture =
-    "; settings\r\n"
-    "[General]\r\n"
-    "Language=[US] English\r\n"
-    "Blanks =   padded value  \r\n"
-    "Quoted=\"   spaced\"\r\n"
-    "Single='x'\r\n"
-    "Equals=a=b\r\n"
-    "Empty=\r\n"
-    "Dup=first\r\n"
-    "Dup=second\r\n"
-    "Nul=before\0after\r\n"s
-    "\r\n"
-    "[Snapshot]\r\n"
-    "Count=3\r\n"
-    "[general]\r\n"
-    "Late=ignored\r\n";
+const std::string kFixture = "; settings\r\n"
+                             "[General]\r\n"
+                             "Language=[US] English\r\n"
+                             "Blanks =   padded value  \r\n"
+                             "Quoted=\"   spaced\"\r\n"
+                             "Single='x'\r\n"
+                             "Equals=a=b\r\n"
+                             "Empty=\r\n"
+                             "Dup=first\r\n"
+                             "Dup=second\r\n"
+                             "Nul=before\0after\r\n"s
+                             "\r\n"
+                             "[Snapshot]\r\n"
+                             "Count=3\r\n"
+                             "[general]\r\n"
+                             "Late=ignored\r\n";
 
 struct ReadCase {
     std::string section, entry, def, expected;
@@ -54,22 +53,21 @@ TEST_P(IniReadTest, ReadsStoredValueOrDefault)
     EXPECT_EQ(ini.FileRead(c.section, c.entry, c.def), c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, IniReadTest, ::testing::Values(
-    ReadCase{"General", "Language", "x", "[US] English"},
-    ReadCase{"GENERAL", "language", "x", "[US] English"},      // names without regard to case
-    ReadCase{"General", "Blanks", "x", "padded value"},         // blanks around dropped
-    ReadCase{"General", "Quoted", "x", "spaced"},               // quotes and leading spaces dropped
-    ReadCase{"General", "Single", "x", "x"},
-    ReadCase{"General", "Equals", "x", "a=b"},
-    ReadCase{"General", "Empty", "x", ""},                      // stored empty value, not the default
-    ReadCase{"General", "Dup", "x", "first"},
-    ReadCase{"General", "Nul", "x", "before"},                  // cut at the first NUL
-    ReadCase{"General", "Count", "7", "7"},                     // entry of another section
-    ReadCase{"General", "Late", "d", "d"},                      // only the first section of a name
-    ReadCase{"Snapshot", "Count", "0", "3"},
-    ReadCase{"General", "Missing", "", ""},
-    ReadCase{"General", "Missing", "  default", "default"},     // spaces at the start removed
-    ReadCase{"Nowhere", "Language", "fallback", "fallback"}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, IniReadTest,
+    ::testing::Values(ReadCase{"General", "Language", "x", "[US] English"},
+                      ReadCase{"GENERAL", "language", "x", "[US] English"}, // names without regard to case
+                      ReadCase{"General", "Blanks", "x", "padded value"},   // blanks around dropped
+                      ReadCase{"General", "Quoted", "x", "spaced"},         // quotes and leading spaces dropped
+                      ReadCase{"General", "Single", "x", "x"}, ReadCase{"General", "Equals", "x", "a=b"},
+                      ReadCase{"General", "Empty", "x", ""}, // stored empty value, not the default
+                      ReadCase{"General", "Dup", "x", "first"},
+                      ReadCase{"General", "Nul", "x", "before"}, // cut at the first NUL
+                      ReadCase{"General", "Count", "7", "7"},    // entry of another section
+                      ReadCase{"General", "Late", "d", "d"},     // only the first section of a name
+                      ReadCase{"Snapshot", "Count", "0", "3"}, ReadCase{"General", "Missing", "", ""},
+                      ReadCase{"General", "Missing", "  default", "default"}, // spaces at the start removed
+                      ReadCase{"Nowhere", "Language", "fallback", "fallback"}));
 
 TEST(Ini, MissingFileGivesDefaultsAndTheFirstWriteCreatesIt)
 {
@@ -92,7 +90,7 @@ TEST(Ini, NewFileIsForTheOwnerOnlyAndAnExistingFileKeepsItsMode)
     clsIni ini;
     ASSERT_TRUE(ini.FileWrite("Fillbee", "Signature", "scrambled", (dir / "new.ini").string()));
     ASSERT_TRUE(ini.FileWrite("General", "Tray", "True", shared.string()));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat((dir / "new.ini").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     ASSERT_EQ(::stat(shared.c_str(), &st), 0);
@@ -115,17 +113,16 @@ TEST(Ini, LongValuesReadBackCutTo9999Characters)
 TEST(Ini, WritesChangeOnlyTheirEntryAndKeepEverythingElse)
 {
     TempDir dir;
-    const fs::path path = dir.write("pel.ini",
-        "; comment\n[General]\n  Language = old\nTray=True\n\n[Snapshot]\nCount=1\n");
+    const fs::path path =
+        dir.write("pel.ini", "; comment\n[General]\n  Language = old\nTray=True\n\n[Snapshot]\nCount=1\n");
     clsIni ini;
     ini.FileName(path.string());
     EXPECT_TRUE(ini.FileWrite("GENERAL", "language", "[US] English"));
     EXPECT_TRUE(ini.FileWrite("General", "NewKey", "v"));
     EXPECT_TRUE(ini.FileWrite("Snapshot", "Url1", "http://example.com/?a=b"));
     EXPECT_TRUE(ini.FileWrite("Fillbee", "Master", "x"));
-    EXPECT_EQ(dir.read("pel.ini"),
-        "; comment\n[General]\n  Language =[US] English\nTray=True\nNewKey=v\n\n"
-        "[Snapshot]\nCount=1\nUrl1=http://example.com/?a=b\n[Fillbee]\nMaster=x\n");
+    EXPECT_EQ(dir.read("pel.ini"), "; comment\n[General]\n  Language =[US] English\nTray=True\nNewKey=v\n\n"
+                                   "[Snapshot]\nCount=1\nUrl1=http://example.com/?a=b\n[Fillbee]\nMaster=x\n");
 }
 
 TEST(Ini, FileWithoutFinalLineEndGetsOneBeforeNewLines)
@@ -148,7 +145,7 @@ TEST(Ini, RewriteIsAtomicAndLeavesNoStaleTail)
     ini.FileName(path.string());
     EXPECT_TRUE(ini.FileWrite("General", "Big", "small"));
     EXPECT_EQ(dir.read("pel.ini"), "[General]\r\nBig=small\r\nTail=1\r\n");
-    struct stat st{};
+    struct stat st {};
     ::stat(path.c_str(), &st);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator()), 1);
@@ -174,16 +171,17 @@ TEST_P(IniWriteFailTest, ReturnsFalseAndChangesNothing)
     EXPECT_EQ(ini.FileRead("General", "Tray", "?"), "True");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, IniWriteFailTest, ::testing::Values(
-    WriteFailCase{"MissingFolder", "nowhere/pel.ini", "General", "Tray", "False"},
-    WriteFailCase{"FolderAsFile", "pel.ini/x.ini", "General", "Tray", "False"},
-    WriteFailCase{"ValueWithLineBreak", "", "General", "Tray", "False\r\n[General]\r\nTray=False"},
-    WriteFailCase{"ValueWithNul", "", "General", "Tray", "a\0b"s},
-    WriteFailCase{"EntryWithEquals", "", "General", "Tray=x", "False"},
-    WriteFailCase{"EntryLikeSection", "", "General", "[Tray", "False"},
-    WriteFailCase{"EmptyEntry", "", "General", "", "False"},
-    WriteFailCase{"SectionWithBracket", "", "Gen]eral", "Tray", "False"},
-    WriteFailCase{"EmptySection", "", " ", "Tray", "False"}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, IniWriteFailTest,
+    ::testing::Values(WriteFailCase{"MissingFolder", "nowhere/pel.ini", "General", "Tray", "False"},
+                      WriteFailCase{"FolderAsFile", "pel.ini/x.ini", "General", "Tray", "False"},
+                      WriteFailCase{"ValueWithLineBreak", "", "General", "Tray", "False\r\n[General]\r\nTray=False"},
+                      WriteFailCase{"ValueWithNul", "", "General", "Tray", "a\0b"s},
+                      WriteFailCase{"EntryWithEquals", "", "General", "Tray=x", "False"},
+                      WriteFailCase{"EntryLikeSection", "", "General", "[Tray", "False"},
+                      WriteFailCase{"EmptyEntry", "", "General", "", "False"},
+                      WriteFailCase{"SectionWithBracket", "", "Gen]eral", "Tray", "False"},
+                      WriteFailCase{"EmptySection", "", " ", "Tray", "False"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Ini, ReadOnlyFileIsNotRewritten)

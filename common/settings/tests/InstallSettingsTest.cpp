@@ -1,5 +1,5 @@
-#include "common/settings/AppPath.h"
 #include "common/settings/InstallSettings.h"
+#include "common/settings/AppPath.h"
 #include "testing/TempDir.h"
 
 #include "pel_settings.h"

@@ -7,9 +7,9 @@
 #include <memory>
 #include <string>
 
-using pel::common::clsResultSet;
 using pel::com::DispatchObject;
 using pel::com::makeRef;
+using pel::common::clsResultSet;
 using pel::common::Variant;
 
 namespace {
@@ -78,7 +78,10 @@ TEST(ResultSet, ItemWriteReplacesInPlace)
 
 class Counter : public DispatchObject {
 public:
-    Counter() { addProperty("Count", [this] { return Variant(count); }); }
+    Counter()
+    {
+        addProperty("Count", [this] { return Variant(count); });
+    }
     int32_t count = 0;
 };
 

@@ -47,17 +47,17 @@ TEST_P(ReadLinesTest, YieldsEachLineThenTheEnd)
     EXPECT_EQ(reader.FileNumber(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ReadLinesTest, ::testing::Values(
-    LinesCase{"CrLf", "first\r\nsecond\r\n", {"first", "second"}},
-    LinesCase{"Lf", "first\nsecond\n", {"first", "second"}},
-    LinesCase{"LastLineWithoutLf", "first\nsecond", {"first", "second"}},
-    LinesCase{"LastLineWithoutLfAfterCr", "first\r\nsecond\r", {"first", "second"}},
-    LinesCase{"Empty", "", {}},
-    LinesCase{"EmptyLinesKept", "\n\r\n\n", {"", "", ""}},
-    LinesCase{"CrOnlyIsOneLine", "a\rb\rc\r", {"abc"}},
-    LinesCase{"CrInsideALineIsDropped", "a\rb\n", {"ab"}},
-    LinesCase{"LineReadingEofIsALine", "EOF\nnext\n", {"EOF", "next"}},
-    LinesCase{"BytesUnchanged", "caf\xc3\xa9\tx\0y\n"s, {"caf\xc3\xa9\tx\0y"s}}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, ReadLinesTest,
+    ::testing::Values(LinesCase{"CrLf", "first\r\nsecond\r\n", {"first", "second"}},
+                      LinesCase{"Lf", "first\nsecond\n", {"first", "second"}},
+                      LinesCase{"LastLineWithoutLf", "first\nsecond", {"first", "second"}},
+                      LinesCase{"LastLineWithoutLfAfterCr", "first\r\nsecond\r", {"first", "second"}},
+                      LinesCase{"Empty", "", {}}, LinesCase{"EmptyLinesKept", "\n\r\n\n", {"", "", ""}},
+                      LinesCase{"CrOnlyIsOneLine", "a\rb\rc\r", {"abc"}},
+                      LinesCase{"CrInsideALineIsDropped", "a\rb\n", {"ab"}},
+                      LinesCase{"LineReadingEofIsALine", "EOF\nnext\n", {"EOF", "next"}},
+                      LinesCase{"BytesUnchanged", "caf\xc3\xa9\tx\0y\n"s, {"caf\xc3\xa9\tx\0y"s}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextFileRead, LongLinesCrossTheReadBuffer)
@@ -100,11 +100,11 @@ TEST_P(ReadOpenErrorTest, IsReportedAndRaised)
     EXPECT_EQ(reader.FileNumber(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, ReadOpenErrorTest, ::testing::Values(
-    OpenErrorCase{"MissingFile", "folder/missing.txt", "File not found"},
-    OpenErrorCase{"MissingFolder", "nowhere/missing.txt", "Path not found"},
-    OpenErrorCase{"Folder", "folder", "Path/File access error"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, ReadOpenErrorTest,
+                         ::testing::Values(OpenErrorCase{"MissingFile", "folder/missing.txt", "File not found"},
+                                           OpenErrorCase{"MissingFolder", "nowhere/missing.txt", "Path not found"},
+                                           OpenErrorCase{"Folder", "folder", "Path/File access error"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextFileRead, FailedOpenKeepsTheOpenFileAndTheErrorStays)
 {

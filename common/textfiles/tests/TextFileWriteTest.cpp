@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-using pel::common::clsTExtFileWrite;
 using pel::common::clsTextFileRead;
+using pel::common::clsTExtFileWrite;
 using pel::test::TempDir;
 namespace fs = std::filesystem;
 
@@ -21,7 +21,7 @@ namespace {
 
 unsigned modeOf(const fs::path& p)
 {
-    struct stat st{};
+    struct stat st {};
     ::stat(p.c_str(), &st);
     return st.st_mode & 0777;
 }
@@ -136,11 +136,12 @@ TEST_P(WriteOpenErrorTest, IsReportedAndRaised)
     EXPECT_EQ(dir.read("folder/existing.txt"), "keep\r\n");
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, WriteOpenErrorTest, ::testing::Values(
-    WriteErrorCase{"MissingFolder", "nowhere/out.txt", "Path not found"},
-    WriteErrorCase{"FileAsFolder", "folder/existing.txt/out.txt", "Path not found"},
-    WriteErrorCase{"Folder", "folder", "Path/File access error"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, WriteOpenErrorTest,
+                         ::testing::Values(WriteErrorCase{"MissingFolder", "nowhere/out.txt", "Path not found"},
+                                           WriteErrorCase{"FileAsFolder", "folder/existing.txt/out.txt",
+                                                          "Path not found"},
+                                           WriteErrorCase{"Folder", "folder", "Path/File access error"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextFileWrite, ReadOnlyFileOrFolderIsRefused)
 {

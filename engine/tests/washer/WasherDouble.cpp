@@ -18,25 +18,38 @@ class clsWasher : public pel::com::DispatchObject {
 public:
     clsWasher()
     {
-        addMethod("Init", [this](CallArgs&) {
-            record("Init");
-            if (std::getenv("PEL_WASHER_DOUBLE_FAIL_INIT"))
-                throw pel::com::ComError(pel::com::errc::ObjectErrorBase + 513, "Washer could not start");
-            return Variant();
-        }, 0, 0);
-        addMethod("Showwasher", [this](CallArgs& a) {
-            record("Showwasher:" + a[1].toString());
-            return Variant();
-        }, 2, 2);
-        addMethod("checkrules", [this](CallArgs& a) {
-            record(std::string("checkrules:") + (a[0].toBool() ? "True" : "False"));
-            return Variant();
-        }, 1, 1);
-        addMethod("VersionStr", [](CallArgs&) { return Variant("2.0.000"); }, 0, 0);
-        addMethod("closeme", [this](CallArgs&) {
-            record("closeme");
-            return Variant();
-        }, 0, 0);
+        addMethod(
+            "Init",
+            [this](CallArgs&) {
+                record("Init");
+                if (std::getenv("PEL_WASHER_DOUBLE_FAIL_INIT"))
+                    throw pel::com::ComError(pel::com::errc::ObjectErrorBase + 513, "Washer could not start");
+                return Variant();
+            },
+            0, 0);
+        addMethod(
+            "Showwasher",
+            [this](CallArgs& a) {
+                record("Showwasher:" + a[1].toString());
+                return Variant();
+            },
+            2, 2);
+        addMethod(
+            "checkrules",
+            [this](CallArgs& a) {
+                record(std::string("checkrules:") + (a[0].toBool() ? "True" : "False"));
+                return Variant();
+            },
+            1, 1);
+        addMethod(
+            "VersionStr", [](CallArgs&) { return Variant("2.0.000"); }, 0, 0);
+        addMethod(
+            "closeme",
+            [this](CallArgs&) {
+                record("closeme");
+                return Variant();
+            },
+            0, 0);
         // What the main program has called so far, one call per line.
         addProperty("CallLog", [this] { return Variant(log_); });
     }

@@ -17,7 +17,10 @@ using Log = std::vector<std::string>;
 // Records a page window's events.
 class PageSink : public PageWindowEventSink {
 public:
-    explicit PageSink(Log& log) : log_(log) {}
+    explicit PageSink(Log& log)
+        : log_(log)
+    {
+    }
     void onLoad() override { log_.push_back("load"); }
     void onUnload() override { log_.push_back("unload"); }
     void onBeforeUnload() override { log_.push_back("beforeunload"); }
@@ -30,7 +33,11 @@ private:
 // watcher of the browser would. Each event can run a test's action.
 class Recorder : public BrowserEventSink {
 public:
-    explicit Recorder(Log& log) : log_(log), pageSink_(log) {}
+    explicit Recorder(Log& log)
+        : log_(log)
+        , pageSink_(log)
+    {
+    }
 
     std::function<void(std::string& url, bool& cancel)> onBeforeNavigate;
     std::function<void()> onDownloadBegin;
@@ -50,8 +57,14 @@ public:
         if (onBeforeNavigate)
             onBeforeNavigate(url, cancel);
     }
-    void navigateComplete2(const BrowserPtr&, const std::string& url) override { log_.push_back("NavigateComplete2 " + url); }
-    void documentComplete(const BrowserPtr&, const std::string& url) override { log_.push_back("DocumentComplete " + url); }
+    void navigateComplete2(const BrowserPtr&, const std::string& url) override
+    {
+        log_.push_back("NavigateComplete2 " + url);
+    }
+    void documentComplete(const BrowserPtr&, const std::string& url) override
+    {
+        log_.push_back("DocumentComplete " + url);
+    }
     void downloadBegin() override
     {
         log_.push_back("DownloadBegin");
@@ -91,7 +104,8 @@ protected:
     void SetUp() override
     {
         driver.addPage("http://a.example/", "<title>A</title><p>first</p>");
-        driver.addPage("http://b.example/", R"(<title>B</title><iframe name="side" src="/side" width="100" height="100"></iframe>)");
+        driver.addPage("http://b.example/",
+                       R"(<title>B</title><iframe name="side" src="/side" width="100" height="100"></iframe>)");
         driver.addPage("http://b.example/side", "<title>Side</title>");
         driver.addPage("http://c.example/", "<title>C</title>");
     }
@@ -228,8 +242,9 @@ TEST_F(NavigationTest, HandlersMayReenterTheBrowser)
 
 TEST_F(NavigationTest, AScriptLinkAsksBeforeUnloadWithItsAddressInTheStatusText)
 {
-    driver.addPage("http://s.example/",
-                   R"html(<a id="go" href="javascript:window.open('http://c.example/')" style="left:0;top:0;width:50px;height:20px">go</a>)html");
+    driver.addPage(
+        "http://s.example/",
+        R"html(<a id="go" href="javascript:window.open('http://c.example/')" style="left:0;top:0;width:50px;height:20px">go</a>)html");
     auto b = driver.openBrowser("http://s.example/");
     connection = b->advise(recorder);
     recorder.hookPage(b);
@@ -251,7 +266,8 @@ TEST_F(NavigationTest, AScriptLinkAsksBeforeUnloadWithItsAddressInTheStatusText)
 
 TEST_F(NavigationTest, PageScriptsAskForWindowsWhenThePageLoadsAndUnloads)
 {
-    driver.addPage("http://pop.example/", R"html(<body onload="window.open('/in')" onunload="window.open('/out')">)html");
+    driver.addPage("http://pop.example/",
+                   R"html(<body onload="window.open('/in')" onunload="window.open('/out')">)html");
     driver.addPage("http://pop.example/in", "<title>In</title>");
     driver.addPage("http://pop.example/out", "<title>Out</title>");
     auto b = driver.openBrowser("http://pop.example/");
@@ -322,7 +338,8 @@ class ShellListTest : public NavigationTest {};
 TEST_F(ShellListTest, BrowserWindowsAreListedWhileOpenAndRegistered)
 {
     std::vector<std::string> events;
-    auto registered = shellWindows().onWindowRegistered([&](std::int32_t c) { events.push_back("+" + std::to_string(c)); });
+    auto registered =
+        shellWindows().onWindowRegistered([&](std::int32_t c) { events.push_back("+" + std::to_string(c)); });
     auto revoked = shellWindows().onWindowRevoked([&](std::int32_t c) { events.push_back("-" + std::to_string(c)); });
 
     auto a = driver.openBrowser("http://a.example/");

@@ -56,14 +56,19 @@ void registerRaw(const std::string& progId, const std::string& path)
 {
     auto& store = reg::registry();
     ASSERT_EQ(store.createKey(reg::HKEY_CLASSES_ROOT, progId + "\\InprocServer32"), reg::RegResult::Ok);
-    ASSERT_EQ(store.setValue(reg::HKEY_CLASSES_ROOT, progId + "\\InprocServer32", "",
-                             reg::RegValue::string(path)),
+    ASSERT_EQ(store.setValue(reg::HKEY_CLASSES_ROOT, progId + "\\InprocServer32", "", reg::RegValue::string(path)),
               reg::RegResult::Ok);
 }
 
 class Counter : public DispatchObject {
 public:
-    Counter() { addMethod("SiteinfoUpdated", [this](CallArgs&) { ++count; return Variant(); }); }
+    Counter()
+    {
+        addMethod("SiteinfoUpdated", [this](CallArgs&) {
+            ++count;
+            return Variant();
+        });
+    }
     int count = 0;
 };
 
@@ -130,7 +135,10 @@ TEST(ComClassesTest, UnregisteredOrUnusableClassesFailWithCannotCreate)
     registerRaw("Text.clsLib", textFile.string());
     registerRaw("PelComTest.clsNotServed", kPlugin.string());
 
-    struct Case { const char* progId; const char* detail; };
+    struct Case {
+        const char* progId;
+        const char* detail;
+    };
     const Case cases[] = {
         {"Nowhere.clsNothing", "class not registered"},
         {"NoDot", "not a class identifier"},
@@ -196,15 +204,18 @@ TEST(ComClassesTest, RegistrationToolReportsBadInput)
 {
     pel::test::TempDir dir;
     const fs::path textFile = dir.write("plain.txt", "not a library");
-    struct Case { QStringList args; int exitCode; const char* message; };
+    struct Case {
+        QStringList args;
+        int exitCode;
+        const char* message;
+    };
     const Case cases[] = {
         {{}, 2, "usage"},
         {{"-x", q(kPlugin)}, 2, "usage"},
         {{"-s", q(dir / "absent.so")}, 1, "File not found"},
         {{q(textFile)}, 1, "Error in loading DLL"},
         // A shared library without the entry points.
-        {{QString::fromUtf8(PEL_REGSVR).section('/', 0, -2) + "/libpelplatform.so"}, 1,
-         "Can't find DLL entry point"},
+        {{QString::fromUtf8(PEL_REGSVR).section('/', 0, -2) + "/libpelplatform.so"}, 1, "Can't find DLL entry point"},
     };
     for (const auto& c : cases) {
         const ToolRun run = regsvr(c.args);

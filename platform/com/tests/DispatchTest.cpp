@@ -14,30 +14,33 @@ namespace {
 // A small object with the kinds of members that plug-ins expose.
 class Site : public DispatchObject {
 public:
-    explicit Site(bool* destroyed = nullptr) : destroyed_(destroyed)
+    explicit Site(bool* destroyed = nullptr)
+        : destroyed_(destroyed)
     {
         // Lower-cases the address in the caller's variable and answers the stored info.
-        addMethod("FillIE", [this](CallArgs& a) {
-            std::string url = a[0].toString();
-            for (char& c : url)
-                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-            a[0] = url;
-            lastHwnd_ = a[1].toLong();
-            return Variant();
-        }, 2, 2);
+        addMethod(
+            "FillIE",
+            [this](CallArgs& a) {
+                std::string url = a[0].toString();
+                for (char& c : url)
+                    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+                a[0] = url;
+                lastHwnd_ = a[1].toLong();
+                return Variant();
+            },
+            2, 2);
         // Optional second argument, tested for presence only.
-        addMethod("GetDumpInfo", [](CallArgs& a) {
-            return Variant(a.has(1) ? "full path given" : "path built");
-        }, 1, 2);
-        addProperty("DumpInfo", [this] { return Variant(dumpInfo_); },
-                    [this](const Variant& v) { dumpInfo_ = v.toString(); });
+        addMethod(
+            "GetDumpInfo", [](CallArgs& a) { return Variant(a.has(1) ? "full path given" : "path built"); }, 1, 2);
+        addProperty(
+            "DumpInfo", [this] { return Variant(dumpInfo_); }, [this](const Variant& v) { dumpInfo_ = v.toString(); });
         addProperty("VersionStr", [] { return Variant("1.3.001"); });
         addMethod("Fail", [](CallArgs&) -> Variant {
             throw ComError(errc::ObjectErrorBase + 7, "The dump folder is missing");
         });
         addMethod("Sum", &Site::sum);
         addMethod("DropHolder", [this](CallArgs&) {
-            holder_.reset();  // may be the last reference to this very object
+            holder_.reset(); // may be the last reference to this very object
             dumpInfo_ = "still here";
             return Variant(dumpInfo_);
         });
@@ -110,7 +113,11 @@ TEST(DispatchTest, CallErrorsCarryNumberAndDescription)
 {
     Ref<Dispatch> site = makeRef<Site>();
     Ref<Dispatch> none;
-    struct Case { const char* what; std::function<void()> fn; int number; };
+    struct Case {
+        const char* what;
+        std::function<void()> fn;
+        int number;
+    };
     const Case cases[] = {
         {"unknown member", [&] { site->call("NoSuchThing"); }, errc::NotSupported},
         {"write to read-only", [&] { site->put("VersionStr", "2"); }, errc::NotSupported},
@@ -174,12 +181,18 @@ public:
     {
         addEvent("SiteinfoUpdated");
         addEvent("BeforeNavigate");
-        addMethod("WriteHTML", [this](CallArgs&) { raiseEvent("SiteinfoUpdated"); return Variant(true); });
-        addMethod("Navigate", [this](CallArgs& a) {
-            Variant cancel = false;
-            raiseEvent("BeforeNavigate", a[0], byRef(cancel));
-            return Variant(!cancel.toBool());
-        }, 1, 1);
+        addMethod("WriteHTML", [this](CallArgs&) {
+            raiseEvent("SiteinfoUpdated");
+            return Variant(true);
+        });
+        addMethod(
+            "Navigate",
+            [this](CallArgs& a) {
+                Variant cancel = false;
+                raiseEvent("BeforeNavigate", a[0], byRef(cancel));
+                return Variant(!cancel.toBool());
+            },
+            1, 1);
     }
 };
 
@@ -187,7 +200,10 @@ class Sink : public DispatchObject {
 public:
     Sink()
     {
-        addMethod("siteinfoupdated", [this](CallArgs&) { ++updates; return Variant(); });
+        addMethod("siteinfoupdated", [this](CallArgs&) {
+            ++updates;
+            return Variant();
+        });
         addMethod("BeforeNavigate", [this](CallArgs& a) {
             seen.push_back(a[0].toString());
             if (a[0].toString().find("ads") != std::string::npos)

@@ -1,5 +1,5 @@
-#include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
+#include "platform/com/ComError.h"
 
 #include "platform/com/tests/ErrorOf.h"
 
@@ -17,7 +17,10 @@ namespace {
 
 TEST(VariantTest, ConvertsToText)
 {
-    struct Case { Variant value; const char* text; };
+    struct Case {
+        Variant value;
+        const char* text;
+    };
     const Case cases[] = {
         {Variant(), ""},
         {Variant(true), "True"},
@@ -43,7 +46,10 @@ TEST(VariantTest, ConvertsToText)
 
 TEST(VariantTest, ConvertsToWholeNumbers)
 {
-    struct Case { Variant value; int32_t expected; };
+    struct Case {
+        Variant value;
+        int32_t expected;
+    };
     const Case cases[] = {
         {Variant(), 0},
         {Variant(true), -1},
@@ -51,13 +57,13 @@ TEST(VariantTest, ConvertsToWholeNumbers)
         {Variant("42"), 42},
         {Variant("  -7 "), -7},
         {Variant("+3"), 3},
-        {Variant("2.5"), 2},   // halves go to the even neighbour
+        {Variant("2.5"), 2}, // halves go to the even neighbour
         {Variant("3.5"), 4},
         {Variant(-2.5), -2},
         {Variant(".5"), 0},
         {Variant("1E3"), 1000},
         {Variant("&HFF"), 255},
-        {Variant("&HFFFF"), -1},  // four hexadecimal digits read as a 16-bit number
+        {Variant("&HFFFF"), -1}, // four hexadecimal digits read as a 16-bit number
         {Variant("&H10000"), 65536},
         {Variant("&O17"), 15},
         {Variant(int16_t(-300)), -300},
@@ -68,11 +74,13 @@ TEST(VariantTest, ConvertsToWholeNumbers)
 
 TEST(VariantTest, ConvertsToBoolean)
 {
-    struct Case { Variant value; bool expected; };
+    struct Case {
+        Variant value;
+        bool expected;
+    };
     const Case cases[] = {
-        {Variant(), false},      {Variant("true"), true}, {Variant(" FALSE "), false},
-        {Variant("0"), false},   {Variant("-1"), true},   {Variant(int32_t(2)), true},
-        {Variant(0.0), false},   {Variant(0.25), true},
+        {Variant(), false},    {Variant("true"), true},     {Variant(" FALSE "), false}, {Variant("0"), false},
+        {Variant("-1"), true}, {Variant(int32_t(2)), true}, {Variant(0.0), false},       {Variant(0.25), true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(c.value.toBool(), c.expected) << c.value.typeName() << " " << c.value.toString();
@@ -93,7 +101,11 @@ TEST(VariantTest, ReadsNumbersAndDatesFromText)
 TEST(VariantTest, FailedConversionsRaiseTheirErrors)
 {
     VariantArray arr({Variant(1)});
-    struct Case { const char* what; std::function<void()> fn; int number; };
+    struct Case {
+        const char* what;
+        std::function<void()> fn;
+        int number;
+    };
     const Case cases[] = {
         {"letters as number", [] { Variant("abc").toLong(); }, errc::TypeMismatch},
         {"empty text as number", [] { Variant("").toDouble(); }, errc::TypeMismatch},
@@ -178,7 +190,7 @@ TEST(VariantTest, MovedFromVariantIsEmpty)
 {
     Variant a(std::vector<std::string>{"a"});
     Variant b = std::move(a);
-    EXPECT_TRUE(a.isEmpty());  // NOLINT(bugprone-use-after-move): the state is part of the contract
+    EXPECT_TRUE(a.isEmpty()); // NOLINT(bugprone-use-after-move): the state is part of the contract
     EXPECT_TRUE(b.isArray());
 }
 

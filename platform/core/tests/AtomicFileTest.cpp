@@ -22,7 +22,7 @@ TEST(AtomicFile, KeepsPermissionsOfExistingFileAndUsesModeForNewOnes)
     auto p = dir.write("keep.txt", "x");
     ASSERT_EQ(chmod(p.c_str(), 0640), 0);
     ASSERT_TRUE(writeFileAtomically(p, "y"));
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(stat(p.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 
@@ -46,8 +46,7 @@ TEST(AtomicFile, FailedRenameLeavesTargetAndNoTemporaryBehind)
     EXPECT_FALSE(writeFileAtomically(dir / "target", "new", &err));
     EXPECT_NE(err.find("cannot replace"), std::string::npos);
     EXPECT_EQ(dir.read("target/inside.txt"), "old");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()),
-                            std::filesystem::directory_iterator{}), 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator{}), 1);
 }
 
 TEST(AtomicFile, MissingFolderIsAnErrorNotACrash)

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-void functionOfThisBinary() {}
+void functionOfThisBinary()
+{
+}
 } // namespace
 
 TEST(PlatformRoot, FollowsEnvironmentAndCreatesSubfolders)

@@ -91,9 +91,14 @@ TEST(KeyDerivation, KeyLengthsFollowTheProvider)
     using K = CryptoProviderKind;
     using C = CipherAlgorithm;
     const DeriveCase cases[] = {
-        {K::Base, C::RC4, 16, 5},      {K::Base, C::RC2, 16, 5},  {K::Base, C::DES, 8, 8},
-        {K::Enhanced, C::RC4, 16, 16}, {K::Enhanced, C::RC2, 16, 16}, {K::Enhanced, C::DES, 8, 8},
-        {K::Enhanced, C::TripleDES112, 16, 0}, {K::Enhanced, C::TripleDES, 24, 0},
+        {K::Base, C::RC4, 16, 5},
+        {K::Base, C::RC2, 16, 5},
+        {K::Base, C::DES, 8, 8},
+        {K::Enhanced, C::RC4, 16, 16},
+        {K::Enhanced, C::RC2, 16, 16},
+        {K::Enhanced, C::DES, 8, 8},
+        {K::Enhanced, C::TripleDES112, 16, 0},
+        {K::Enhanced, C::TripleDES, 24, 0},
     };
     std::string sha1;
     ASSERT_TRUE(computeHash(HashAlgorithm::SHA1, "password", sha1));
@@ -168,8 +173,8 @@ TEST(BlockCipherRuns, PadToWholeBlocksAndRoundTrip)
 {
     std::string md5;
     ASSERT_TRUE(computeHash(HashAlgorithm::MD5, "secret", md5));
-    for (CipherAlgorithm cipher : {CipherAlgorithm::RC2, CipherAlgorithm::DES, CipherAlgorithm::TripleDES,
-                                   CipherAlgorithm::TripleDES112}) {
+    for (CipherAlgorithm cipher :
+         {CipherAlgorithm::RC2, CipherAlgorithm::DES, CipherAlgorithm::TripleDES, CipherAlgorithm::TripleDES112}) {
         DerivedKey key;
         ASSERT_TRUE(deriveKey(CryptoProviderKind::Enhanced, cipher, HashAlgorithm::MD5, md5, key));
         for (const std::string plain : {"12345678", "a text of twenty-one"}) {

@@ -10,8 +10,8 @@
 #include <QWidget>
 
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pel::platform::sim {
@@ -27,7 +27,10 @@ const char* PopupPage = R"html(<html><head><title>News</title></head><body>
 // Writes what a browser reports into a shared log.
 class LogSink : public BrowserEventSink {
 public:
-    explicit LogSink(std::vector<std::string>& log) : log_(log) {}
+    explicit LogSink(std::vector<std::string>& log)
+        : log_(log)
+    {
+    }
     std::function<void(BrowserPtr&, bool&)> onNewWindow;
 
     void beforeNavigate2(const BrowserPtr&, std::string& url, std::int32_t&, std::string&, std::string&, std::string&,

@@ -1,7 +1,7 @@
 #include "platform/services/ServiceControl.h"
-#include "platform/services/ServiceDriver.h"
 #include "platform/registry/Registry.h"
 #include "platform/registry/SqliteRegistry.h"
+#include "platform/services/ServiceDriver.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -88,8 +88,8 @@ TEST_F(ServiceControlTest, UnknownServicesAndOtherMachinesAreRefused)
     // A key that a crafted name could reach, were names taken as paths.
     ASSERT_EQ(registry().createKey(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Services\\Messenger\\Sub"),
               RegResult::Ok);
-    ASSERT_EQ(registry().setValue(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Services\\Messenger\\Sub",
-                                  "State", RegValue::dword(4)),
+    ASSERT_EQ(registry().setValue(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Services\\Messenger\\Sub", "State",
+                                  RegValue::dword(4)),
               RegResult::Ok);
     char host[256] = {};
     ASSERT_EQ(gethostname(host, sizeof host - 1), 0);

@@ -1,5 +1,5 @@
-#include "platform/ui/DialogScript.h"
 #include "platform/ui/FileDialog.h"
+#include "platform/ui/DialogScript.h"
 #include "platform/ui/QtDialogService.h"
 #include "platform/ui/tests/ModalHelper.h"
 #include "testing/TempDir.h"
@@ -59,9 +59,9 @@ TEST(ShowFileDialog, ChoiceIsCompletedAsTheDialogWould)
         bool extensionDifferent;
     };
     const Case cases[] = {
-        {"/tmp/site", "/tmp/site.pmc", false},          // default extension added
-        {"/tmp/site.PMC", "/tmp/site.PMC", false},      // compared without regard to case
-        {"/tmp/site.txt", "/tmp/site.txt", true},       // kept, and reported as different
+        {"/tmp/site", "/tmp/site.pmc", false},             // default extension added
+        {"/tmp/site.PMC", "/tmp/site.PMC", false},         // compared without regard to case
+        {"/tmp/site.txt", "/tmp/site.txt", true},          // kept, and reported as different
         {"/tmp/dir.d/site", "/tmp/dir.d/site.pmc", false}, // a dot in a folder is no extension
     };
     for (const Case& c : cases) {

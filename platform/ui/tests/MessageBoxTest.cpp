@@ -1,5 +1,5 @@
-#include "platform/ui/DialogScript.h"
 #include "platform/ui/MessageBox.h"
+#include "platform/ui/DialogScript.h"
 #include "platform/ui/QtDialogService.h"
 #include "platform/ui/tests/ModalHelper.h"
 
@@ -46,10 +46,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         StyleCase{"OkOnly", vbOKOnly, vbOKOnly, 0, {vbOK}, 1},
         StyleCase{"OkCancelCritical", vbOKCancel + vbCritical, vbOKCancel, vbCritical, {vbOK, vbCancel}, 1},
-        StyleCase{"AbortRetryIgnoreDefault3", vbAbortRetryIgnore + vbDefaultButton3, vbAbortRetryIgnore, 0, {vbAbort, vbRetry, vbIgnore}, 3},
-        StyleCase{"YesNoCancelQuestionDefault2", vbYesNoCancel + vbQuestion + vbDefaultButton2, vbYesNoCancel, vbQuestion, {vbYes, vbNo, vbCancel}, 2},
-        StyleCase{"YesNoExclamationDefault2", vbYesNo + vbExclamation + vbDefaultButton2, vbYesNo, vbExclamation, {vbYes, vbNo}, 2},
-        StyleCase{"RetryCancelInformation", vbRetryCancel + vbInformation, vbRetryCancel, vbInformation, {vbRetry, vbCancel}, 1},
+        StyleCase{"AbortRetryIgnoreDefault3",
+                  vbAbortRetryIgnore + vbDefaultButton3,
+                  vbAbortRetryIgnore,
+                  0,
+                  {vbAbort, vbRetry, vbIgnore},
+                  3},
+        StyleCase{"YesNoCancelQuestionDefault2",
+                  vbYesNoCancel + vbQuestion + vbDefaultButton2,
+                  vbYesNoCancel,
+                  vbQuestion,
+                  {vbYes, vbNo, vbCancel},
+                  2},
+        StyleCase{"YesNoExclamationDefault2",
+                  vbYesNo + vbExclamation + vbDefaultButton2,
+                  vbYesNo,
+                  vbExclamation,
+                  {vbYes, vbNo},
+                  2},
+        StyleCase{"RetryCancelInformation",
+                  vbRetryCancel + vbInformation,
+                  vbRetryCancel,
+                  vbInformation,
+                  {vbRetry, vbCancel},
+                  1},
         // A default beyond the last button falls back to the first.
         StyleCase{"DefaultBeyondOkFallsBack", vbOKOnly + vbDefaultButton2, vbOKOnly, 0, {vbOK}, 1},
         StyleCase{"DefaultBeyondYesNoFallsBack", vbYesNo + vbDefaultButton3, vbYesNo, 0, {vbYes, vbNo}, 1}),
