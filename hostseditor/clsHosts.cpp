@@ -414,9 +414,8 @@ bool clsHosts::SaveHostFile(const fs::path& path)
         content = out;
     }
 
-    std::string error;
-    if (!common::replaceFile(path, content, &error)) {
-        error_ = error;
+    if (const Result<void> replaced = common::replaceFile(path, content); !replaced) {
+        error_ = replaced.message();
         return false;
     }
     return true;

@@ -580,9 +580,8 @@ void frmHosts::mnuBlanco_Click()
 
 void frmHosts::mnuNotepad_Click()
 {
-    std::string error;
-    if (!platform::openInTextEditor(hosts_.Path(), &error))
-        platform::MsgBox("The file cannot be opened in a text editor: " + error,
+    if (const auto opened = platform::openInTextEditor(hosts_.Path()); !opened)
+        platform::MsgBox("The file cannot be opened in a text editor: " + opened.message(),
                          platform::vbOKOnly + platform::vbExclamation, kProgramTitle);
 }
 

@@ -37,9 +37,8 @@ fs::path TempDir::write(std::string_view name, std::string_view content) const
 
 std::string TempDir::read(std::string_view name) const
 {
-    std::string content;
-    pel::platform::readWholeFile(path_ / name, content);
-    return content;
+    pel::Result<std::string> content = pel::platform::readWholeFile(path_ / name);
+    return content ? std::move(content).value() : std::string();
 }
 
 ScopedPlatformRoot::ScopedPlatformRoot()

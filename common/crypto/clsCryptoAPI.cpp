@@ -70,10 +70,9 @@ bool mapCipher(int nCipher, CipherAlgorithm& cipher)
 
 std::uint64_t randomNumber()
 {
-    std::string bytes;
     std::uint64_t value = 0;
-    if (randomBytes(sizeof value, bytes))
-        std::memcpy(&value, bytes.data(), sizeof value);
+    if (const Result<std::string> bytes = randomBytes(sizeof value))
+        std::memcpy(&value, bytes->data(), sizeof value);
     else
         value = std::random_device{}() * 0x100000000ULL + std::random_device{}();
     return value;
@@ -229,18 +228,18 @@ std::string clsCryptoAPI::CreateHash(const std::string& sText, int nHash, bool b
         return {};
     std::string data = bWithPassword ? passwordText() + sText : sText;
     SecretGuard guard{data};
-    std::string value;
-    if (!computeHash(hash, data, value))
+    Result<std::string> value = computeHash(hash, data);
+    if (!value)
         return {};
-    return bAsHex ? ConvertStringToHex(value) : value;
+    return bAsHex ? ConvertStringToHex(*value) : std::move(value).value();
 }
 
 std::string clsCryptoAPI::CreateRandom(int lLength) const
 {
-    std::string bytes;
-    if (lLength <= 0 || !randomBytes(static_cast<std::size_t>(lLength), bytes))
+    if (lLength <= 0)
         return {};
-    return bytes;
+    Result<std::string> bytes = randomBytes(static_cast<std::size_t>(lLength));
+    return bytes ? std::move(bytes).value() : std::string();
 }
 
 std::string clsCryptoAPI::CreateSaltValue(int lLength) const
@@ -248,10 +247,10 @@ std::string clsCryptoAPI::CreateSaltValue(int lLength) const
     static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::string salt;
     while (static_cast<int>(salt.size()) < lLength) {
-        std::string bytes;
-        if (!randomBytes(64, bytes))
+        const Result<std::string> bytes = randomBytes(64);
+        if (!bytes)
             return {};
-        for (unsigned char b : bytes) {
+        for (unsigned char b : *bytes) {
             if (b < 248 && static_cast<int>(salt.size()) < lLength) // 248 = 4 * 62: no bias
                 salt += alphabet[b % 62];
         }
@@ -283,9 +282,8 @@ bool clsCryptoAPI::acquireProvider()
 {
     if (providerAcquired_)
         return true;
-    std::uint32_t error = 0;
-    if (!acquireCrypto(&error)) {
-        MsgBox("Error creating DEFAULT key container - " + errorNumber(error), vbOKOnly + vbCritical,
+    if (const Result<void> acquired = acquireCrypto(); !acquired) {
+        MsgBox("Error creating DEFAULT key container - " + errorNumber(acquired.error().code()), vbOKOnly + vbCritical,
                "Cannot access CryptoAPI");
         releaseProvider();
         return false;
@@ -334,28 +332,33 @@ bool clsCryptoAPI::run(bool encrypt, int nHash, int nCipher)
             ~KeyGuard() { key.wipe(); }
         } g4{key};
 
-        std::uint32_t error = 0;
-        if (!computeHash(hash, password, hashValue, &error)) {
+        if (Result<std::string> hashed = computeHash(hash, password); hashed) {
+            hashValue.swap(*hashed);
+        } else {
+            const std::uint32_t error = hashed.error().code();
             const char* step = error == NTE_BAD_ALGID ? " during CryptCreateHash!" : " during CryptHashData!";
             MsgBox("Error: " + errorNumber(error) + step, vbOKOnly + vbExclamation, errorsTitle);
             return false;
         }
-        if (!deriveKey(kind, cipher, hash, hashValue, key, &error)) {
-            MsgBox("Error: " + errorNumber(error) + " during CryptDeriveKey!", vbOKOnly + vbExclamation, errorsTitle);
+        if (const Result<void> derived = deriveKey(kind, cipher, hash, hashValue, key); !derived) {
+            MsgBox("Error: " + errorNumber(derived.error().code()) + " during CryptDeriveKey!",
+                   vbOKOnly + vbExclamation, errorsTitle);
             return false;
         }
         if (encrypt) {
             const std::size_t bufferLength = 2 * data.size();
-            std::size_t required = 0;
-            if (!encryptData(key, data, bufferLength, &required, &error)) {
+            const std::size_t required = encryptedLength(key, data.size());
+            if (const Result<void> sealed = encryptData(key, data, bufferLength); !sealed) {
+                const std::uint32_t error = sealed.error().code();
                 const std::size_t shown = error == ERROR_MORE_DATA ? required : bufferLength;
                 MsgBox("Bytes required:" + std::to_string(shown) + kCrLf + kCrLf + "Error: " + errorNumber(error)
                            + " during CryptEncrypt!",
                        vbOKOnly + vbExclamation, errorsTitle);
                 return false;
             }
-        } else if (!decryptData(key, data, &error)) {
-            MsgBox("Error " + errorNumber(error) + " during CryptDecrypt!", vbOKOnly + vbExclamation, errorsTitle);
+        } else if (const Result<void> opened = decryptData(key, data); !opened) {
+            MsgBox("Error " + errorNumber(opened.error().code()) + " during CryptDecrypt!", vbOKOnly + vbExclamation,
+                   errorsTitle);
             return false;
         }
         output_.assign(data.begin(), data.end());
@@ -403,9 +406,13 @@ std::string clsCryptoAPI::runString(bool encrypt, const std::string& sText, cons
 
 bool clsCryptoAPI::CryptFile(const std::string& sSourcePath, const std::string& sDestPath)
 {
+    Result<std::string> read = readWholeFile(sSourcePath);
+    if (!read)
+        return false;
     std::string content;
     SecretGuard guard{content};
-    if (!readWholeFile(sSourcePath, content) || content.empty())
+    content.swap(*read);
+    if (content.empty())
         return false;
 
     BaseProviderScope base(enhancedProvider_);
@@ -416,14 +423,15 @@ bool clsCryptoAPI::CryptFile(const std::string& sSourcePath, const std::string& 
         return false;
 
     const std::string sealed(output_.begin(), output_.end()); // cipher text and one byte 0
-    return writeFileAtomically(sDestPath, sealed, nullptr, 0600, ExistingMode::Replace);
+    return writeFileAtomically(sDestPath, sealed, 0600, ExistingMode::Replace).ok();
 }
 
 std::string clsCryptoAPI::DeCryptFile(const std::string& sPath)
 {
-    std::string content;
-    if (!readWholeFile(sPath, content) || content.empty())
+    const Result<std::string> read = readWholeFile(sPath);
+    if (!read || read->empty())
         return {};
+    const std::string& content = *read;
 
     BaseProviderScope base(enhancedProvider_);
     Password(StringToByteArray(FilePassPhrase()));

@@ -158,9 +158,12 @@ private:
 std::string readProfileString(const std::string& section, const std::string& entry, const std::string& defaultValue,
                               const fs::path& file, std::size_t maxBytes)
 {
-    std::string content;
-    if (section.empty() || entry.empty() || !platform::readWholeFile(file, content))
+    if (section.empty() || entry.empty())
         return cutAtCharBoundary(defaultValue, maxBytes);
+    const Result<std::string> read = platform::readWholeFile(file);
+    if (!read)
+        return cutAtCharBoundary(defaultValue, maxBytes);
+    const std::string& content = *read;
     const std::vector<Line> lines = splitLines(content);
     const Lookup where = find(lines, trim(section), trim(entry));
     if (!where.entry)
@@ -187,8 +190,12 @@ bool writeProfileString(const std::string& section, const std::string& entry, co
     std::string content;
     if (fs::exists(file, ec)) {
         // A read-only file stays as it is, although the folder would let us replace it.
-        if (::access(file.c_str(), W_OK) != 0 || !platform::readWholeFile(file, content))
+        if (::access(file.c_str(), W_OK) != 0)
             return false;
+        Result<std::string> read = platform::readWholeFile(file);
+        if (!read)
+            return false;
+        content = std::move(read).value();
     }
     const std::vector<Line> lines = splitLines(content);
     std::string eol = "\r\n";
@@ -239,7 +246,7 @@ bool writeProfileString(const std::string& section, const std::string& entry, co
             out += eol;
         out += "[" + std::string(sectionName) + "]" + eol + std::string(entryName) + "=" + value + eol;
     }
-    return replaceFile(file, out, nullptr, newFileMode);
+    return replaceFile(file, out, newFileMode).ok();
 }
 
 } // namespace pel::common

@@ -86,9 +86,9 @@ fs::path replacementTarget(const fs::path& path)
     return path;
 }
 
-bool replaceFile(const fs::path& path, std::string_view content, std::string* error, unsigned newFileMode)
+Result<void> replaceFile(const fs::path& path, std::string_view content, unsigned newFileMode)
 {
-    return platform::writeFileAtomically(replacementTarget(path), content, error, newFileMode);
+    return platform::writeFileAtomically(replacementTarget(path), content, newFileMode);
 }
 
 } // namespace pel::common

@@ -2,6 +2,8 @@
 
 // Helpers shared by the text-file and settings classes.
 
+#include "platform/core/Result.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -24,8 +26,8 @@ std::filesystem::path replacementTarget(const std::filesystem::path& path);
 
 // Replaces the file at `path` with `content` atomically (see platform/core/AtomicFile.h).
 // When `path` is a symbolic link, the file it points to is replaced and the link
-// stays. A new file gets `newFileMode`.
-bool replaceFile(const std::filesystem::path& path, std::string_view content, std::string* error,
-                 unsigned newFileMode = 0644);
+// stays. A new file gets `newFileMode`. An Error with a readable reason when the
+// file cannot be replaced; the old file is then left as it was.
+Result<void> replaceFile(const std::filesystem::path& path, std::string_view content, unsigned newFileMode = 0644);
 
 } // namespace pel::common

@@ -69,14 +69,13 @@ bool clsTExtFileWrite::CloseTextFile()
 {
     if (fileNumber_ == 0)
         return fail("Bad file name or number: no file is open");
-    std::string reason;
-    bool ok = replaceFile(openPath_, content_, &reason, newFileMode_);
+    const Result<void> replaced = replaceFile(openPath_, content_, newFileMode_);
     releaseFileNumber(fileNumber_);
     fileNumber_ = 0;
     openPath_.clear();
     content_.clear();
     content_.shrink_to_fit();
-    return ok ? true : fail(reason);
+    return replaced ? true : fail(replaced.message());
 }
 
 bool clsTExtFileWrite::WriteLine(const std::string& sText)

@@ -344,9 +344,9 @@ TEST_F(EditorFixture, OpenWithTextEditorPassesThePathAlone)
 {
     const fs::path file = dir.write("hosts; touch pwned", "127.0.0.1 localhost\n");
     std::vector<fs::path> opened;
-    pel::platform::setTextEditorLauncher([&](const fs::path& path, std::string*) {
+    pel::platform::setTextEditorLauncher([&](const fs::path& path) -> pel::Result<void> {
         opened.push_back(path);
-        return true;
+        return {};
     });
     frmHosts window;
     DialogScript script;

@@ -15,16 +15,15 @@ namespace pel::platform {
 
 namespace {
 
-void setError(std::string* error, const std::string& what, int err)
+Error systemError(const std::string& what, int err)
 {
-    if (error)
-        *error = what + ": " + std::strerror(err);
+    return Error{what + ": " + std::strerror(err)};
 }
 
 } // namespace
 
-bool writeFileAtomically(const fs::path& path, std::string_view content, std::string* error, unsigned newFileMode,
-                         ExistingMode existing)
+Result<void> writeFileAtomically(const fs::path& path, std::string_view content, unsigned newFileMode,
+                                 ExistingMode existing)
 {
     fs::path dir = path.parent_path();
     if (dir.empty())
@@ -37,16 +36,13 @@ bool writeFileAtomically(const fs::path& path, std::string_view content, std::st
 
     std::string tmpl = (dir / ("." + path.filename().string() + ".XXXXXX")).string();
     int fd = ::mkstemp(tmpl.data());
-    if (fd < 0) {
-        setError(error, "cannot create a temporary file in " + dir.string(), errno);
-        return false;
-    }
+    if (fd < 0)
+        return systemError("cannot create a temporary file in " + dir.string(), errno);
     auto fail = [&](const std::string& what) {
         int err = errno;
         ::close(fd);
         ::unlink(tmpl.c_str());
-        setError(error, what, err);
-        return false;
+        return systemError(what, err);
     };
 
     const char* p = content.data();
@@ -65,36 +61,28 @@ bool writeFileAtomically(const fs::path& path, std::string_view content, std::st
         return fail("cannot set the permissions of " + path.string());
     if (::fsync(fd) != 0)
         return fail("cannot flush " + path.string());
-    if (::close(fd) != 0) {
+    auto failClosed = [&](const std::string& what) {
         int err = errno;
         ::unlink(tmpl.c_str());
-        setError(error, "cannot close " + path.string(), err);
-        return false;
-    }
-    if (::rename(tmpl.c_str(), path.c_str()) != 0) {
-        int err = errno;
-        ::unlink(tmpl.c_str());
-        setError(error, "cannot replace " + path.string(), err);
-        return false;
-    }
-    return true;
+        return systemError(what, err);
+    };
+    if (::close(fd) != 0)
+        return failClosed("cannot close " + path.string());
+    if (::rename(tmpl.c_str(), path.c_str()) != 0)
+        return failClosed("cannot replace " + path.string());
+    return {};
 }
 
-bool readWholeFile(const fs::path& path, std::string& content, std::string* error)
+Result<std::string> readWholeFile(const fs::path& path)
 {
     std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        setError(error, "cannot open " + path.string(), errno);
-        return false;
-    }
+    if (!in)
+        return systemError("cannot open " + path.string(), errno);
     std::ostringstream ss;
     ss << in.rdbuf();
-    if (in.bad()) {
-        setError(error, "cannot read " + path.string(), errno);
-        return false;
-    }
-    content = std::move(ss).str();
-    return true;
+    if (in.bad())
+        return systemError("cannot read " + path.string(), errno);
+    return std::move(ss).str();
 }
 
 } // namespace pel::platform

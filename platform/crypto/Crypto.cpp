@@ -15,10 +15,24 @@
 namespace pel::platform {
 namespace {
 
-void setError(std::uint32_t* error, std::uint32_t value)
+// An Error carrying `code`, with its meaning in words.
+Error cryptoError(std::uint32_t code)
 {
-    if (error)
-        *error = value;
+    static const struct {
+        std::uint32_t code;
+        const char* text;
+    } kTexts[] = {
+        {ERROR_MORE_DATA, "the output buffer is too small"},
+        {NTE_BAD_LEN, "the data has a wrong length"},
+        {NTE_BAD_DATA, "the data is bad"},
+        {NTE_BAD_ALGID, "the algorithm is not offered"},
+        {NTE_PROVIDER_DLL_FAIL, "the crypto library cannot be used"},
+        {NTE_FAIL, "internal failure of the crypto library"},
+    };
+    for (const auto& t : kTexts)
+        if (t.code == code)
+            return Error{t.text, code};
+    return Error{"crypto error", code};
 }
 
 // A library context of our own, with the default and legacy providers loaded, so
@@ -88,17 +102,15 @@ struct CipherDeleter {
 };
 
 // Runs the cipher over `data` as one final piece.
-bool runCipher(const DerivedKey& key, bool encrypt, const std::string& data, std::string& out, std::uint32_t* error)
+Result<void> runCipher(const DerivedKey& key, bool encrypt, const std::string& data, std::string& out)
 {
-    if (!acquireCrypto(error))
-        return false;
+    if (Result<void> ready = acquireCrypto(); !ready)
+        return ready;
     std::unique_ptr<EVP_CIPHER, CipherDeleter> cipher(
         EVP_CIPHER_fetch(library().context, cipherName(key.cipher), nullptr));
     std::unique_ptr<EVP_CIPHER_CTX, CipherDeleter> ctx(EVP_CIPHER_CTX_new());
-    if (!cipher || !ctx) {
-        setError(error, NTE_BAD_ALGID);
-        return false;
-    }
+    if (!cipher || !ctx)
+        return cryptoError(NTE_BAD_ALGID);
     const int enc = encrypt ? 1 : 0;
     const unsigned char zeroIv[EVP_MAX_IV_LENGTH] = {};
     std::size_t keyLen = key.key.size();
@@ -113,10 +125,8 @@ bool runCipher(const DerivedKey& key, bool encrypt, const std::string& data, std
     if (!EVP_CipherInit_ex2(ctx.get(), cipher.get(), nullptr, nullptr, enc, nullptr)
         || !EVP_CIPHER_CTX_set_params(ctx.get(), params)
         || !EVP_CipherInit_ex2(ctx.get(), nullptr, reinterpret_cast<const unsigned char*>(key.key.data()), zeroIv, enc,
-                               nullptr)) {
-        setError(error, NTE_FAIL);
-        return false;
-    }
+                               nullptr))
+        return cryptoError(NTE_FAIL);
     const int block = EVP_CIPHER_CTX_get_block_size(ctx.get());
     out.assign(data.size() + static_cast<std::size_t>(block) + 1, '\0');
     int written = 0;
@@ -127,11 +137,10 @@ bool runCipher(const DerivedKey& key, bool encrypt, const std::string& data, std
         || !EVP_CipherFinal_ex(ctx.get(), dst + written, &last)) {
         wipeSecret(out);
         out.clear();
-        setError(error, NTE_BAD_DATA);
-        return false;
+        return cryptoError(NTE_BAD_DATA);
     }
     out.resize(static_cast<std::size_t>(written + last));
-    return true;
+    return {};
 }
 
 bool isBlockCipher(CipherAlgorithm cipher)
@@ -142,6 +151,34 @@ bool isBlockCipher(CipherAlgorithm cipher)
 bool isTripleDes(CipherAlgorithm cipher)
 {
     return cipher == CipherAlgorithm::TripleDES || cipher == CipherAlgorithm::TripleDES112;
+}
+
+// Each of two 64-byte buffers (0x36 and 0x5C) is XORed with the hash value and
+// hashed again; the two results, joined, give the key bytes of triple DES.
+Result<std::string> tripleDesKeyMaterial(HashAlgorithm hash, std::string_view hashValue)
+{
+    std::string first(64, '\x36');
+    std::string second(64, '\x5C');
+    for (std::size_t i = 0; i < hashValue.size() && i < 64; ++i) {
+        first[i] = static_cast<char>(first[i] ^ hashValue[i]);
+        second[i] = static_cast<char>(second[i] ^ hashValue[i]);
+    }
+    Result<std::string> h1 = computeHash(hash, first);
+    wipeSecret(first);
+    if (!h1) {
+        wipeSecret(second);
+        return h1;
+    }
+    Result<std::string> h2 = computeHash(hash, second);
+    wipeSecret(second);
+    if (!h2) {
+        wipeSecret(*h1);
+        return h2;
+    }
+    std::string joined = *h1 + *h2;
+    wipeSecret(*h1);
+    wipeSecret(*h2);
+    return joined;
 }
 
 } // namespace
@@ -156,37 +193,29 @@ bool providerSupports(CryptoProviderKind kind, CipherAlgorithm cipher)
     return kind == CryptoProviderKind::Enhanced || !isTripleDes(cipher);
 }
 
-bool acquireCrypto(std::uint32_t* error)
+Result<void> acquireCrypto()
 {
-    if (!library().ready) {
-        setError(error, NTE_PROVIDER_DLL_FAIL);
-        return false;
-    }
-    return true;
+    if (!library().ready)
+        return cryptoError(NTE_PROVIDER_DLL_FAIL);
+    return {};
 }
 
-bool computeHash(HashAlgorithm algorithm, std::string_view data, std::string& value, std::uint32_t* error)
+Result<std::string> computeHash(HashAlgorithm algorithm, std::string_view data)
 {
-    if (algorithm == HashAlgorithm::MD2) {
-        value = detail::md2(data);
-        return true;
-    }
-    if (!acquireCrypto(error))
-        return false;
+    if (algorithm == HashAlgorithm::MD2)
+        return detail::md2(data);
+    if (Result<void> ready = acquireCrypto(); !ready)
+        return ready.error();
     std::unique_ptr<EVP_MD, CipherDeleter> md(EVP_MD_fetch(library().context, digestName(algorithm), nullptr));
-    if (!md) {
-        setError(error, NTE_BAD_ALGID);
-        return false;
-    }
+    if (!md)
+        return cryptoError(NTE_BAD_ALGID);
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    if (!EVP_Digest(data.data(), data.size(), digest, &length, md.get(), nullptr)) {
-        setError(error, NTE_FAIL);
-        return false;
-    }
-    value.assign(reinterpret_cast<const char*>(digest), length);
+    if (!EVP_Digest(data.data(), data.size(), digest, &length, md.get(), nullptr))
+        return cryptoError(NTE_FAIL);
+    std::string value(reinterpret_cast<const char*>(digest), length);
     OPENSSL_cleanse(digest, sizeof digest);
-    return true;
+    return value;
 }
 
 void DerivedKey::wipe()
@@ -195,93 +224,72 @@ void DerivedKey::wipe()
     key.clear();
 }
 
-bool deriveKey(CryptoProviderKind kind, CipherAlgorithm cipher, HashAlgorithm hash, std::string_view hashValue,
-               DerivedKey& key, std::uint32_t* error)
+Result<void> deriveKey(CryptoProviderKind kind, CipherAlgorithm cipher, HashAlgorithm hash, std::string_view hashValue,
+                       DerivedKey& key)
 {
     key.wipe();
-    if (!providerSupports(kind, cipher)) {
-        setError(error, NTE_BAD_ALGID);
-        return false;
-    }
+    if (!providerSupports(kind, cipher))
+        return cryptoError(NTE_BAD_ALGID);
     key.cipher = cipher;
     const std::size_t length = keyLength(kind, cipher);
     if (isTripleDes(cipher)) {
-        // Each of two 64-byte buffers (0x36 and 0x5C) is XORed with the hash value
-        // and hashed again; the two results, joined, give the key bytes.
-        std::string first(64, '\x36');
-        std::string second(64, '\x5C');
-        for (std::size_t i = 0; i < hashValue.size() && i < 64; ++i) {
-            first[i] = static_cast<char>(first[i] ^ hashValue[i]);
-            second[i] = static_cast<char>(second[i] ^ hashValue[i]);
-        }
-        std::string h1, h2;
-        const bool ok = computeHash(hash, first, h1, error) && computeHash(hash, second, h2, error);
-        wipeSecret(first);
-        wipeSecret(second);
-        if (!ok)
-            return false;
-        key.key = (h1 + h2).substr(0, length);
-        wipeSecret(h1);
-        wipeSecret(h2);
+        Result<std::string> material = tripleDesKeyMaterial(hash, hashValue);
+        if (!material)
+            return material.error();
+        key.key = material->substr(0, length);
+        wipeSecret(*material);
     } else {
         key.key = std::string(hashValue.substr(0, length));
     }
     if (key.key.size() < length) {
         key.wipe();
-        setError(error, NTE_BAD_LEN);
-        return false;
+        return cryptoError(NTE_BAD_LEN);
     }
     if (length == 5)
         key.key.append(11, '\0'); // the salt of a 40-bit key
     // RC2 expands its key table with the key's own length, salt left out: 40 bits
     // for the Base provider, 128 for the Enhanced one.
     key.effectiveBits = static_cast<int>(length * 8);
-    return true;
+    return {};
 }
 
-bool encryptData(const DerivedKey& key, std::string& data, std::size_t bufferLength, std::size_t* required,
-                 std::uint32_t* error)
+std::size_t encryptedLength(const DerivedKey& key, std::size_t plainLength)
 {
-    const std::size_t needed = isBlockCipher(key.cipher) ? (data.size() / 8 + 1) * 8 : data.size();
-    if (required)
-        *required = needed;
-    if (needed > bufferLength) {
-        setError(error, ERROR_MORE_DATA);
-        return false;
-    }
+    return isBlockCipher(key.cipher) ? (plainLength / 8 + 1) * 8 : plainLength;
+}
+
+Result<void> encryptData(const DerivedKey& key, std::string& data, std::size_t bufferLength)
+{
+    if (encryptedLength(key, data.size()) > bufferLength)
+        return cryptoError(ERROR_MORE_DATA);
     std::string out;
-    if (!runCipher(key, true, data, out, error))
-        return false;
+    if (Result<void> ran = runCipher(key, true, data, out); !ran)
+        return ran;
     wipeSecret(data);
     data.swap(out);
-    return true;
+    return {};
 }
 
-bool decryptData(const DerivedKey& key, std::string& data, std::uint32_t* error)
+Result<void> decryptData(const DerivedKey& key, std::string& data)
 {
-    if (isBlockCipher(key.cipher) && data.size() % 8 != 0) {
-        setError(error, NTE_BAD_LEN);
-        return false;
-    }
+    if (isBlockCipher(key.cipher) && data.size() % 8 != 0)
+        return cryptoError(NTE_BAD_LEN);
     std::string out;
-    if (!runCipher(key, false, data, out, error))
-        return false;
+    if (Result<void> ran = runCipher(key, false, data, out); !ran)
+        return ran;
     data.swap(out);
-    return true;
+    return {};
 }
 
-bool randomBytes(std::size_t count, std::string& bytes, std::uint32_t* error)
+Result<std::string> randomBytes(std::size_t count)
 {
-    bytes.assign(count, '\0');
+    std::string bytes(count, '\0');
     if (count == 0)
-        return true;
-    if (!acquireCrypto(error)
-        || RAND_bytes_ex(library().context, reinterpret_cast<unsigned char*>(bytes.data()), count, 0) != 1) {
-        setError(error, NTE_FAIL);
-        bytes.clear();
-        return false;
-    }
-    return true;
+        return bytes;
+    if (!acquireCrypto()
+        || RAND_bytes_ex(library().context, reinterpret_cast<unsigned char*>(bytes.data()), count, 0) != 1)
+        return cryptoError(NTE_FAIL);
+    return bytes;
 }
 
 void wipeSecret(std::string& secret)

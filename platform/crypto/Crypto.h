@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Result.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -7,7 +9,8 @@
 
 namespace pel::platform {
 
-// Error numbers, as the classic crypto interface reports them.
+// Error numbers, as the classic crypto interface reports them. A failed call
+// returns an Error whose code() is one of them and whose message() says it in words.
 constexpr std::uint32_t ERROR_MORE_DATA = 234;              // output buffer too small
 constexpr std::uint32_t NTE_BAD_LEN = 0x80090004;           // cipher text of a wrong length
 constexpr std::uint32_t NTE_BAD_DATA = 0x80090005;          // bad padding
@@ -31,11 +34,11 @@ std::size_t hashLength(HashAlgorithm algorithm);
 bool providerSupports(CryptoProviderKind kind, CipherAlgorithm cipher);
 
 // Makes sure the algorithms can be used (libcrypto with its legacy provider for
-// RC4, RC2, DES and MD4). False with an error number when they cannot.
-bool acquireCrypto(std::uint32_t* error = nullptr);
+// RC4, RC2, DES and MD4). An Error when they cannot.
+Result<void> acquireCrypto();
 
-// The hash value of `data`.
-bool computeHash(HashAlgorithm algorithm, std::string_view data, std::string& value, std::uint32_t* error = nullptr);
+// The hash value of `data`. The caller wipes it when it is a secret.
+Result<std::string> computeHash(HashAlgorithm algorithm, std::string_view data);
 
 // A session key derived from a hash value.
 struct DerivedKey {
@@ -50,20 +53,27 @@ struct DerivedKey {
 // key (RC4 and RC2 of the Base provider) is followed by 11 zero bytes of salt, so
 // the cipher runs with 16 bytes. Triple DES keys, being longer than the hash, are
 // taken from the ipad/opad expansion of the value.
-bool deriveKey(CryptoProviderKind kind, CipherAlgorithm cipher, HashAlgorithm hash, std::string_view hashValue,
-               DerivedKey& key, std::uint32_t* error = nullptr);
+// The key is written into the caller's `key` (wiped first, and left wiped on an
+// Error) rather than returned, so that its bytes live in one place the caller
+// wipes and no moved-from copy is left behind.
+Result<void> deriveKey(CryptoProviderKind kind, CipherAlgorithm cipher, HashAlgorithm hash, std::string_view hashValue,
+                       DerivedKey& key);
+
+// The length of `plainLength` bytes once encrypted with `key`'s cipher: block
+// ciphers pad to a whole number of blocks, with at least one byte of padding.
+std::size_t encryptedLength(const DerivedKey& key, std::size_t plainLength);
 
 // Encrypts `data` in place as one final piece. A block cipher pads it to a whole
-// number of blocks; when the result would not fit in `bufferLength` bytes the call
-// fails with ERROR_MORE_DATA, leaves `data` unchanged and sets `required`.
-bool encryptData(const DerivedKey& key, std::string& data, std::size_t bufferLength, std::size_t* required = nullptr,
-                 std::uint32_t* error = nullptr);
+// number of blocks; when the result would not fit in `bufferLength` bytes
+// (encryptedLength() says how many it needs) the call fails with
+// ERROR_MORE_DATA and leaves `data` unchanged.
+Result<void> encryptData(const DerivedKey& key, std::string& data, std::size_t bufferLength);
 
 // Decrypts `data` in place as one final piece and removes a block cipher's padding.
-bool decryptData(const DerivedKey& key, std::string& data, std::uint32_t* error = nullptr);
+Result<void> decryptData(const DerivedKey& key, std::string& data);
 
 // `count` random bytes from the system's generator.
-bool randomBytes(std::size_t count, std::string& bytes, std::uint32_t* error = nullptr);
+Result<std::string> randomBytes(std::size_t count);
 
 // Overwrites a secret before its memory is given back.
 void wipeSecret(std::string& secret);

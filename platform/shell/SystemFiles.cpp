@@ -18,21 +18,15 @@ std::mutex g_lock;
 fs::path g_hostsOverride;
 TextEditorLauncher g_launcher;
 
-bool startDesktopEditor(const fs::path& file, std::string* error)
+Result<void> startDesktopEditor(const fs::path& file)
 {
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (opener.isEmpty()) {
-        if (error)
-            *error = "no desktop opener (xdg-open) is installed";
-        return false;
-    }
+    if (opener.isEmpty())
+        return Error{"no desktop opener (xdg-open) is installed"};
     const QStringList args{QString::fromStdString(file.string())};
-    if (!QProcess::startDetached(opener, args)) {
-        if (error)
-            *error = "cannot start " + opener.toStdString();
-        return false;
-    }
-    return true;
+    if (!QProcess::startDetached(opener, args))
+        return Error{"cannot start " + opener.toStdString()};
+    return {};
 }
 
 } // namespace
@@ -55,7 +49,7 @@ void setHostsFilePath(const fs::path& path)
     g_hostsOverride = path;
 }
 
-bool openInTextEditor(const fs::path& file, std::string* error)
+Result<void> openInTextEditor(const fs::path& file)
 {
     TextEditorLauncher launcher;
     {
@@ -63,8 +57,8 @@ bool openInTextEditor(const fs::path& file, std::string* error)
         launcher = g_launcher;
     }
     if (launcher)
-        return launcher(file, error);
-    return startDesktopEditor(file, error);
+        return launcher(file);
+    return startDesktopEditor(file);
 }
 
 void setTextEditorLauncher(TextEditorLauncher launcher)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/core/Result.h"
+
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,13 +17,13 @@ std::filesystem::path hostsFilePath();
 void setHostsFilePath(const std::filesystem::path& path);
 
 // Opens `file` in the desktop's text editor, without waiting. The editor is
-// started with an argument vector (never through a shell). False with a reason
-// in `error` when it cannot be started.
-bool openInTextEditor(const std::filesystem::path& file, std::string* error = nullptr);
+// started with an argument vector (never through a shell). An Error with a
+// reason when it cannot be started.
+Result<void> openInTextEditor(const std::filesystem::path& file);
 
 // Replaces how openInTextEditor() starts the editor (tests record the call
 // instead); an empty function restores the desktop's editor.
-using TextEditorLauncher = std::function<bool(const std::filesystem::path&, std::string*)>;
+using TextEditorLauncher = std::function<Result<void>(const std::filesystem::path&)>;
 void setTextEditorLauncher(TextEditorLauncher launcher);
 
 } // namespace pel::platform

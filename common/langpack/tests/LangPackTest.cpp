@@ -241,9 +241,9 @@ TEST_F(LangPackTest, HandedOverTextsAreCopied)
 // The pack that ships with the suite loads in every deliverable that reads packs.
 TEST_F(LangPackTest, ShippedDefaultPackIsAcceptedEverywhere)
 {
-    std::string content;
-    ASSERT_TRUE(pel::platform::readWholeFile(PEL_SHIPPED_DEFAULT_PACK, content));
-    writePack("[US] English", content);
+    const auto content = pel::platform::readWholeFile(PEL_SHIPPED_DEFAULT_PACK);
+    ASSERT_TRUE(content) << content.message();
+    writePack("[US] English", *content);
     for (LangPackOwner owner : {LangPackOwner::MainProgram, LangPackOwner::HostsEditor, LangPackOwner::Launcher}) {
         clsLangPack pack(owner);
         EXPECT_TRUE(pack.ReadLangPack("[US] English"));

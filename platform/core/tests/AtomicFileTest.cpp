@@ -27,12 +27,12 @@ TEST(AtomicFile, KeepsPermissionsOfExistingFileAndUsesModeForNewOnes)
     EXPECT_EQ(st.st_mode & 0777, 0640u);
 
     auto secret = dir / "secret.bin";
-    ASSERT_TRUE(writeFileAtomically(secret, "s", nullptr, 0600));
+    ASSERT_TRUE(writeFileAtomically(secret, "s", 0600));
     ASSERT_EQ(stat(secret.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 
     // Asked to, an existing readable file gets the new file's bits as well.
-    ASSERT_TRUE(writeFileAtomically(p, "z", nullptr, 0600, pel::platform::ExistingMode::Replace));
+    ASSERT_TRUE(writeFileAtomically(p, "z", 0600, pel::platform::ExistingMode::Replace));
     ASSERT_EQ(stat(p.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
@@ -42,9 +42,9 @@ TEST(AtomicFile, FailedRenameLeavesTargetAndNoTemporaryBehind)
     // A folder in the way makes the final rename fail after the data was written.
     pel::test::TempDir dir;
     dir.write("target/inside.txt", "old");
-    std::string err;
-    EXPECT_FALSE(writeFileAtomically(dir / "target", "new", &err));
-    EXPECT_NE(err.find("cannot replace"), std::string::npos);
+    const auto written = writeFileAtomically(dir / "target", "new");
+    EXPECT_FALSE(written);
+    EXPECT_NE(written.message().find("cannot replace"), std::string::npos);
     EXPECT_EQ(dir.read("target/inside.txt"), "old");
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator{}), 1);
 }
@@ -52,9 +52,10 @@ TEST(AtomicFile, FailedRenameLeavesTargetAndNoTemporaryBehind)
 TEST(AtomicFile, MissingFolderIsAnErrorNotACrash)
 {
     pel::test::TempDir dir;
-    std::string err;
-    EXPECT_FALSE(writeFileAtomically(dir / "no" / "such" / "file", "x", &err));
-    EXPECT_NE(err.find("temporary"), std::string::npos);
-    std::string content;
-    EXPECT_FALSE(readWholeFile(dir / "missing", content, &err));
+    const auto written = writeFileAtomically(dir / "no" / "such" / "file", "x");
+    EXPECT_FALSE(written);
+    EXPECT_NE(written.message().find("temporary"), std::string::npos);
+    const auto read = readWholeFile(dir / "missing");
+    EXPECT_FALSE(read);
+    EXPECT_NE(read.message().find("cannot open"), std::string::npos);
 }

@@ -46,28 +46,28 @@ TEST(HashAlgorithms, KnownAnswers)
         {HashAlgorithm::SHA1, "abc", "a9993e364706816aba3e25717850c26c9cd0d89d"},
     };
     for (const HashCase& c : cases) {
-        std::string value;
-        ASSERT_TRUE(computeHash(c.algorithm, c.input, value)) << c.input;
-        EXPECT_EQ(hex(value), c.expected) << "input \"" << c.input << "\"";
-        EXPECT_EQ(value.size(), hashLength(c.algorithm));
+        const auto value = computeHash(c.algorithm, c.input);
+        ASSERT_TRUE(value) << c.input;
+        EXPECT_EQ(hex(*value), c.expected) << "input \"" << c.input << "\"";
+        EXPECT_EQ(value->size(), hashLength(c.algorithm));
     }
 }
 
 DerivedKey fileKey(const std::string& passPhrase)
 {
-    std::string md5;
-    EXPECT_TRUE(computeHash(HashAlgorithm::MD5, passPhrase, md5));
+    const auto md5 = computeHash(HashAlgorithm::MD5, passPhrase);
+    EXPECT_TRUE(md5);
     DerivedKey key;
-    EXPECT_TRUE(deriveKey(CryptoProviderKind::Base, CipherAlgorithm::RC4, HashAlgorithm::MD5, md5, key));
+    EXPECT_TRUE(md5 && deriveKey(CryptoProviderKind::Base, CipherAlgorithm::RC4, HashAlgorithm::MD5, *md5, key));
     return key;
 }
 
 TEST(Rc4FileKey, FortyBitKeyOfThePassPhraseGivesTheKnownCipherText)
 {
     const DerivedKey key = fileKey("qz8wpl3vx0cn,ur5yb7ea");
-    std::string md5;
-    ASSERT_TRUE(computeHash(HashAlgorithm::MD5, "qz8wpl3vx0cn,ur5yb7ea", md5));
-    EXPECT_EQ(key.key, md5.substr(0, 5) + std::string(11, '\0'));
+    const auto md5 = computeHash(HashAlgorithm::MD5, "qz8wpl3vx0cn,ur5yb7ea");
+    ASSERT_TRUE(md5);
+    EXPECT_EQ(key.key, md5->substr(0, 5) + std::string(11, '\0'));
 
     const std::string plain = "The quick brown fox jumps over the lazy dog";
     std::string data = plain;
@@ -100,8 +100,9 @@ TEST(KeyDerivation, KeyLengthsFollowTheProvider)
         {K::Enhanced, C::TripleDES112, 16, 0},
         {K::Enhanced, C::TripleDES, 24, 0},
     };
-    std::string sha1;
-    ASSERT_TRUE(computeHash(HashAlgorithm::SHA1, "password", sha1));
+    const auto hashed = computeHash(HashAlgorithm::SHA1, "password");
+    ASSERT_TRUE(hashed);
+    const std::string& sha1 = *hashed;
     for (const DeriveCase& c : cases) {
         DerivedKey key;
         ASSERT_TRUE(deriveKey(c.kind, c.cipher, HashAlgorithm::SHA1, sha1, key));
@@ -123,9 +124,10 @@ TEST(KeyDerivation, BaseProviderRefusesTripleDes)
     std::string md5(16, 'x');
     for (CipherAlgorithm cipher : {CipherAlgorithm::TripleDES, CipherAlgorithm::TripleDES112}) {
         DerivedKey key;
-        std::uint32_t error = 0;
-        EXPECT_FALSE(deriveKey(CryptoProviderKind::Base, cipher, HashAlgorithm::MD5, md5, key, &error));
-        EXPECT_EQ(error, NTE_BAD_ALGID);
+        const auto derived = deriveKey(CryptoProviderKind::Base, cipher, HashAlgorithm::MD5, md5, key);
+        ASSERT_FALSE(derived);
+        EXPECT_EQ(derived.error().code(), NTE_BAD_ALGID);
+        EXPECT_FALSE(derived.message().empty());
     }
 }
 
@@ -171,12 +173,12 @@ TEST(BlockCipherRuns, KnownAnswersOfTheCiphers)
 
 TEST(BlockCipherRuns, PadToWholeBlocksAndRoundTrip)
 {
-    std::string md5;
-    ASSERT_TRUE(computeHash(HashAlgorithm::MD5, "secret", md5));
+    const auto md5 = computeHash(HashAlgorithm::MD5, "secret");
+    ASSERT_TRUE(md5);
     for (CipherAlgorithm cipher :
          {CipherAlgorithm::RC2, CipherAlgorithm::DES, CipherAlgorithm::TripleDES, CipherAlgorithm::TripleDES112}) {
         DerivedKey key;
-        ASSERT_TRUE(deriveKey(CryptoProviderKind::Enhanced, cipher, HashAlgorithm::MD5, md5, key));
+        ASSERT_TRUE(deriveKey(CryptoProviderKind::Enhanced, cipher, HashAlgorithm::MD5, *md5, key));
         for (const std::string plain : {"12345678", "a text of twenty-one"}) {
             std::string data = plain;
             ASSERT_TRUE(encryptData(key, data, 2 * data.size())) << static_cast<int>(cipher);
@@ -190,42 +192,44 @@ TEST(BlockCipherRuns, PadToWholeBlocksAndRoundTrip)
 
 TEST(BlockCipherRuns, ErrorsAreReported)
 {
-    std::string md5;
-    ASSERT_TRUE(computeHash(HashAlgorithm::MD5, "secret", md5));
+    const auto md5 = computeHash(HashAlgorithm::MD5, "secret");
+    ASSERT_TRUE(md5);
     DerivedKey key;
-    ASSERT_TRUE(deriveKey(CryptoProviderKind::Base, CipherAlgorithm::DES, HashAlgorithm::MD5, md5, key));
+    ASSERT_TRUE(deriveKey(CryptoProviderKind::Base, CipherAlgorithm::DES, HashAlgorithm::MD5, *md5, key));
 
     // Four bytes pad to eight, more than a buffer of twice the data.
     std::string shortText = "abcd";
-    std::size_t required = 0;
-    std::uint32_t error = 0;
-    EXPECT_FALSE(encryptData(key, shortText, 8 - 1, &required, &error));
-    EXPECT_EQ(error, ERROR_MORE_DATA);
-    EXPECT_EQ(required, 8u);
+    const auto tooSmall = encryptData(key, shortText, 8 - 1);
+    ASSERT_FALSE(tooSmall);
+    EXPECT_EQ(tooSmall.error().code(), ERROR_MORE_DATA);
+    EXPECT_EQ(encryptedLength(key, shortText.size()), 8u);
     EXPECT_EQ(shortText, "abcd");
 
     std::string ragged = "seven b";
-    EXPECT_FALSE(decryptData(key, ragged, &error));
-    EXPECT_EQ(error, NTE_BAD_LEN);
+    const auto badLength = decryptData(key, ragged);
+    ASSERT_FALSE(badLength);
+    EXPECT_EQ(badLength.error().code(), NTE_BAD_LEN);
 
     // Cipher text under another key does not end in valid padding.
     std::string data = "plain text";
     ASSERT_TRUE(encryptData(key, data, 2 * data.size()));
-    std::string other;
-    ASSERT_TRUE(computeHash(HashAlgorithm::MD5, "other", other));
+    const auto other = computeHash(HashAlgorithm::MD5, "other");
+    ASSERT_TRUE(other);
     DerivedKey wrong;
-    ASSERT_TRUE(deriveKey(CryptoProviderKind::Base, CipherAlgorithm::DES, HashAlgorithm::MD5, other, wrong));
-    EXPECT_FALSE(decryptData(wrong, data, &error));
-    EXPECT_EQ(error, NTE_BAD_DATA);
+    ASSERT_TRUE(deriveKey(CryptoProviderKind::Base, CipherAlgorithm::DES, HashAlgorithm::MD5, *other, wrong));
+    const auto badData = decryptData(wrong, data);
+    ASSERT_FALSE(badData);
+    EXPECT_EQ(badData.error().code(), NTE_BAD_DATA);
 }
 
 TEST(RandomBytes, GivesTheBytesAskedFor)
 {
-    std::string a, b;
-    ASSERT_TRUE(randomBytes(32, a));
-    ASSERT_TRUE(randomBytes(32, b));
-    EXPECT_EQ(a.size(), 32u);
-    EXPECT_NE(a, b);
+    const auto a = randomBytes(32);
+    const auto b = randomBytes(32);
+    ASSERT_TRUE(a);
+    ASSERT_TRUE(b);
+    EXPECT_EQ(a->size(), 32u);
+    EXPECT_NE(*a, *b);
 }
 
 } // namespace

@@ -26,15 +26,13 @@ TEST(SystemFiles, HostsFileIsEtcHostsUnlessMoved)
 TEST(SystemFiles, TextEditorLauncherGetsTheFileAndItsAnswer)
 {
     std::filesystem::path seen;
-    setTextEditorLauncher([&](const std::filesystem::path& file, std::string* error) {
+    setTextEditorLauncher([&](const std::filesystem::path& file) -> pel::Result<void> {
         seen = file;
-        if (error)
-            *error = "refused";
-        return false;
+        return pel::Error{"refused"};
     });
-    std::string error;
-    EXPECT_FALSE(openInTextEditor("/some dir/hosts; rm -rf x", &error));
+    const auto opened = openInTextEditor("/some dir/hosts; rm -rf x");
+    EXPECT_FALSE(opened);
     EXPECT_EQ(seen, "/some dir/hosts; rm -rf x");
-    EXPECT_EQ(error, "refused");
+    EXPECT_EQ(opened.message(), "refused");
     setTextEditorLauncher({});
 }
