@@ -12,9 +12,6 @@ using platform::asciiUpper;
 
 // Blanks (spaces only) removed at both ends.
 std::string_view trimBlanks(std::string_view s);
-// The description of the exception being handled (inside a catch block):
-// a component error's own description, or the exception's text.
-std::string describeCurrentError();
 // "True" or "False", as Booleans read in the log and the settings file.
 const char* boolText(bool b);
 

@@ -1,5 +1,7 @@
 #include "engine/clsIEItem.h"
 
+#include "engine/BrowserErrors.h"
+
 namespace pel::engine {
 
 clsIEItem::clsIEItem() = default;
@@ -21,9 +23,10 @@ void clsIEItem::setIE(BrowserPtr browser)
 
 void clsIEItem::hookPageWindowOf(const BrowserPtr& browser)
 {
-    try {
-        if (!browser)
-            return;
+    if (!browser)
+        return;
+    // A browser that no longer answers keeps the old page window.
+    ignoreBrowserErrors([&] {
         auto doc = browser->document();
         if (!doc)
             return;
@@ -32,9 +35,7 @@ void clsIEItem::hookPageWindowOf(const BrowserPtr& browser)
         moWindow_ = std::move(window);
         if (moWindow_)
             windowEvents_ = moWindow_->advise(*this);
-    } catch (...) {
-        // a browser that no longer answers keeps the old page window
-    }
+    });
 }
 
 void clsIEItem::beforeNavigate2(const BrowserPtr& browser, std::string& url, std::int32_t& flags,
@@ -69,12 +70,12 @@ void clsIEItem::downloadComplete()
     if (!moWindow_)
         hookPageWindowOf(moIE_);
     loadState_ = 1;
-    try {
-        if (moIE_) {
+    if (moIE_) {
+        // A browser that went away reports an empty address.
+        ignoreBrowserErrors([&] {
             url = moIE_->locationUrl();
             name = moIE_->locationName();
-        }
-    } catch (...) {
+        });
     }
     if (auto relay = moEventRelay)
         relay->IEDownloadComplete(url, name, mlHwnd);
@@ -117,32 +118,23 @@ void clsIEItem::onQuit()
 void clsIEItem::onBeforeUnload()
 {
     const auto keep = keepAlive();
-    try {
-        BrowserPtr browser = moIE_;
-        if (auto relay = moEventRelay)
-            relay->onBeforeUnload(mlHwnd, browser);
-    } catch (...) {
-    }
+    BrowserPtr browser = moIE_;
+    if (auto relay = moEventRelay)
+        ignoreBrowserErrors([&] { relay->onBeforeUnload(mlHwnd, browser); });
 }
 
 void clsIEItem::onLoad()
 {
     const auto keep = keepAlive();
-    try {
-        if (auto relay = moEventRelay)
-            relay->OnLoad(mlHwnd);
-    } catch (...) {
-    }
+    if (auto relay = moEventRelay)
+        ignoreBrowserErrors([&] { relay->OnLoad(mlHwnd); });
 }
 
 void clsIEItem::onUnload()
 {
     const auto keep = keepAlive();
-    try {
-        if (auto relay = moEventRelay)
-            relay->onUnload(mlHwnd);
-    } catch (...) {
-    }
+    if (auto relay = moEventRelay)
+        ignoreBrowserErrors([&] { relay->onUnload(mlHwnd); });
 }
 
 } // namespace pel::engine

@@ -3,6 +3,7 @@
 #include "common/registry/clsSmartReg.h"
 #include "common/settings/clsIni.h"
 #include "engine/ActivityLog.h"
+#include "engine/BrowserErrors.h"
 #include "engine/MainWindowPort.h"
 #include "engine/PopupDecision.h"
 #include "engine/TextUtil.h"
@@ -19,7 +20,6 @@
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <exception>
 #include <limits>
 
 namespace pel::engine {
@@ -83,17 +83,14 @@ void clsMain::ReadINI(MainWindowPort& frm)
 
 void clsMain::AutoStart(bool b)
 {
+    // A registry that refuses changes nothing: its calls report and never raise.
     constexpr uint32_t kLocalMachine = 0x80000002;
-    try {
-        common::clsSmartReg reg;
-        if (b) {
-            reg.CreateKey(kLocalMachine, "", kRunKey);
-            reg.SetValue(kLocalMachine, kRunKey, kRunValue, (folder_ / "pelmain").string());
-        } else {
-            reg.DeleteRegValue(kLocalMachine, kRunKey, kRunValue);
-        }
-    } catch (...) {
-        // the registry refused: nothing changes
+    common::clsSmartReg reg;
+    if (b) {
+        reg.CreateKey(kLocalMachine, "", kRunKey);
+        reg.SetValue(kLocalMachine, kRunKey, kRunValue, (folder_ / "pelmain").string());
+    } else {
+        reg.DeleteRegValue(kLocalMachine, kRunKey, kRunValue);
     }
 }
 
@@ -102,12 +99,9 @@ void clsMain::AutoStart(bool b)
 void clsMain::Init(MainWindowPort& frm, const std::string& commandLine)
 {
     std::optional<std::string> lastError;
+    // Each step runs even when an earlier one failed; the last failure is logged.
     auto step = [&](auto&& body) {
-        try {
-            body();
-        } catch (...) {
-            lastError = describeCurrentError();
-        }
+        handleBrowserErrors(body, [&](const std::string& description) { lastError = description; });
     };
 
     step([&] {
@@ -145,27 +139,23 @@ void clsMain::Init(MainWindowPort& frm, const std::string& commandLine)
         LogEvent(TrRes(100) + " " + *lastError, std::nullopt, true);
         EngineState(false);
     }
-    try {
+    // A missing site manager does not stop the engine.
+    ignoreBrowserErrors([&] {
         g_SiteManager = com::createObject(kSiteManagerClass);
         std::vector<std::string> texts;
         texts.reserve(1001);
         for (int i = 0; i <= 1000; ++i)
             texts.push_back(TrRes(i));
         com::callMember(g_SiteManager, "setlangpack", com::Variant(texts));
-    } catch (...) {
-        // a missing site manager does not stop the engine
-    }
+    });
 }
 
 void clsMain::QuitEngine()
 {
     if (MainWindowPort* frm = mfrmMain_) {
-        try {
-            frm->setBusyCursor();
-            frm->setStatusText(TrRes(167));
-            frm->setEnabled(false);
-        } catch (...) {
-        }
+        frm->setBusyCursor();
+        frm->setStatusText(TrRes(167));
+        frm->setEnabled(false);
     }
     QCoreApplication::processEvents();
     g_Quitting = true;
@@ -173,17 +163,11 @@ void clsMain::QuitEngine()
         mouseHook_->RemoveHook();
     if (moWndUtils_)
         moWndUtils_->RemoveWrappedIEInstancies();
-    try {
-        if (g_Washer)
-            com::callMember(g_Washer, "closeme");
-    } catch (...) {
-    }
+    if (g_Washer)
+        ignoreBrowserErrors([&] { com::callMember(g_Washer, "closeme"); });
     g_Washer.reset();
-    try {
-        if (g_SiteManager)
-            com::callMember(g_SiteManager, "unloadMainForm");
-    } catch (...) {
-    }
+    if (g_SiteManager)
+        ignoreBrowserErrors([&] { com::callMember(g_SiteManager, "unloadMainForm"); });
     g_SiteManager.reset();
     if (mfrmMain_)
         mfrmMain_->startQuitTimer();
@@ -191,11 +175,8 @@ void clsMain::QuitEngine()
 
 void clsMain::RemoveDeadIEs()
 {
-    try {
-        if (moWndUtils_)
-            moWndUtils_->RemoveDeadIEs();
-    } catch (...) {
-    }
+    if (moWndUtils_)
+        moWndUtils_->RemoveDeadIEs();
 }
 
 // --- state, mode, status ------------------------------------------------------------
@@ -253,16 +234,13 @@ void clsMain::ShowEngineStatus()
 
 void clsMain::Hided(bool b)
 {
-    try {
-        if (!mfrmMain_)
-            return;
-        if (b) {
-            mfrmMain_->setVisible(false);
-            mfrmMain_->clearDumpInfo();
-        } else {
-            mfrmMain_->setVisible(true);
-        }
-    } catch (...) {
+    if (!mfrmMain_)
+        return;
+    if (b) {
+        mfrmMain_->setVisible(false);
+        mfrmMain_->clearDumpInfo();
+    } else {
+        mfrmMain_->setVisible(true);
     }
 }
 
@@ -279,25 +257,21 @@ void clsMain::ListActiveIEs()
     if (listBusy_)
         return;
     listBusy_ = true;
-    try {
-        MainWindowPort* frm = mfrmMain_;
-        const std::vector<IEItemPtr> items = moWndUtils_ ? moWndUtils_->IECollection() : std::vector<IEItemPtr>{};
-        if (frm) {
-            frm->clearActiveList();
-            for (const IEItemPtr& item : items) {
-                if (!item->mbIsAlive || !item->moIE())
-                    continue;
-                try {
-                    if (auto doc = item->moIE()->document())
-                        frm->addActiveItem(doc->url(), item->mlHwnd);
-                } catch (...) {
-                    // a browser that does not answer adds no line
-                }
-            }
-            frm->setWrappedCount(std::to_string(items.size()));
-            frm->setBrowserButtons(!items.empty());
+    MainWindowPort* frm = mfrmMain_;
+    const std::vector<IEItemPtr> items = moWndUtils_ ? moWndUtils_->IECollection() : std::vector<IEItemPtr>{};
+    if (frm) {
+        frm->clearActiveList();
+        for (const IEItemPtr& item : items) {
+            if (!item->mbIsAlive || !item->moIE())
+                continue;
+            // A browser that does not answer adds no line.
+            ignoreBrowserErrors([&] {
+                if (auto doc = item->moIE()->document())
+                    frm->addActiveItem(doc->url(), item->mlHwnd);
+            });
         }
-    } catch (...) {
+        frm->setWrappedCount(std::to_string(items.size()));
+        frm->setBrowserButtons(!items.empty());
     }
     listBusy_ = false;
 }
@@ -318,12 +292,9 @@ void clsMain::AddKilledPopupToIni()
 
 void clsMain::ResetPopupKilledCounter()
 {
-    try {
-        iniWrite(folder_, "PopupsKilled", "0");
-        if (mfrmMain_)
-            mfrmMain_->setCounterText(std::string());
-    } catch (...) {
-    }
+    iniWrite(folder_, "PopupsKilled", "0");
+    if (mfrmMain_)
+        mfrmMain_->setCounterText(std::string());
 }
 
 void clsMain::AnimateIcon(int iconResource)
@@ -392,11 +363,8 @@ void clsMain::MouseHookProc(uint32_t message)
         return;
     using namespace platform::mouse_message;
     if (message == LeftButtonDown || message == NonClientLeftButtonDown) {
-        try {
-            if (moWndUtils_)
-                moWndUtils_->InspectClickedWindow();
-        } catch (...) {
-        }
+        if (moWndUtils_)
+            moWndUtils_->InspectClickedWindow();
         preventWin_ = false;
         if (mfrmMain_) {
             mfrmMain_->setMouseColour(0xFF0000);
@@ -434,43 +402,48 @@ void clsMain::capturePopup(BrowserPtr& newWindow, int32_t hwnd, bool validClick)
 
 void clsMain::IENewWindow2(BrowserPtr& newWindow, bool& cancel, int32_t& hwnd, BrowserPtr& opener)
 {
-    try {
-        clsWndUtils& utils = *moWndUtils_;
-        PopupInputs in;
-        in.ctrlHeld = g_AsyncHook->ControlPress();
-        in.shiftHeld = g_AsyncHook->ShiftPress();
-        const std::string lastClass = utils.LastClickedClass();
-        in.classInDisabledList = utils.IsClassInList(lastClass, "DISABLED");
-        in.classInEnabledList = utils.IsClassInList(lastClass, "ENABLED");
-        in.validClick = utils.MouseInValidRange();
-        if (!opener)
-            throw com::ComError(com::errc::ObjectNotSet);
-        SetAllowed(opener->locationUrl());
-        in.allowedSite = allowed_;
-        in.disallowedSite = disallowed_;
-        in.openerReadyState = static_cast<int>(opener->readyState());
-        in.engineOn = engineState_;
-        in.naturalMode = engineMode_;
-        in.preventWin = preventWin_;
-        const PopupVerdict verdict = decidePopup(in);
-        if (verdict.openerNotReady)
-            LogEvent("READYSTATE 0: ", std::to_string(hwnd));
+    // A decision that fails refuses the window and says why on a forced line.
+    handleBrowserErrors([&] { decideNewWindow(newWindow, cancel, hwnd, opener); },
+                        [&](const std::string& description) {
+                            cancel = true;
+                            LogEvent("PEL-20 panic: ", description, true);
+                        });
+}
 
-        if (!verdict.refuse) {
-            LogEvent("NEW_WIN_ENA", std::to_string(hwnd));
-            preventWin_ = true;
-            utils.LastClickedClass("");
-        } else if (settings_.LogPopups) {
-            capturePopup(newWindow, hwnd, in.validClick);
-        } else {
-            utils.PlayDefinedSound();
-            AnimateIcon(102);
-            AddKilledPopupToIni();
-            cancel = true;
-        }
-    } catch (...) {
+void clsMain::decideNewWindow(BrowserPtr& newWindow, bool& cancel, int32_t hwnd, const BrowserPtr& opener)
+{
+    clsWndUtils& utils = *moWndUtils_;
+    PopupInputs in;
+    in.ctrlHeld = g_AsyncHook->ControlPress();
+    in.shiftHeld = g_AsyncHook->ShiftPress();
+    const std::string lastClass = utils.LastClickedClass();
+    in.classInDisabledList = utils.IsClassInList(lastClass, "DISABLED");
+    in.classInEnabledList = utils.IsClassInList(lastClass, "ENABLED");
+    in.validClick = utils.MouseInValidRange();
+    if (!opener)
+        throw com::ComError(com::errc::ObjectNotSet);
+    SetAllowed(opener->locationUrl());
+    in.allowedSite = allowed_;
+    in.disallowedSite = disallowed_;
+    in.openerReadyState = static_cast<int>(opener->readyState());
+    in.engineOn = engineState_;
+    in.naturalMode = engineMode_;
+    in.preventWin = preventWin_;
+    const PopupVerdict verdict = decidePopup(in);
+    if (verdict.openerNotReady)
+        LogEvent("READYSTATE 0: ", std::to_string(hwnd));
+
+    if (!verdict.refuse) {
+        LogEvent("NEW_WIN_ENA", std::to_string(hwnd));
+        preventWin_ = true;
+        utils.LastClickedClass("");
+    } else if (settings_.LogPopups) {
+        capturePopup(newWindow, hwnd, in.validClick);
+    } else {
+        utils.PlayDefinedSound();
+        AnimateIcon(102);
+        AddKilledPopupToIni();
         cancel = true;
-        LogEvent("PEL-20 panic: ", describeCurrentError(), true);
     }
 }
 
@@ -523,15 +496,14 @@ void clsMain::onUnload(int32_t& hwnd)
 
 void clsMain::onBeforeUnload(int32_t& hwnd, BrowserPtr& browser)
 {
-    try {
+    ignoreBrowserErrors([&] {
         if (asciiLower(browser ? browser->statusText() : std::string()).find("javascript") == std::string::npos) {
             preventWin_ = true;
             LogEvent("ONBEFOREUNLOAD", std::to_string(hwnd));
         } else {
             LogEvent("ONBEFOREUNLOAD, Java popup ok", std::to_string(hwnd));
         }
-    } catch (...) {
-    }
+    });
 }
 
 void clsMain::TitleChange(int32_t& hwnd)

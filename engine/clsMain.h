@@ -136,6 +136,9 @@ private:
     void Error(std::string& text, int32_t& hwnd) override;
 
     void ShowEngineStatus();
+    // The pop-up decision for a window that a page asks for; raises when the
+    // opener cannot be asked.
+    void decideNewWindow(BrowserPtr& newWindow, bool& cancel, int32_t hwnd, const BrowserPtr& opener);
     void capturePopup(BrowserPtr& newWindow, int32_t hwnd, bool validClick);
     bool IsWebConnected() const;
 

@@ -1,5 +1,6 @@
 #include "engine/clsWndUtils.h"
 
+#include "engine/BrowserErrors.h"
 #include "engine/ClassList.h"
 #include "engine/MainWindowPort.h"
 #include "engine/TextUtil.h"
@@ -97,16 +98,16 @@ void clsWndUtils::WrapAllIEInstances()
     // collection (the engine switched off, the program quitting), the sweep
     // ends instead of filling the new collection behind its back.
     const unsigned generation = collectionGeneration_;
-    try {
-        for (const BrowserPtr& entry : moSW_->items()) {
-            if (collectionGeneration_ != generation)
-                break;
-            if (qualifies(entry, true))
-                wrap(entry, false);
-        }
-    } catch (...) {
-        raiseError("WrapAllIEInstancies: " + describeCurrentError());
-    }
+    handleBrowserErrors(
+        [&] {
+            for (const BrowserPtr& entry : moSW_->items()) {
+                if (collectionGeneration_ != generation)
+                    break;
+                if (qualifies(entry, true))
+                    wrap(entry, false);
+            }
+        },
+        [&](const std::string& description) { raiseError("WrapAllIEInstancies: " + description); });
     setSweepTimer(true);
 }
 
@@ -164,26 +165,28 @@ void clsWndUtils::RemoveDeadIEs()
     // events run, which may change the collection, so the one that failed is
     // dropped by identity, not by its former position.
     IEItemPtr examined;
-    try {
-        for (std::size_t index = 0; index < collection_.size(); ++index) {
-            if (!collection_[index]->mbIsAlive) {
-                removeWrapper(index, "");
-                break;
+    handleBrowserErrors(
+        [&] {
+            for (std::size_t index = 0; index < collection_.size(); ++index) {
+                if (!collection_[index]->mbIsAlive) {
+                    removeWrapper(index, "");
+                    break;
+                }
             }
-        }
-        for (std::size_t index = 0; index < collection_.size(); ++index) {
-            examined = collection_[index];
-            if (examined->mbIsAlive && examined->moIE()
-                && examined->moIE()->readyState() == platform::ReadyState::Uninitialized) {
-                removeWrapper(index, "Readystate 0 win");
-                break;
+            for (std::size_t index = 0; index < collection_.size(); ++index) {
+                examined = collection_[index];
+                if (examined->mbIsAlive && examined->moIE()
+                    && examined->moIE()->readyState() == platform::ReadyState::Uninitialized) {
+                    removeWrapper(index, "Readystate 0 win");
+                    break;
+                }
             }
-        }
-    } catch (...) {
-        raiseError("RemoveDeadIDs: " + describeCurrentError(), examined ? examined->mlHwnd : 0);
-        if (examined)
-            dropWrapper(examined);
-    }
+        },
+        [&](const std::string& description) {
+            raiseError("RemoveDeadIDs: " + description, examined ? examined->mlHwnd : 0);
+            if (examined)
+                dropWrapper(examined);
+        });
     setSweepTimer(true);
     sweepBusy_ = false;
 }
@@ -202,15 +205,12 @@ void clsWndUtils::MarkIEasDead(WindowHandle hwnd)
 
 BrowserPtr clsWndUtils::GetIEByHwnd(WindowHandle hwnd) const
 {
-    try {
-        for (const BrowserPtr& entry : platform::shellWindows().items()) {
-            try {
-                if (entry && entry->hwnd() == hwnd && GetWndClass(hwnd) == "IEFrame")
-                    return entry;
-            } catch (...) {
-            }
-        }
-    } catch (...) {
+    for (const BrowserPtr& entry : platform::shellWindows().items()) {
+        // A browser that went away is not the one asked for.
+        bool found = false;
+        ignoreBrowserErrors([&] { found = entry && entry->hwnd() == hwnd && GetWndClass(hwnd) == "IEFrame"; });
+        if (found)
+            return entry;
     }
     return nullptr;
 }
@@ -220,14 +220,14 @@ void clsWndUtils::moSW_WindowRegistered(int32_t)
     if (!engine_.EngineState())
         return;
     setSweepTimer(false);
-    try {
-        const int count = moSW_->count();
-        const BrowserPtr entry = count > 0 ? moSW_->item(count - 1) : nullptr;
-        if (qualifies(entry, false))
-            wrap(entry, true);
-    } catch (...) {
-        raiseError("WindowRegistered: " + describeCurrentError());
-    }
+    handleBrowserErrors(
+        [&] {
+            const int count = moSW_->count();
+            const BrowserPtr entry = count > 0 ? moSW_->item(count - 1) : nullptr;
+            if (qualifies(entry, false))
+                wrap(entry, true);
+        },
+        [&](const std::string& description) { raiseError("WindowRegistered: " + description); });
     setSweepTimer(true);
 }
 
@@ -235,10 +235,7 @@ void clsWndUtils::moSW_WindowRevoked(int32_t)
 {
     if (quittingAll_)
         return;
-    try {
-        RemoveDeadIEs();
-    } catch (...) {
-    }
+    RemoveDeadIEs();
 }
 
 // --- click inspection ------------------------------------------------------
@@ -332,25 +329,23 @@ void clsWndUtils::PlayWaw(const std::string& file)
 
 void clsWndUtils::PlayDefinedSound(const std::string& file)
 {
-    try {
-        const EngineSettings& s = engine_.Settings();
-        if (!s.SpeakerSound)
-            return;
-        if (s.SoundType)
-            platform::sound().tone(2000, 25);
-        else
-            PlayWaw(file.empty() ? s.SoundFile : file);
-    } catch (...) {
-    }
+    const EngineSettings& s = engine_.Settings();
+    if (!s.SpeakerSound)
+        return;
+    if (s.SoundType)
+        platform::sound().tone(2000, 25);
+    else
+        PlayWaw(file.empty() ? s.SoundFile : file);
 }
 
 void clsWndUtils::GetactiveBrowsersInfos()
 {
-    try {
-        const WindowHandle foreground = desktop().foregroundWindow();
-        if (!IsIEInCollection(foreground))
-            return;
-        const std::vector<IEItemPtr> items = collection_;
+    const WindowHandle foreground = desktop().foregroundWindow();
+    if (!IsIEInCollection(foreground))
+        return;
+    const std::vector<IEItemPtr> items = collection_;
+    // A browser that went away ends the look; what was taken from it stays.
+    ignoreBrowserErrors([&] {
         for (const IEItemPtr& item : items) {
             if (item->mlHwnd != foreground || !item->moIE())
                 continue;
@@ -362,8 +357,7 @@ void clsWndUtils::GetactiveBrowsersInfos()
             }
             engine_.ActiveHwnd(item->mlHwnd);
         }
-    } catch (...) {
-    }
+    });
 }
 
 } // namespace pel::engine

@@ -47,16 +47,13 @@ void frmIEHost::ActivateTimer()
 void frmIEHost::beforeNavigate2(const platform::BrowserPtr&, std::string& url, std::int32_t&, std::string&,
                                 std::string&, std::string&, bool& cancel)
 {
-    try {
-        const std::string upper = asciiUpper(url);
-        if (!upper.starts_with("RES:") && !upper.starts_with("HTTP:///") && !upper.starts_with("ABOUT")) {
-            if (clsWndUtils* utils = engine_.moWndUtils())
-                utils->PlayDefinedSound();
-            engine_.AnimateIcon(102);
-            if (MainWindowPort* frm = engine_.MainWindow())
-                frm->addToTerminatedList(url);
-        }
-    } catch (...) {
+    const std::string upper = asciiUpper(url);
+    if (!upper.starts_with("RES:") && !upper.starts_with("HTTP:///") && !upper.starts_with("ABOUT")) {
+        if (clsWndUtils* utils = engine_.moWndUtils())
+            utils->PlayDefinedSound();
+        engine_.AnimateIcon(102);
+        if (MainWindowPort* frm = engine_.MainWindow())
+            frm->addToTerminatedList(url);
     }
     cancel = true;
     ActivateTimer();

@@ -242,3 +242,21 @@ TEST_F(RegistryTest, SwitchingTheEngineOffDuringTheFullSweepEndsTheSweep)
     EXPECT_EQ(frm.wrappedCount, "0");
     EXPECT_TRUE(frm.deleteIEsEnabled);
 }
+
+TEST_F(RegistryTest, ABrowserThatNoLongerAnswersIsLeftOutOfTheActiveListAndTheLookups)
+{
+    auto gone = driver.openBrowser("about:home");
+    auto kept = driver.openBrowser("about:home");
+    ASSERT_EQ(wrapped(), 2u);
+    const int32_t goneHwnd = gone->hwnd();
+    // Its process ends; before any sweep, the wrapper still counts as alive.
+    ASSERT_TRUE(pel::platform::desktop().terminateProcess(pel::platform::desktop().owner(goneHwnd).process, 0));
+    ASSERT_EQ(wrapped(), 2u);
+    ASSERT_TRUE(utils().IECollection()[0]->mbIsAlive);
+
+    engine.ListActiveIEs();
+    EXPECT_EQ(frm.active, (std::vector<std::pair<std::string, std::intptr_t>>{{"about:home", kept->hwnd()}}));
+    EXPECT_EQ(frm.wrappedCount, "2");
+    EXPECT_EQ(utils().GetIEByHwnd(goneHwnd), nullptr);
+    EXPECT_EQ(utils().GetIEByHwnd(kept->hwnd()), kept);
+}
