@@ -6,8 +6,32 @@
 #include "hostseditor/frmHosts.h"
 
 #include <QApplication>
+#include <QTimer>
+
+#include <cstdio>
+#include <cstdlib>
 
 namespace pel::hosts {
+
+namespace {
+
+// With PEL_READY_LINE set, the program writes the line "ready" to its standard
+// output once its window is shown and the event loop runs, so that whoever
+// started it can wait for that instead of for a while.
+void announceReadyWhenShown(const QWidget& window)
+{
+    const char* wanted = std::getenv("PEL_READY_LINE");
+    if (!wanted || !*wanted)
+        return;
+    QTimer::singleShot(0, &window, [&window] {
+        if (!window.isVisible())
+            return;
+        std::fputs("ready\n", stdout);
+        std::fflush(stdout);
+    });
+}
+
+} // namespace
 
 std::string CommandTail(int argc, const char* const* argv)
 {
@@ -39,6 +63,7 @@ int Main(int argc, char** argv)
     pack.ReadLangPack(*language); // a name that is not a plain pack name gives the default pack
     frmHosts window;
     window.show();
+    announceReadyWhenShown(window);
     return QApplication::exec();
 }
 

@@ -17,7 +17,9 @@ std::optional<std::string> LanguageFromCommandTail(std::string_view tail);
 
 // The program: ends at once, silently, without a valid command tail; otherwise
 // reads the language pack (a name that is not a plain pack name falls back to the
-// default pack), shows the window and runs until it closes.
+// default pack), shows the window and runs until it closes. With the
+// environment variable PEL_READY_LINE set, it writes the line "ready" to its
+// standard output once the window is shown.
 int Main(int argc, char** argv);
 
 } // namespace pel::hosts

@@ -143,6 +143,7 @@ TEST(HostsEditorStart, ProgramEndsSilentlyWithoutTheAccessCodeAndStaysWithIt)
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("PEL_HOSTS_FILE"), QString::fromStdString(hosts.string()));
+    env.insert(QStringLiteral("PEL_READY_LINE"), QStringLiteral("1"));
 
     for (const QString& argument : {QString(), QStringLiteral("wrong@[US] English")}) {
         QProcess program;
@@ -154,12 +155,17 @@ TEST(HostsEditorStart, ProgramEndsSilentlyWithoutTheAccessCodeAndStaysWithIt)
         EXPECT_TRUE(program.readAllStandardOutput().isEmpty());
     }
 
+    // With the code, the window is shown and the program runs on.
     QProcess program;
     program.setProcessEnvironment(env);
     program.start(QStringLiteral(PELHOSTS_PATH),
                   {QString::fromLatin1(pel::settings::kHostsAccessCode) + QStringLiteral("@[US] English")});
     ASSERT_TRUE(program.waitForStarted());
-    EXPECT_FALSE(program.waitForFinished(1500)) << "the editor ended instead of showing its window";
+    QByteArray output;
+    while (!output.contains('\n') && program.waitForReadyRead(30000))
+        output += program.readAllStandardOutput();
+    EXPECT_EQ(output, "ready\n") << "the editor did not show its window";
+    EXPECT_EQ(program.state(), QProcess::Running);
     program.kill();
     program.waitForFinished();
 }
