@@ -28,6 +28,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <memory>
 
 using namespace pel::hosts;
 using pel::platform::DialogScript;
@@ -170,91 +171,149 @@ TEST(HostsEditorStart, ProgramEndsSilentlyWithoutTheAccessCodeAndStaysWithIt)
     program.waitForFinished();
 }
 
-TEST_F(EditorFixture, OpenFindEditRemoveDedupeSave)
-{
-    const fs::path file = dir.write("hosts", "# local names\r\n"
-                                             "127.0.0.1 localhost\r\n"
-                                             "10.0.0.1\talpha\r\n"
-                                             "\r\n"
-                                             "10.0.0.2 beta\r\n"
-                                             "10.0.0.1 ALPHA\r\n"
-                                             "10.0.0.3 alphabet\r\n"
-                                             "10.0.0.2 beta");
-    pel::platform::setHostsFilePath(file);
-    frmHosts window;
-    EXPECT_FALSE(window.mnuSave->isEnabled());
-    EXPECT_FALSE(window.pnlTab1[1]->enabled());
+// The active hosts file with duplicates in two spellings, open in the window.
+class ActiveHostsFile : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        file = dir.write("hosts", "# local names\r\n"
+                                  "127.0.0.1 localhost\r\n"
+                                  "10.0.0.1\talpha\r\n"
+                                  "\r\n"
+                                  "10.0.0.2 beta\r\n"
+                                  "10.0.0.1 ALPHA\r\n"
+                                  "10.0.0.3 alphabet\r\n"
+                                  "10.0.0.2 beta");
+        pel::platform::setHostsFilePath(file);
+        window = std::make_unique<frmHosts>();
+    }
 
-    window.mnuOpenActive->trigger();
-    EXPECT_EQ(window.windowTitle().toStdString(), "Tavro Host Editor - " + file.string());
-    EXPECT_EQ(window.lstHosts->mcListBox->count(), 8);
-    EXPECT_EQ(caption(window.pnlInfo), "Page: 0/0, 8 rows.");
-    EXPECT_TRUE(window.mnuFormat->isEnabled());
-    EXPECT_TRUE(window.cmdAddHosts->enabled());
-
-    // Duplicates: the tab-separated row turns into the same row as "10.0.0.1 ALPHA".
-    window.mnuFormat->trigger();
-    EXPECT_EQ(window.SegDuplo->value().toStdString(), "2");
-    EXPECT_FALSE(window.pnlDuplo->isVisible());
-    EXPECT_EQ(entries(window.lstHosts),
-              (std::vector<std::string>{"# local names", "127.0.0.1 localhost", "10.0.0.1 alpha", "", "10.0.0.2 beta",
-                                        "10.0.0.3 alphabet"}));
-    EXPECT_EQ(caption(window.pnlInfo), "Page: 0/0, 6 rows.");
-
-    // Find tab: the page's Tools commands give way to the search.
-    window.ActivateTab(1);
-    EXPECT_FALSE(window.mnuFormat->isEnabled());
-    EXPECT_FALSE(window.mnuAdd->isEnabled());
-    window.txtFind->setText(QStringLiteral("alpha"));
-    pressKey(window.txtFind, Qt::Key_Return);
-    EXPECT_EQ(entries(window.lstFind), (std::vector<std::string>{"10.0.0.1 alpha", "10.0.0.3 alphabet"}));
-    EXPECT_EQ(caption(window.pnlInfo), "Found: 2 rows.");
-    EXPECT_TRUE(window.cmdEditZone->enabled());
-
-    // Edit the second hit through the find list.
-    select(window.lstFind, 1);
-    onModal<frmEdit>([](frmEdit* dialog) {
-        EXPECT_EQ(dialog->txtIP->text().toStdString(), "10.0.0.3");
-        EXPECT_EQ(dialog->txtDomain->text().toStdString(), "alphabet");
-        dialog->txtDomain->setText(QStringLiteral("alphabet soup"));
-        emit dialog->cmdOK->Click();
-    });
-    emit window.cmdEditZone->Click();
-    EXPECT_EQ(entries(window.lstFind), (std::vector<std::string>{"10.0.0.1 alpha", "10.0.0.3 alphabet soup"}));
-    EXPECT_EQ(entries(window.lstHosts),
-              (std::vector<std::string>{"# local names", "127.0.0.1 localhost", "10.0.0.1 alpha", "", "10.0.0.2 beta",
-                                        "10.0.0.3 alphabet soup"}));
-
-    // Remove the first hit through the find list (the Tools menu acts on the tab on
-    // show); the search runs again.
+    // Each step as the user takes it; what it shows is checked by its own test.
+    void openAndRemoveDuplicates()
+    {
+        window->mnuOpenActive->trigger();
+        window->mnuFormat->trigger();
+    }
+    void findAlpha()
+    {
+        window->ActivateTab(1);
+        window->txtFind->setText(QStringLiteral("alpha"));
+        pressKey(window->txtFind, Qt::Key_Return);
+    }
+    void renameSecondAlphaHit()
+    {
+        select(window->lstFind, 1);
+        onModal<frmEdit>([](frmEdit* dialog) {
+            EXPECT_EQ(dialog->txtIP->text().toStdString(), "10.0.0.3");
+            EXPECT_EQ(dialog->txtDomain->text().toStdString(), "alphabet");
+            dialog->txtDomain->setText(QStringLiteral("alphabet soup"));
+            emit dialog->cmdOK->Click();
+        });
+        emit window->cmdEditZone->Click();
+    }
+    void removeFirstAlphaHit()
     {
         DialogScript script;
         script.answerMsgBox(pel::platform::vbOK);
-        select(window.lstFind, 0);
-        window.mnuRemove->trigger();
-        ASSERT_EQ(script.messageBoxes().size(), 1u);
-        EXPECT_EQ(script.messageBoxes()[0].prompt, "Remove the selected rows?");
+        select(window->lstFind, 0);
+        window->mnuRemove->trigger();
+        removalQuestions = script.messageBoxes();
     }
-    EXPECT_EQ(entries(window.lstFind), (std::vector<std::string>{"10.0.0.3 alphabet soup"}));
-    EXPECT_EQ(window.lstHosts->mcListBox->count(), 5);
 
-    // Back on the host list, the page's Tools commands stay off until the next load.
-    window.ActivateTab(0);
-    EXPECT_FALSE(window.mnuFormat->isEnabled());
-    EXPECT_FALSE(window.mnuBlanco->isEnabled());
-    EXPECT_TRUE(window.mnuSaveActive->isEnabled());
+    fs::path file;
+    std::unique_ptr<frmHosts> window;
+    std::vector<pel::platform::ShownMessageBox> removalQuestions;
+};
 
-    window.mnuSaveActive->trigger();
+TEST_F(ActiveHostsFile, OpeningTheActiveFileListsEveryRowAndEnablesTheCommands)
+{
+    EXPECT_FALSE(window->mnuSave->isEnabled());
+    EXPECT_FALSE(window->pnlTab1[1]->enabled());
+
+    window->mnuOpenActive->trigger();
+    EXPECT_EQ(window->windowTitle().toStdString(), "Tavro Host Editor - " + file.string());
+    EXPECT_EQ(window->lstHosts->mcListBox->count(), 8);
+    EXPECT_EQ(caption(window->pnlInfo), "Page: 0/0, 8 rows.");
+    EXPECT_TRUE(window->mnuFormat->isEnabled());
+    EXPECT_TRUE(window->cmdAddHosts->enabled());
+}
+
+TEST_F(ActiveHostsFile, RemovingDuplicatesJoinsRowsThatDifferInCaseOrBlanks)
+{
+    window->mnuOpenActive->trigger();
+    // The tab-separated row turns into the same row as "10.0.0.1 ALPHA".
+    window->mnuFormat->trigger();
+    EXPECT_EQ(window->SegDuplo->value().toStdString(), "2");
+    EXPECT_FALSE(window->pnlDuplo->isVisible());
+    EXPECT_EQ(entries(window->lstHosts),
+              (std::vector<std::string>{"# local names", "127.0.0.1 localhost", "10.0.0.1 alpha", "", "10.0.0.2 beta",
+                                        "10.0.0.3 alphabet"}));
+    EXPECT_EQ(caption(window->pnlInfo), "Page: 0/0, 6 rows.");
+}
+
+TEST_F(ActiveHostsFile, OnTheFindTabThePageCommandsGiveWayToTheSearch)
+{
+    openAndRemoveDuplicates();
+    window->ActivateTab(1);
+    EXPECT_FALSE(window->mnuFormat->isEnabled());
+    EXPECT_FALSE(window->mnuAdd->isEnabled());
+    window->txtFind->setText(QStringLiteral("alpha"));
+    pressKey(window->txtFind, Qt::Key_Return);
+    EXPECT_EQ(entries(window->lstFind), (std::vector<std::string>{"10.0.0.1 alpha", "10.0.0.3 alphabet"}));
+    EXPECT_EQ(caption(window->pnlInfo), "Found: 2 rows.");
+    EXPECT_TRUE(window->cmdEditZone->enabled());
+}
+
+TEST_F(ActiveHostsFile, AHitEditedInTheFindListChangesItsRowInBothLists)
+{
+    openAndRemoveDuplicates();
+    findAlpha();
+    renameSecondAlphaHit();
+    EXPECT_EQ(entries(window->lstFind), (std::vector<std::string>{"10.0.0.1 alpha", "10.0.0.3 alphabet soup"}));
+    EXPECT_EQ(entries(window->lstHosts),
+              (std::vector<std::string>{"# local names", "127.0.0.1 localhost", "10.0.0.1 alpha", "", "10.0.0.2 beta",
+                                        "10.0.0.3 alphabet soup"}));
+}
+
+TEST_F(ActiveHostsFile, RemovingAHitAsksFirstAndSearchesAgain)
+{
+    openAndRemoveDuplicates();
+    findAlpha();
+    renameSecondAlphaHit();
+    // The Tools menu acts on the tab on show.
+    removeFirstAlphaHit();
+    ASSERT_EQ(removalQuestions.size(), 1u);
+    EXPECT_EQ(removalQuestions[0].prompt, "Remove the selected rows?");
+    EXPECT_EQ(entries(window->lstFind), (std::vector<std::string>{"10.0.0.3 alphabet soup"}));
+    EXPECT_EQ(window->lstHosts->mcListBox->count(), 5);
+}
+
+TEST_F(ActiveHostsFile, BackOnTheHostListThePageCommandsWaitForTheNextLoadAndSaveWritesTheRows)
+{
+    openAndRemoveDuplicates();
+    findAlpha();
+    renameSecondAlphaHit();
+    removeFirstAlphaHit();
+    window->ActivateTab(0);
+    EXPECT_FALSE(window->mnuFormat->isEnabled());
+    EXPECT_FALSE(window->mnuBlanco->isEnabled());
+    EXPECT_TRUE(window->mnuSaveActive->isEnabled());
+
+    window->mnuSaveActive->trigger();
     EXPECT_EQ(dir.read("hosts"), "# local names\r\n127.0.0.1 localhost\r\n\r\n10.0.0.2 beta\r\n10.0.0.3 alphabet soup");
+}
 
-    // A save that fails says why and leaves the file as it was.
+TEST_F(ActiveHostsFile, ASaveThatFailsSaysWhyAndLeavesTheFileAsItWas)
+{
+    openAndRemoveDuplicates();
     fs::create_directory(dir / "folder");
     pel::platform::setHostsFilePath(dir / "folder");
     {
         DialogScript script;
-        window.mnuSaveActive->trigger();
+        window->mnuSaveActive->trigger();
         ASSERT_EQ(script.messageBoxes().size(), 1u);
-        EXPECT_EQ(script.messageBoxes()[0].prompt, window.g_Hosts().Error());
+        EXPECT_EQ(script.messageBoxes()[0].prompt, window->g_Hosts().Error());
         EXPECT_EQ(script.messageBoxes()[0].title, "Tavro Hosts Editor");
     }
     EXPECT_TRUE(fs::is_directory(dir / "folder"));
