@@ -2,7 +2,6 @@
 // browser windows with pages, real clicks through the mouse hook and real
 // pop-ups, and what the engine makes of them.
 #include "app/frmMain.h"
-#include "common/settings/clsIni.h"
 #include "controls/ButtonEx.h"
 #include "controls/FXPanel.h"
 #include "controls/ListBoxEx.h"
@@ -10,6 +9,7 @@
 #include "engine/clsMain.h"
 #include "engine/clsWndUtils.h"
 #include "engine/frmIEHost.h"
+#include "engine/tests/SettingsFile.h"
 #include "engine/tests/WasherDouble.h"
 #include "platform/browser/BrowserWidget.h"
 #include "platform/desktop/Desktop.h"
@@ -54,18 +54,9 @@ protected:
         registerWasherDouble();
     }
 
-    void setting(const std::string& key, const std::string& value)
-    {
-        common::clsIni ini;
-        ini.FileName((folder.path() / "pel.ini").string());
-        ASSERT_TRUE(ini.FileWrite("General", key, value));
-    }
-    std::string stored(const std::string& key)
-    {
-        common::clsIni ini;
-        ini.FileName((folder.path() / "pel.ini").string());
-        return ini.FileRead("General", key, "");
-    }
+    void setting(const std::string& key, const std::string& value) { ASSERT_TRUE(settings.write(key, value)); }
+    // The stored value, or "" where there is none.
+    std::string stored(const std::string& key) const { return settings.read(key, ""); }
 
     void start()
     {
@@ -95,6 +86,7 @@ protected:
 
     test::ScopedPlatformRoot machine; // a registry of its own for each test
     test::TempDir folder;
+    engine::test::SettingsFile settings{folder.path()};
     Driver driver;
     engine::clsMain engine{folder.path(), text};
     app::frmMain frm{engine};

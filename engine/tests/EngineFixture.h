@@ -1,8 +1,8 @@
 #pragma once
 
 #include "FakeMainWindow.h"
+#include "SettingsFile.h"
 #include "WasherDouble.h"
-#include "common/settings/clsIni.h"
 #include "engine/clsMain.h"
 #include "engine/clsWndUtils.h"
 #include "platform/desktop/SimDriver.h"
@@ -19,18 +19,9 @@ namespace pel::engine::test {
 // a main window that records what it is told.
 class EngineFixture : public ::testing::Test {
 protected:
-    void writeSetting(const std::string& key, const std::string& value)
-    {
-        common::clsIni ini;
-        ini.FileName((folder.path() / "pel.ini").string());
-        ASSERT_TRUE(ini.FileWrite("General", key, value));
-    }
-    std::string readSetting(const std::string& key)
-    {
-        common::clsIni ini;
-        ini.FileName((folder.path() / "pel.ini").string());
-        return ini.FileRead("General", key, "<missing>");
-    }
+    void writeSetting(const std::string& key, const std::string& value) { ASSERT_TRUE(settings.write(key, value)); }
+    // The stored value, or "<missing>".
+    std::string readSetting(const std::string& key) const { return settings.read(key); }
     // The main window's load: settings, then the engine's start.
     void start(const std::string& commandLine = {})
     {
@@ -45,6 +36,7 @@ protected:
 
     pel::test::ScopedPlatformRoot machine; // a registry of its own for each test
     pel::test::TempDir folder;
+    SettingsFile settings{folder.path()};
     platform::sim::Driver driver;
     FakeMainWindow frm;
     clsMain engine{folder.path(), testText};

@@ -154,7 +154,7 @@ TEST_F(EngineTest, KilledPopupsAreCountedInTheFileAndOnTheCounter)
         if (row.stored)
             writeSetting("PopupsKilled", row.stored);
         else
-            std::filesystem::remove(folder.path() / "pel.ini");
+            settings.remove();
         e.ReadINI(window);
         e.AddKilledPopupToIni();
         EXPECT_EQ(readSetting("PopupsKilled"), row.after) << (row.stored ? row.stored : "(none)");
