@@ -1,6 +1,6 @@
 #include "engine/ClassList.h"
 
-#include "engine/TextUtil.h"
+#include "platform/core/AsciiText.h"
 
 namespace pel::engine {
 
@@ -8,7 +8,7 @@ bool isClassInCommaList(std::string_view className, std::string_view list)
 {
     if (list.empty())
         return false;
-    const std::string_view wanted = trimBlanks(className);
+    const std::string_view wanted = platform::trimmed(className, platform::kSpace);
     std::size_t start = 0;
     while (true) {
         const std::size_t comma = list.find(',', start);

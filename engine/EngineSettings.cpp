@@ -1,6 +1,7 @@
 #include "engine/EngineSettings.h"
 
 #include "engine/TextUtil.h"
+#include "platform/core/AsciiText.h"
 
 #include <charconv>
 
@@ -8,7 +9,7 @@ namespace pel::engine {
 
 std::optional<int32_t> parseIniLong(std::string_view text)
 {
-    text = trimBlanks(text);
+    text = platform::trimmed(text, platform::kSpace);
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     if (text.empty())
@@ -22,7 +23,7 @@ std::optional<int32_t> parseIniLong(std::string_view text)
 
 std::optional<bool> parseIniBool(std::string_view text)
 {
-    const std::string lower = asciiLower(std::string(trimBlanks(text)));
+    const std::string lower = asciiLower(std::string(platform::trimmed(text, platform::kSpace)));
     if (lower == "true")
         return true;
     if (lower == "false")

@@ -10,8 +10,6 @@ namespace pel::engine {
 using platform::asciiLower;
 using platform::asciiUpper;
 
-// Blanks (spaces only) removed at both ends.
-std::string_view trimBlanks(std::string_view s);
 // "True" or "False", as Booleans read in the log and the settings file.
 const char* boolText(bool b);
 

@@ -6,6 +6,7 @@
 #include "engine/TextUtil.h"
 #include "engine/clsMain.h"
 #include "platform/browser/Connection.h"
+#include "platform/core/AsciiText.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/input/Sound.h"
 #include "platform/shell/ShellWindows.h"
@@ -263,7 +264,7 @@ std::string clsWndUtils::InspectClickedWindow()
         std::string name = d.className(w);
         if (name.size() > 254)
             name.resize(254);
-        return std::string(trimBlanks(name));
+        return std::string(platform::trimmed(name, platform::kSpace));
     };
     const std::string cursorClass = classOf(under);
     const std::string parentClass = classOf(d.parent(under));

@@ -30,7 +30,7 @@ bool isBlank(char c)
     return c == ' ' || c == '\t';
 }
 
-// platform::trimmed(s, " ") as a plain loop: rows are parsed by the million and
+// platform::trimmed(s, platform::kSpace) as a plain loop: rows are parsed by the million and
 // rarely have a space to trim.
 std::string_view trimSpaces(std::string_view s)
 {

@@ -75,7 +75,7 @@ constexpr char kOlderPackFallback[] =
 // A whole number with optional blanks around it.
 std::optional<long> parseTextNumber(std::string_view s)
 {
-    s = platform::trimmed(s, " ");
+    s = platform::trimmed(s, platform::kSpace);
     if (s.empty())
         return std::nullopt;
     if (s.front() == '+')

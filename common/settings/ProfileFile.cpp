@@ -21,11 +21,8 @@ namespace pel::common {
 namespace {
 
 using platform::asciiEqualNoCase;
-
-std::string_view trim(std::string_view s)
-{
-    return platform::trimmed(s, " \t");
-}
+using platform::kSpaceTab;
+using platform::trimmed;
 
 // One line of the file, without its line end.
 struct Line {
@@ -55,12 +52,12 @@ std::optional<std::string_view> sectionOf(std::string_view text, bool firstLine)
 {
     if (firstLine && text.starts_with("\xEF\xBB\xBF"))
         text.remove_prefix(3);
-    text = trim(text);
+    text = trimmed(text, kSpaceTab);
     if (text.empty() || text.front() != '[')
         return std::nullopt;
     std::size_t close = text.find(']');
     std::string_view name = text.substr(1, close == std::string_view::npos ? text.size() - 1 : close - 1);
-    return trim(name);
+    return trimmed(name, kSpaceTab);
 }
 
 struct EntryLine {
@@ -73,7 +70,7 @@ std::optional<EntryLine> entryOf(std::string_view text)
     std::size_t eq = text.find('=');
     if (eq == std::string_view::npos)
         return std::nullopt;
-    return EntryLine{trim(text.substr(0, eq)), trim(text.substr(eq + 1))};
+    return EntryLine{trimmed(text.substr(0, eq), kSpaceTab), trimmed(text.substr(eq + 1), kSpaceTab)};
 }
 
 // Where a section starts and ends in the line list, and where its entry stands.
@@ -100,7 +97,7 @@ Lookup find(const std::vector<Line>& lines, std::string_view section, std::strin
         }
         if (!inSection)
             continue;
-        if (!trim(lines[i].text).empty())
+        if (!trimmed(lines[i].text, kSpaceTab).empty())
             result.lastContentLine = i;
         if (auto e = entryOf(lines[i].text); e && !result.entry && asciiEqualNoCase(e->name, entry))
             result.entry = i;
@@ -123,13 +120,13 @@ bool validNames(std::string_view section, std::string_view entry, std::string_vi
     auto breaksLines = [](std::string_view s) {
         return s.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
     };
-    if (trim(section).empty() || trim(entry).empty())
+    if (trimmed(section, kSpaceTab).empty() || trimmed(entry, kSpaceTab).empty())
         return false;
     if (breaksLines(section) || breaksLines(entry) || breaksLines(value))
         return false;
     if (section.find(']') != std::string_view::npos)
         return false;
-    return entry.find('=') == std::string_view::npos && trim(entry).front() != '[';
+    return entry.find('=') == std::string_view::npos && trimmed(entry, kSpaceTab).front() != '[';
 }
 
 // Holds an exclusive lock on a folder for the life of the object.
@@ -165,7 +162,7 @@ std::string readProfileString(const std::string& section, const std::string& ent
         return cutAtCharBoundary(defaultValue, maxBytes);
     const std::string& content = *read;
     const std::vector<Line> lines = splitLines(content);
-    const Lookup where = find(lines, trim(section), trim(entry));
+    const Lookup where = find(lines, trimmed(section, kSpaceTab), trimmed(entry, kSpaceTab));
     if (!where.entry)
         return cutAtCharBoundary(defaultValue, maxBytes);
     std::string_view value = entryOf(lines[*where.entry].text)->value;
@@ -205,8 +202,8 @@ bool writeProfileString(const std::string& section, const std::string& entry, co
             break;
         }
     }
-    const std::string_view sectionName = trim(section);
-    const std::string_view entryName = trim(entry);
+    const std::string_view sectionName = trimmed(section, kSpaceTab);
+    const std::string_view entryName = trimmed(entry, kSpaceTab);
     const Lookup where = find(lines, sectionName, entryName);
 
     std::string out;

@@ -15,11 +15,6 @@ std::size_t findNoCase(std::string_view hay, std::string_view needle)
     return it == hay.end() && !needle.empty() ? std::string_view::npos : static_cast<std::size_t>(it - hay.begin());
 }
 
-std::string_view trimBlanks(std::string_view s)
-{
-    return platform::trimmed(s, " \t");
-}
-
 } // namespace
 
 std::string clsStrings::LeftOf(std::string_view s, std::string_view sFind) const
@@ -50,7 +45,7 @@ std::string clsStrings::ValOf(std::string_view sId, std::string_view s, std::str
     if (pos == std::string_view::npos || (pos > 0 && s[pos - 1] != delimiter))
         return std::string(sDefault);
     std::string_view rest = s.substr(pos + key.size());
-    std::string_view value = trimBlanks(rest.substr(0, rest.find(delimiter)));
+    std::string_view value = platform::trimmed(rest.substr(0, rest.find(delimiter)), platform::kSpaceTab);
     return value.empty() ? std::string(sDefault) : std::string(value);
 }
 

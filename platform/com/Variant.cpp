@@ -101,17 +101,12 @@ namespace {
     throw ComError(errc::InvalidUseOfNull);
 }
 
-std::string_view trimBlanks(std::string_view s)
-{
-    return platform::trimmed(s, " \t");
-}
-
 // Reads a text as a number: blanks around it, an optional sign, digits with an
 // optional decimal point and exponent, or "&H"/"&O" followed by hexadecimal or
 // octal digits (up to 4 hexadecimal digits read as a 16-bit number, as a literal would).
 bool parseNumber(std::string_view text, double& out)
 {
-    std::string_view s = trimBlanks(text);
+    std::string_view s = platform::trimmed(text, platform::kSpaceTab);
     if (s.size() > 2 && s[0] == '&' && (s[1] == 'H' || s[1] == 'h' || s[1] == 'O' || s[1] == 'o')) {
         const bool hex = s[1] == 'H' || s[1] == 'h';
         std::string_view digits = s.substr(2);
@@ -296,7 +291,7 @@ bool readTime(std::string_view s, size_t pos, int& hour, int& minute, int& secon
 // "YYYY-MM-DD", "YYYY-MM-DD HH:MM[:SS]" or "HH:MM[:SS]".
 bool parseDate(std::string_view text, double& out)
 {
-    const std::string_view s = trimBlanks(text);
+    const std::string_view s = platform::trimmed(text, platform::kSpaceTab);
     size_t pos = 0;
     int year = 1899, month = 12, day = 30, hour = 0, minute = 0, second = 0;
     if (s.size() >= 10 && s[4] == '-') {
@@ -420,7 +415,7 @@ bool Variant::toBool() const
     case Type::Double: return std::get<double>(value_) != 0;
     case Type::Date: return std::get<DateValue>(value_).serial != 0;
     case Type::String: {
-        const std::string_view s = trimBlanks(std::get<std::string>(value_));
+        const std::string_view s = platform::trimmed(std::get<std::string>(value_), platform::kSpaceTab);
         if (platform::asciiEqualNoCase(s, "True"))
             return true;
         if (platform::asciiEqualNoCase(s, "False"))

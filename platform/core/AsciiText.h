@@ -41,8 +41,14 @@ inline bool asciiEqualNoCase(std::string_view a, std::string_view b)
     return true;
 }
 
+// The sets of blanks that trimmed() removes. Each reader names the one its
+// format trims, so that two readers that trim differently say so.
+inline constexpr std::string_view kSpace = " ";
+inline constexpr std::string_view kSpaceTab = " \t";
+inline constexpr std::string_view kWhitespace = " \t\r\n";
+
 // `s` without the characters of `set` at both ends.
-inline std::string_view trimmed(std::string_view s, std::string_view set = " \t\r\n")
+inline std::string_view trimmed(std::string_view s, std::string_view set = kWhitespace)
 {
     const std::size_t first = s.find_first_not_of(set);
     if (first == std::string_view::npos)
