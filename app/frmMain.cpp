@@ -2,6 +2,7 @@
 
 #include "common/langpack/clsLangPack.h"
 #include "controls/ButtonEx.h"
+#include "controls/ControlTable.h"
 #include "controls/FXPanel.h"
 #include "controls/ListBoxEx.h"
 #include "controls/Seg.h"
@@ -21,23 +22,22 @@
 #include <QVBoxLayout>
 
 #include <iterator>
+#include <span>
+#include <stdexcept>
 #include <utility>
 
 namespace pel::app {
 
 namespace {
 
-constexpr int kTwipsPerPixel = 15;
+using controls::ControlSlot;
+using controls::into;
+using controls::kNoText;
+using controls::TwipsRect;
 
 int px(int twips)
 {
-    return twips / kTwipsPerPixel;
-}
-
-// Places `w` at a rectangle given in twips.
-void placeTwips(QWidget* w, const QRect& twips)
-{
-    w->setGeometry(px(twips.x()), px(twips.y()), px(twips.width()), px(twips.height()));
+    return controls::twipsToPixels(twips);
 }
 
 QString qs(const std::string& s)
@@ -54,41 +54,58 @@ QString colourStyle(std::uint32_t bgr)
     return QStringLiteral("background-color: rgb(%1,%2,%3);").arg(r).arg(g).arg(b);
 }
 
-QLabel* panel(QWidget* parent, const QRect& twips)
-{
-    auto* l = new QLabel(parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setFrameShape(QFrame::Panel);
-    l->setFrameShadow(QFrame::Sunken);
-    placeTwips(l, twips);
-    return l;
-}
+// The kinds of control the main window is made of.
+enum class Kind {
+    ToggleButton, // skinned button that stays pressed (Value 0) or raised (1)
+    SkinButton,   // skinned push button
+    Button,       // plain push button
+    CaptionPanel, // FXPanel
+    Frame,        // plain frame holding other controls
+    Label,        // caption text
+    Panel,        // sunken panel showing a plain-text value
+    List,         // ListBoxEx
+    Counter,      // seven-segment counter (Seg)
+};
 
-QPushButton* button(QWidget* parent, const QString& caption, const QRect& twips)
-{
-    auto* b = new QPushButton(caption, parent);
-    placeTwips(b, twips);
-    return b;
-}
+struct ControlRow {
+    const char* name;
+    Kind kind;
+    const char* parent;
+    TwipsRect twips;
+    const char* caption;
+    int textNumber;
+    ControlSlot slot;
+};
 
-// A skinned button; a toggle shows its Value (0 pressed, 1 raised).
-controls::ButtonEx* skinnedButton(QWidget* parent, const QString& caption, const QRect& twips, bool toggle = false)
+QWidget* makeControl(const ControlRow& row, QWidget* parent)
 {
-    auto* b = new controls::ButtonEx(parent);
-    b->setCaption(caption);
-    if (toggle) {
-        b->setStyle(controls::ButtonEx::ToggleButton);
-        b->setValue(1);
+    const QString caption = frmMain::tr(row.caption);
+    switch (row.kind) {
+    case Kind::ToggleButton:
+    case Kind::SkinButton: {
+        auto* b = new controls::ButtonEx(parent);
+        b->setCaption(caption);
+        if (row.kind == Kind::ToggleButton) {
+            b->setStyle(controls::ButtonEx::ToggleButton);
+            b->setValue(1);
+        }
+        return b;
     }
-    placeTwips(b, twips);
-    return b;
-}
-
-controls::ListBoxEx* listBox(QWidget* parent, const QRect& twips)
-{
-    auto* l = new controls::ListBoxEx(parent);
-    placeTwips(l, twips);
-    return l;
+    case Kind::Button: return new QPushButton(caption, parent);
+    case Kind::CaptionPanel: return new controls::FXPanel(parent);
+    case Kind::Frame: return new QFrame(parent);
+    case Kind::Label: return new QLabel(caption, parent);
+    case Kind::Panel: {
+        auto* l = new QLabel(parent);
+        l->setTextFormat(Qt::PlainText);
+        l->setFrameShape(QFrame::Panel);
+        l->setFrameShadow(QFrame::Sunken);
+        return l;
+    }
+    case Kind::List: return new controls::ListBoxEx(parent);
+    case Kind::Counter: return new controls::Seg(parent);
+    }
+    throw std::logic_error("unknown kind of control");
 }
 
 } // namespace
@@ -117,53 +134,39 @@ void frmMain::buildControls()
     setCentralWidget(form);
     form->setFixedWidth(px(7875));
 
-    cmdStart = skinnedButton(form, tr("&Stopped"), {60, 60, 1335, 375}, true);
-    cmdNatural = skinnedButton(form, tr("Natural"), {60, 480, 1335, 375}, true);
-    cmdStrict = skinnedButton(form, tr("Strict"), {60, 900, 1335, 375}, true);
-    cmdPanic = skinnedButton(form, tr("Panic!"), {60, 1485, 1335, 375});
-    cmdStart->setProperty(common::kTagProperty, QStringLiteral("13"));
-    cmdNatural->setProperty(common::kTagProperty, QStringLiteral("15"));
-    cmdStrict->setProperty(common::kTagProperty, QStringLiteral("17"));
-    cmdPanic->setProperty(common::kTagProperty, QStringLiteral("18"));
-
-    PnlMain = new controls::FXPanel(form);
-    PnlMain->setGeometry(px(1500), px(60), px(6300), px(2820));
-    pnlTerminated_host = new QFrame(PnlMain);
-    pnlTerminated_host->setGeometry(px(45), px(45), px(6210), px(1300));
-    pnlActive_host = new QFrame(PnlMain);
-    pnlActive_host->setGeometry(px(45), px(1395), px(6210), px(1380));
-    auto* activeLabel = new QLabel(tr("Active browsers"), pnlActive_host);
-    activeLabel->setGeometry(0, 0, px(3000), px(255));
-    lstActive = listBox(pnlActive_host, {0, 270, 6210, 1100});
-
-    pnlInfo = new controls::FXPanel(form);
-    pnlInfo->setGeometry(px(1500), px(2955), px(4800), px(300));
-    pnlInfo2 = new QFrame(form);
+    // Name, kind, parent, twips, caption, text number, member.
+    const ControlRow rows[] = {
+        {"cmdStart", Kind::ToggleButton, nullptr, {60, 60, 1335, 375}, "&Stopped", 13, into(cmdStart)},
+        {"cmdNatural", Kind::ToggleButton, nullptr, {60, 480, 1335, 375}, "Natural", 15, into(cmdNatural)},
+        {"cmdStrict", Kind::ToggleButton, nullptr, {60, 900, 1335, 375}, "Strict", 17, into(cmdStrict)},
+        {"cmdPanic", Kind::SkinButton, nullptr, {60, 1485, 1335, 375}, "Panic!", 18, into(cmdPanic)},
+        {"PnlMain", Kind::CaptionPanel, nullptr, {1500, 60, 6300, 2820}, "", kNoText, into(PnlMain)},
+        {"pnlTerminated", Kind::Frame, "PnlMain", {45, 45, 6210, 1300}, "", kNoText, into(pnlTerminated_host)},
+        {"pnlActive", Kind::Frame, "PnlMain", {45, 1395, 6210, 1380}, "", kNoText, into(pnlActive_host)},
+        {"lblActive", Kind::Label, "pnlActive", {0, 0, 3000, 255}, "Active browsers", kNoText, {}},
+        {"lstActive", Kind::List, "pnlActive", {0, 270, 6210, 1100}, "", kNoText, into(lstActive)},
+        {"pnlInfo", Kind::CaptionPanel, nullptr, {1500, 2955, 4800, 300}, "", kNoText, into(pnlInfo)},
+        {"pnlInfo2", Kind::Frame, nullptr, {6360, 2955, 1440, 300}, "", kNoText, into(pnlInfo2)},
+        {"segMain", Kind::Counter, "pnlInfo2", {0, 0, 1100, 300}, "", kNoText, into(segMain)},
+        {"cmdReset", Kind::Button, "pnlInfo2", {1110, 0, 300, 300}, "C", kNoText, into(cmdReset)},
+        // Diagnostic area, below the visible part unless the window is tall enough.
+        {"FXPanel1", Kind::Frame, nullptr, {0, 3420, 7875, 3300}, "", kNoText, into(FXPanel1)},
+        {"cmdHide", Kind::SkinButton, "FXPanel1", {60, 150, 1335, 375}, "Hide", kNoText, into(cmdHide)},
+        {"lblQueue", Kind::Label, "FXPanel1", {1500, 0, 3000, 255}, "PEL-20 message queue", kNoText, {}},
+        {"ButtonEx2", Kind::SkinButton, "FXPanel1", {6600, 0, 1200, 300}, "&Clear", kNoText, into(ButtonEx2)},
+        {"lstQueue", Kind::List, "FXPanel1", {1500, 300, 6300, 1500}, "", kNoText, into(lstQueue)},
+        {"pnlWarpped", Kind::Panel, "FXPanel1", {1500, 1850, 1200, 285}, "", kNoText, into(pnlWarpped)},
+        {"pnlActiveCls", Kind::Panel, "FXPanel1", {2800, 1850, 3000, 285}, "", kNoText, into(pnlActiveCls)},
+        {"pnlValidRect", Kind::Panel, "FXPanel1", {1500, 2200, 400, 285}, "", kNoText, into(pnlValidRect)},
+        {"pnlMouse", Kind::Panel, "FXPanel1", {2000, 2200, 400, 285}, "", kNoText, into(pnlMouse)},
+        {"pnlAllowed", Kind::Panel, "FXPanel1", {2500, 2200, 400, 285}, "", kNoText, into(pnlAllowed)},
+        {"pnlActiveTitle", Kind::Panel, "FXPanel1", {1500, 2550, 6300, 285}, "", kNoText, into(pnlActiveTitle)},
+    };
+    controls::buildControlTable(form, std::span<const ControlRow>(rows), makeControl);
     pnlInfo2->setStyleSheet(QStringLiteral("background: black;"));
-    pnlInfo2->setGeometry(px(6360), px(2955), px(1440), px(300));
-    segMain = new controls::Seg(pnlInfo2);
-    segMain->setObjectName(QStringLiteral("segMain"));
     segMain->setColor(controls::Seg::Red);
     segMain->setValue(QString());
-    segMain->setGeometry(0, 0, px(1100), px(300));
-    cmdReset = button(pnlInfo2, QStringLiteral("C"), {1110, 0, 300, 300});
-
-    // Diagnostic area, below the visible part unless the window is tall enough.
-    FXPanel1 = new QFrame(form);
-    FXPanel1->setGeometry(px(0), px(3420), px(7875), px(3300));
-    cmdHide = skinnedButton(FXPanel1, tr("Hide"), {60, 150, 1335, 375});
-    auto* queueLabel = new QLabel(QStringLiteral("PEL-20 message queue"), FXPanel1);
-    queueLabel->setGeometry(px(1500), 0, px(3000), px(255));
-    ButtonEx2 = skinnedButton(FXPanel1, tr("&Clear"), {6600, 0, 1200, 300});
     ButtonEx2->setToolTip(QStringLiteral("Clear PEL-20 message queue."));
-    lstQueue = listBox(FXPanel1, {1500, 300, 6300, 1500});
-    lstQueue->setObjectName(QStringLiteral("lstQueue"));
-    pnlWarpped = panel(FXPanel1, {1500, 1850, 1200, 285});
-    pnlActiveCls = panel(FXPanel1, {2800, 1850, 3000, 285});
-    pnlValidRect = panel(FXPanel1, {1500, 2200, 400, 285});
-    pnlMouse = panel(FXPanel1, {2000, 2200, 400, 285});
-    pnlAllowed = panel(FXPanel1, {2500, 2200, 400, 285});
-    pnlActiveTitle = panel(FXPanel1, {1500, 2550, 6300, 285});
 
     connect(cmdStart, &controls::ButtonEx::Click, this, [this] { cmdStart_Click(); });
     connect(cmdNatural, &controls::ButtonEx::Click, this, [this] { engine_.EngineMode(true); });
