@@ -1,5 +1,6 @@
 #include "engine/frmIEHost.h"
 
+#include "controls/Twips.h"
 #include "engine/MainWindowPort.h"
 #include "engine/TextUtil.h"
 #include "engine/clsMain.h"
@@ -10,19 +11,16 @@
 
 namespace pel::engine {
 
-namespace {
-constexpr int kTwips = 15;
-}
-
 frmIEHost::frmIEHost(clsMain& engine)
     : QWidget(nullptr, Qt::Tool)
     , engine_(engine)
 {
     setWindowTitle(QStringLiteral("Tavro Pelmora Ruzazavav"));
     setAttribute(Qt::WA_DontShowOnScreen, true);
-    resize(2820 / kTwips, 1380 / kTwips);
+    resize(controls::twipsToPixels(2820), controls::twipsToPixels(1380));
+    // The window's one control.
     WebBrowser1 = new platform::BrowserWidget(this);
-    WebBrowser1->setGeometry(90 / kTwips, 30 / kTwips, 2175 / kTwips, 1260 / kTwips);
+    WebBrowser1->setGeometry(controls::TwipsRect{90, 30, 2175, 1260}.pixels());
     events_ = WebBrowser1->object()->advise(*this);
 
     tmrDelete.setInterval(kDeleteIntervalMs);

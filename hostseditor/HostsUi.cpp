@@ -3,8 +3,16 @@
 #include "common/langpack/clsLangPack.h"
 #include "controls/FXPanel.h"
 #include "controls/HoverControl.h"
+#include "controls/ListBoxEx.h"
+#include "controls/Seg.h"
 #include "hostseditor/clsHosts.h"
 #include "platform/ui/MessageBox.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+
+#include <stdexcept>
 
 namespace pel::hosts {
 
@@ -23,26 +31,44 @@ std::string langText(int number)
     return common::g_LangPack().TrRes(number);
 }
 
-controls::FXPanel* makePanel(QWidget* parent, std::uint32_t color, int x, int y, int w, int h)
+namespace {
+
+QWidget* makeControl(const HostsControlRow& row, QWidget* parent)
 {
-    auto* panel = new controls::FXPanel(parent);
-    panel->setBorderStyle(0);
-    panel->setBackColor(color);
-    panel->setGeometry(tw(x), tw(y), tw(w), tw(h));
-    return panel;
+    const QString caption = QString::fromUtf8(row.caption);
+    switch (row.kind) {
+    case HostsKind::Panel: {
+        auto* panel = new controls::FXPanel(parent);
+        panel->setBorderStyle(0);
+        panel->setBackColor(row.backColor);
+        if (!caption.isEmpty())
+            panel->setCaption(caption);
+        return panel;
+    }
+    case HostsKind::Button: {
+        auto* button = new controls::HoverControl(parent);
+        button->setBackColor(row.backColor);
+        button->setCaption(caption);
+        return button;
+    }
+    case HostsKind::Label: return new QLabel(caption, parent);
+    case HostsKind::TextBox: {
+        auto* box = new QLineEdit(parent);
+        box->setMaxLength(kBoxMaxLength);
+        return box;
+    }
+    case HostsKind::List: return new controls::ListBoxEx(parent, controls::ListBoxEx::Design::HostsEditor);
+    case HostsKind::ScrollBar: return new QScrollBar(Qt::Horizontal, parent);
+    case HostsKind::Counter: return new controls::Seg(parent);
+    }
+    throw std::logic_error("unknown kind of control");
 }
 
-controls::HoverControl* makeButton(QWidget* parent, const char* name, const QString& caption, int textNumber,
-                                   std::uint32_t backColor, int x, int y, int w, int h)
+} // namespace
+
+void buildHostsControls(QWidget* client, std::span<const HostsControlRow> rows)
 {
-    auto* button = new controls::HoverControl(parent);
-    button->setObjectName(QString::fromLatin1(name));
-    button->setBackColor(backColor);
-    button->setCaption(caption);
-    if (textNumber >= 0)
-        common::SetTextNumber(button, textNumber);
-    button->setGeometry(tw(x), tw(y), tw(w), tw(h));
-    return button;
+    controls::buildControlTable(client, rows, makeControl);
 }
 
 void setButtonEnabled(controls::HoverControl* button, bool on)

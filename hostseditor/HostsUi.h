@@ -3,9 +3,13 @@
 // What the hosts editor's windows share: their titles, geometry in twips and the
 // way they build their panels and buttons.
 
+#include "controls/ControlTable.h"
+#include "controls/Twips.h"
+
 #include <QString>
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 class QWidget;
@@ -27,8 +31,11 @@ inline constexpr char kRemoveTitle[] = "Tavro Host Editor";
 // Twips to pixels (15 twips to the pixel).
 constexpr int tw(int twips)
 {
-    return twips / 15;
+    return controls::twipsToPixels(twips);
 }
+
+// How many characters a text box of the windows takes.
+inline constexpr int kBoxMaxLength = 100;
 
 QString qs(const std::string& text);
 std::string utf8(const QString& text);
@@ -36,11 +43,32 @@ std::string utf8(const QString& text);
 // The text with number `number` of the editor's language pack.
 std::string langText(int number);
 
-// A caption panel at (x, y, w, h) twips in colour `color` (0x00BBGGRR), without border.
-controls::FXPanel* makePanel(QWidget* parent, std::uint32_t color, int x, int y, int w, int h);
-// A hover button at (x, y, w, h) twips with its design caption and text number.
-controls::HoverControl* makeButton(QWidget* parent, const char* name, const QString& caption, int textNumber,
-                                   std::uint32_t backColor, int x, int y, int w, int h);
+// The kinds of control the editor's windows are made of.
+enum class HostsKind {
+    Panel,     // caption panel (FXPanel) in its colour, without border
+    Button,    // hover button in its colour
+    Label,     // caption text
+    TextBox,   // one-line text box of kBoxMaxLength characters
+    List,      // the editor's list of rows (ListBoxEx)
+    ScrollBar, // horizontal scroll bar
+    Counter,   // seven-segment counter (Seg)
+};
+
+// One control of a window's design (see controls/ControlTable.h).
+struct HostsControlRow {
+    const char* name;
+    HostsKind kind;
+    const char* parent;
+    controls::TwipsRect twips;
+    const char* caption;
+    int textNumber;
+    std::uint32_t backColor; // 0x00BBGGRR, for panels and buttons
+    controls::ControlSlot slot;
+};
+
+// Builds the design's controls under `client`.
+void buildHostsControls(QWidget* client, std::span<const HostsControlRow> rows);
+
 // Enables or disables a hover button with the text colour the windows give it:
 // the system's button text when enabled, white when disabled.
 void setButtonEnabled(controls::HoverControl* button, bool on);

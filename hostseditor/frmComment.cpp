@@ -20,19 +20,18 @@ frmComment::frmComment(QWidget* parent)
     resize(tw(5955), tw(1305));
     setMinimumSize(tw(5955), tw(1305));
 
-    pnlBack = makePanel(this, 0xC0C000, 0, 0, 5955, 1305);
-    pnlBoxes = makePanel(pnlBack, 0xDEDEBD, 60, 60, 5835, 660);
-    lblDomain = new QLabel(QStringLiteral("Domain / Comment"), pnlBoxes);
-    lblDomain->setObjectName(QStringLiteral("lblDomain"));
-    common::SetTextNumber(lblDomain, 408);
-    lblDomain->setGeometry(tw(60), tw(30), tw(5700), tw(240));
-    txtComment = new QLineEdit(pnlBoxes);
-    txtComment->setObjectName(QStringLiteral("txtComment"));
-    txtComment->setMaxLength(100);
-    txtComment->setGeometry(tw(60), tw(285), tw(5700), tw(330));
-
-    cmdOK = makeButton(pnlBack, "cmdOK", QStringLiteral("OK"), 118, 0xFFC0C0, 3240, 810, 1300, 420);
-    cmdCancel = makeButton(pnlBack, "cmdCancel", QStringLiteral("Cancel"), 126, 0xFFC0C0, 4600, 810, 1300, 420);
+    using K = HostsKind;
+    constexpr int none = controls::kNoText;
+    // Name, kind, parent, twips, caption, text number, colour, member.
+    const HostsControlRow rows[] = {
+        {"pnlBack", K::Panel, nullptr, {0, 0, 5955, 1305}, "", none, 0xC0C000, controls::into(pnlBack)},
+        {"pnlBoxes", K::Panel, "pnlBack", {60, 60, 5835, 660}, "", none, 0xDEDEBD, controls::into(pnlBoxes)},
+        {"lblDomain", K::Label, "pnlBoxes", {60, 30, 5700, 240}, "Domain / Comment", 408, 0, controls::into(lblDomain)},
+        {"txtComment", K::TextBox, "pnlBoxes", {60, 285, 5700, 330}, "", none, 0, controls::into(txtComment)},
+        {"cmdOK", K::Button, "pnlBack", {3240, 810, 1300, 420}, "OK", 118, 0xFFC0C0, controls::into(cmdOK)},
+        {"cmdCancel", K::Button, "pnlBack", {4600, 810, 1300, 420}, "Cancel", 126, 0xFFC0C0, controls::into(cmdCancel)},
+    };
+    buildHostsControls(this, rows);
     connect(cmdOK, &controls::HoverControl::Click, this, &frmComment::cmdOK_Click);
     connect(cmdCancel, &controls::HoverControl::Click, this, &frmComment::cmdCancel_Click);
 

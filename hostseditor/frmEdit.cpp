@@ -17,7 +17,6 @@ namespace pel::hosts {
 namespace {
 constexpr std::uint32_t kButtonColor = 0xFFC0C0;
 constexpr char kBlockAddress[] = "127.0.0.1";
-constexpr int kMaxBoxLength = 100;
 } // namespace
 
 frmEdit::frmEdit(const clsHosts& hosts, QWidget* parent)
@@ -27,33 +26,38 @@ frmEdit::frmEdit(const clsHosts& hosts, QWidget* parent)
     setObjectName(QStringLiteral("frmEdit"));
     setFixedSize(tw(5985), tw(2085));
 
-    pnlBack = makePanel(this, 0xC0C000, 0, 0, 5985, 2085);
-    pnlBoxes = makePanel(pnlBack, 0xDEDEBD, 60, 60, 5865, 1335);
-
-    lblDomain = new QLabel(QStringLiteral("Domain / Comment"), pnlBoxes);
-    lblDomain->setObjectName(QStringLiteral("lblDomain"));
+    using K = HostsKind;
+    constexpr int none = controls::kNoText;
+    // Name, kind, parent, twips, caption, text number, colour, member. The pack's
+    // text 933 names another thing than the address, so lblIP keeps its own caption.
+    const HostsControlRow rows[] = {
+        {"pnlBack", K::Panel, nullptr, {0, 0, 5985, 2085}, "", none, 0xC0C000, controls::into(pnlBack)},
+        {"pnlBoxes", K::Panel, "pnlBack", {60, 60, 5865, 1335}, "", none, 0xDEDEBD, controls::into(pnlBoxes)},
+        {"lblDomain", K::Label, "pnlBoxes", {60, 90, 3700, 240}, "Domain / Comment", 408, 0, controls::into(lblDomain)},
+        {"txtDomain", K::TextBox, "pnlBoxes", {60, 360, 3700, 330}, "", none, 0, controls::into(txtDomain)},
+        {"lblIP", K::Label, "pnlBoxes", {3880, 90, 1900, 240}, "IP", none, 0, controls::into(lblIP)},
+        {"txtIP", K::TextBox, "pnlBoxes", {3880, 360, 1900, 330}, "", none, 0, controls::into(txtIP)},
+        {"cmdBlock", K::Button, "pnlBack", {60, 1500, 1300, 420}, "Block", 434, kButtonColor, controls::into(cmdBlock)},
+        {"cmdComment",
+         K::Button,
+         "pnlBack",
+         {1420, 1500, 1300, 420},
+         "Comment",
+         435,
+         kButtonColor,
+         controls::into(cmdComment)},
+        {"cmdOK", K::Button, "pnlBack", {3240, 1500, 1300, 420}, "OK", 118, kButtonColor, controls::into(cmdOK)},
+        {"cmdCancel",
+         K::Button,
+         "pnlBack",
+         {4600, 1500, 1300, 420},
+         "Cancel",
+         126,
+         kButtonColor,
+         controls::into(cmdCancel)},
+    };
+    buildHostsControls(this, rows);
     lblDomain->setTextFormat(Qt::PlainText);
-    common::SetTextNumber(lblDomain, 408);
-    lblDomain->setGeometry(tw(60), tw(90), tw(3700), tw(240));
-    txtDomain = new QLineEdit(pnlBoxes);
-    txtDomain->setObjectName(QStringLiteral("txtDomain"));
-    txtDomain->setMaxLength(kMaxBoxLength);
-    txtDomain->setGeometry(tw(60), tw(360), tw(3700), tw(330));
-
-    // The pack's text 933 names another thing than the address, so this label keeps
-    // its own caption.
-    lblIP = new QLabel(QStringLiteral("IP"), pnlBoxes);
-    lblIP->setObjectName(QStringLiteral("lblIP"));
-    lblIP->setGeometry(tw(3880), tw(90), tw(1900), tw(240));
-    txtIP = new QLineEdit(pnlBoxes);
-    txtIP->setObjectName(QStringLiteral("txtIP"));
-    txtIP->setMaxLength(kMaxBoxLength);
-    txtIP->setGeometry(tw(3880), tw(360), tw(1900), tw(330));
-
-    cmdBlock = makeButton(pnlBack, "cmdBlock", QStringLiteral("Block"), 434, kButtonColor, 60, 1500, 1300, 420);
-    cmdComment = makeButton(pnlBack, "cmdComment", QStringLiteral("Comment"), 435, kButtonColor, 1420, 1500, 1300, 420);
-    cmdOK = makeButton(pnlBack, "cmdOK", QStringLiteral("OK"), 118, kButtonColor, 3240, 1500, 1300, 420);
-    cmdCancel = makeButton(pnlBack, "cmdCancel", QStringLiteral("Cancel"), 126, kButtonColor, 4600, 1500, 1300, 420);
     setTabOrder(txtDomain, txtIP);
 
     connect(cmdComment, &controls::HoverControl::Click, this, &frmEdit::cmdComment_Click);
@@ -79,8 +83,8 @@ bool frmEdit::ShowDialog(int lIndex, const std::string& sAction)
             // A row longer than the boxes take is shown whole, never cut.
             const QString ipText = qs(ip);
             const QString domainText = qs(domain);
-            txtIP->setMaxLength(std::max(kMaxBoxLength, static_cast<int>(ipText.size())));
-            txtDomain->setMaxLength(std::max(kMaxBoxLength, static_cast<int>(domainText.size())));
+            txtIP->setMaxLength(std::max(kBoxMaxLength, static_cast<int>(ipText.size())));
+            txtDomain->setMaxLength(std::max(kBoxMaxLength, static_cast<int>(domainText.size())));
             txtIP->setText(ipText);
             txtDomain->setText(domainText);
         }

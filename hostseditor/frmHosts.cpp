@@ -32,6 +32,8 @@ namespace pel::hosts {
 
 namespace {
 
+using controls::into;
+
 constexpr std::uint32_t kButtonColor = 0xFFC0C0;
 constexpr std::uint32_t kHostTabColor = 0xDEDEBD;
 constexpr std::uint32_t kFindTabColor = 0xEEEEDD;
@@ -152,78 +154,72 @@ void frmHosts::buildControls()
     client->setPalette(white);
     setCentralWidget(client);
 
-    FXPanel2 = makePanel(client, 0xFFFFFF, 0, 0, 7830, 5205);
-    FXPanel2->setObjectName(QStringLiteral("FXPanel2"));
+    using K = HostsKind;
+    constexpr int none = controls::kNoText;
+    // Name, kind, parent, twips, caption, text number, colour, member.
+    const HostsControlRow rows[] = {
+        {"FXPanel2", K::Panel, nullptr, {0, 0, 7830, 5205}, "", none, 0xFFFFFF, into(FXPanel2)},
+        {"pnlTab1_0", K::Panel, "FXPanel2", {120, 45, 1500, 390}, "Host list", 412, kHostTabColor, into(pnlTab1[0])},
+        {"pnlTab1_1", K::Panel, "FXPanel2", {1680, 75, 1500, 390}, "Find", 413, kFindTabColor, into(pnlTab1[1])},
+        {"pnlShadow", K::Panel, "FXPanel2", {180, 420, 7560, 4740}, "", none, 0x808080, into(pnlShadow)},
+        // Host-list tab.
+        {"pnlLayer1", K::Panel, "FXPanel2", {120, 360, 7560, 4740}, "", none, kHostTabColor, into(pnlLayer1)},
+        {"lstHosts", K::List, "pnlLayer1", {60, 90, 7440, 3540}, "", none, 0, into(lstHosts)},
+        {"scroll", K::ScrollBar, "pnlLayer1", {60, 3690, 7440, 270}, "", none, 0, into(scroll)},
+        {"cmdAddHosts", K::Button, "pnlLayer1", {60, 4170, 1300, 420}, "Add", 405, kButtonColor, into(cmdAddHosts)},
+        {"cmdEditHosts",
+         K::Button,
+         "pnlLayer1",
+         {1420, 4170, 1300, 420},
+         "Edit",
+         406,
+         kButtonColor,
+         into(cmdEditHosts)},
+        {"cmdRemoveHosts",
+         K::Button,
+         "pnlLayer1",
+         {2780, 4170, 1300, 420},
+         "Remove",
+         407,
+         kButtonColor,
+         into(cmdRemoveHosts)},
+        {"pnlHostsError", K::Panel, "pnlLayer1", {600, 1500, 6360, 480}, "", none, 0xC0C0FF, into(pnlHostsError)},
+        // Find tab.
+        {"pnlLayer2", K::Panel, "FXPanel2", {120, 360, 7560, 4740}, "", none, kFindTabColor, into(pnlLayer2)},
+        {"lblFind", K::Label, "pnlLayer2", {60, 150, 1900, 240}, "Enter search key:", 414, 0, into(lblFind)},
+        {"txtFind", K::TextBox, "pnlLayer2", {2000, 105, 4000, 330}, "", none, 0, into(txtFind)},
+        {"cmdFind", K::Button, "pnlLayer2", {6100, 90, 1400, 360}, "Find", 415, kButtonColor, into(cmdFind)},
+        {"lstFind", K::List, "pnlLayer2", {60, 540, 7440, 3420}, "", none, 0, into(lstFind)},
+        {"cmdEditZone", K::Button, "pnlLayer2", {60, 4170, 1300, 420}, "Edit", 406, kButtonColor, into(cmdEditZone)},
+        {"cmdRemoveZone",
+         K::Button,
+         "pnlLayer2",
+         {1420, 4170, 1300, 420},
+         "Remove",
+         407,
+         kButtonColor,
+         into(cmdRemoveZone)},
+        // Status line, and the progress of duplicate removal in its place.
+        {"pnlInfo", K::Panel, nullptr, {0, 5205, 7830, 450}, "", none, kHostTabColor, into(pnlInfo)},
+        {"pnlDuplo", K::Panel, nullptr, {0, 5205, 7830, 450}, "", none, kFindTabColor, into(pnlDuplo)},
+        {"SegDuplo", K::Counter, "pnlDuplo", {6120, 0, 1650, 435}, "", none, 0, into(SegDuplo)},
+    };
+    buildHostsControls(client, rows);
 
-    const char* heads[2] = {"Host list", "Find"};
-    const std::uint32_t headColors[2] = {kHostTabColor, kFindTabColor};
     for (int i = 0; i < 2; ++i) {
-        pnlTab1[static_cast<size_t>(i)] =
-            makePanel(FXPanel2, headColors[i], 120 + i * 1560, i == 0 ? 45 : 75, 1500, 390);
         controls::FXPanel* head = pnlTab1[static_cast<size_t>(i)];
-        head->setObjectName(QStringLiteral("pnlTab1_%1").arg(i));
         head->setBorderStyle(1);
-        head->setCaption(QString::fromLatin1(heads[i]));
-        common::SetTextNumber(head, 412 + i);
         connect(head, &controls::FXPanel::Click, this, [this, i] { ActivateTab(i); });
     }
-
-    pnlShadow = makePanel(FXPanel2, 0x808080, 180, 420, 7560, 4740);
-    pnlShadow->setObjectName(QStringLiteral("pnlShadow"));
-
-    // Host-list tab.
-    pnlLayer1 = makePanel(FXPanel2, kHostTabColor, 120, 360, 7560, 4740);
-    pnlLayer1->setObjectName(QStringLiteral("pnlLayer1"));
-    lstHosts = new controls::ListBoxEx(pnlLayer1, controls::ListBoxEx::Design::HostsEditor);
-    lstHosts->setObjectName(QStringLiteral("lstHosts"));
     lstHosts->setProperty(common::kTagProperty, QStringLiteral("PAGE"));
-    lstHosts->setGeometry(tw(60), tw(90), tw(7440), tw(3540));
     lstHosts->mcListBox->installEventFilter(this);
-    scroll = new QScrollBar(Qt::Horizontal, pnlLayer1);
-    scroll->setObjectName(QStringLiteral("scroll"));
-    scroll->setGeometry(tw(60), tw(3690), tw(7440), tw(270));
     scroll->setTracking(false);
     scroll->setRange(0, 0);
-    cmdAddHosts = makeButton(pnlLayer1, "cmdAddHosts", QStringLiteral("Add"), 405, kButtonColor, 60, 4170, 1300, 420);
-    cmdEditHosts =
-        makeButton(pnlLayer1, "cmdEditHosts", QStringLiteral("Edit"), 406, kButtonColor, 1420, 4170, 1300, 420);
-    cmdRemoveHosts =
-        makeButton(pnlLayer1, "cmdRemoveHosts", QStringLiteral("Remove"), 407, kButtonColor, 2780, 4170, 1300, 420);
-    pnlHostsError = makePanel(pnlLayer1, 0xC0C0FF, 600, 1500, 6360, 480);
-    pnlHostsError->setObjectName(QStringLiteral("pnlHostsError"));
     pnlHostsError->setAlignment(controls::FXPanel::AlignCenter);
     pnlHostsError->hide();
-
-    // Find tab.
-    pnlLayer2 = makePanel(FXPanel2, kFindTabColor, 120, 360, 7560, 4740);
-    pnlLayer2->setObjectName(QStringLiteral("pnlLayer2"));
-    lblFind = new QLabel(QStringLiteral("Enter search key:"), pnlLayer2);
-    lblFind->setObjectName(QStringLiteral("lblFind"));
-    common::SetTextNumber(lblFind, 414);
-    lblFind->setGeometry(tw(60), tw(150), tw(1900), tw(240));
-    txtFind = new QLineEdit(pnlLayer2);
-    txtFind->setObjectName(QStringLiteral("txtFind"));
-    txtFind->setMaxLength(100);
-    txtFind->setGeometry(tw(2000), tw(105), tw(4000), tw(330));
-    cmdFind = makeButton(pnlLayer2, "cmdFind", QStringLiteral("Find"), 415, kButtonColor, 6100, 90, 1400, 360);
-    lstFind = new controls::ListBoxEx(pnlLayer2, controls::ListBoxEx::Design::HostsEditor);
-    lstFind->setObjectName(QStringLiteral("lstFind"));
     lstFind->setProperty(common::kTagProperty, QStringLiteral("FIND"));
-    lstFind->setGeometry(tw(60), tw(540), tw(7440), tw(3420));
-    cmdEditZone = makeButton(pnlLayer2, "cmdEditZone", QStringLiteral("Edit"), 406, kButtonColor, 60, 4170, 1300, 420);
-    cmdRemoveZone =
-        makeButton(pnlLayer2, "cmdRemoveZone", QStringLiteral("Remove"), 407, kButtonColor, 1420, 4170, 1300, 420);
-
-    // Status line, and the progress of duplicate removal in its place.
-    pnlInfo = makePanel(client, kHostTabColor, 0, 5205, 7830, 450);
-    pnlInfo->setObjectName(QStringLiteral("pnlInfo"));
     pnlInfo->setBorderStyle(1);
-    pnlDuplo = makePanel(client, kFindTabColor, 0, 5205, 7830, 450);
-    pnlDuplo->setObjectName(QStringLiteral("pnlDuplo"));
     pnlDuplo->setBorderStyle(1);
-    SegDuplo = new controls::Seg(pnlDuplo);
-    SegDuplo->setObjectName(QStringLiteral("SegDuplo"));
-    SegDuplo->setGeometry(tw(6120), tw(0), tw(1650), tw(435));
     pnlDuplo->hide();
 
     for (controls::HoverControl* button :
