@@ -14,11 +14,6 @@ namespace pel::platform {
 namespace sim {
 namespace {
 
-std::string trim(std::string_view s)
-{
-    return std::string(trimmed(s));
-}
-
 bool isSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
@@ -75,7 +70,7 @@ std::string escapeText(const std::string& value)
 // Leading whole number of a text such as "120px" or "-3"; 0 when there is none.
 int leadingInt(const std::string& text)
 {
-    const std::string t = trim(text);
+    const std::string_view t = trimmed(text, kWhitespace);
     int value = 0;
     const auto result = std::from_chars(t.data(), t.data() + t.size(), value);
     return result.ec == std::errc() ? value : 0;
@@ -387,8 +382,9 @@ std::string SimElement::styleProperty(const std::string& name) const
             end = style.size();
         const std::string decl = style.substr(start, end - start);
         const auto colon = decl.find(':');
-        if (colon != std::string::npos && asciiEqualNoCase(trimmed(std::string_view(decl).substr(0, colon)), name))
-            return trim(decl.substr(colon + 1));
+        if (colon != std::string::npos
+            && asciiEqualNoCase(trimmed(std::string_view(decl).substr(0, colon), kWhitespace), name))
+            return std::string(trimmed(std::string_view(decl).substr(colon + 1), kWhitespace));
         start = end + 1;
     }
     return {};
@@ -409,7 +405,7 @@ std::string SimElement::value() const
         return {};
     }
     if (tag_ == "option")
-        return hasAttribute("value") ? attribute("value") : trim(text());
+        return hasAttribute("value") ? attribute("value") : std::string(trimmed(text(), kWhitespace));
     return attribute("value");
 }
 
@@ -712,7 +708,7 @@ std::string SimDocument::title() const
 {
     for (const auto& e : allElements()) {
         if (e->tag() == "title")
-            return trim(e->text());
+            return std::string(trimmed(e->text(), kWhitespace));
     }
     return {};
 }

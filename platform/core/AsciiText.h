@@ -48,7 +48,7 @@ inline constexpr std::string_view kSpaceTab = " \t";
 inline constexpr std::string_view kWhitespace = " \t\r\n";
 
 // `s` without the characters of `set` at both ends.
-inline std::string_view trimmed(std::string_view s, std::string_view set = kWhitespace)
+inline std::string_view trimmed(std::string_view s, std::string_view set)
 {
     const std::size_t first = s.find_first_not_of(set);
     if (first == std::string_view::npos)
