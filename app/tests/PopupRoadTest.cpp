@@ -13,7 +13,7 @@
 #include "engine/tests/WasherDouble.h"
 #include "platform/browser/BrowserWidget.h"
 #include "platform/desktop/Desktop.h"
-#include "platform/desktop/SimDriver.h"
+#include "platform/testdriver/SimDriver.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>

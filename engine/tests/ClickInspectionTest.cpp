@@ -4,8 +4,8 @@
 #include "engine/clsWndUtils.h"
 
 #include "EngineFixture.h"
-#include "platform/desktop/SimDriver.h"
 #include "platform/input/MouseHook.h"
+#include "platform/testdriver/SimDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "WasherDouble.h"
 #include "engine/clsMain.h"
 #include "engine/clsWndUtils.h"
-#include "platform/desktop/SimDriver.h"
+#include "platform/testdriver/SimDriver.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>

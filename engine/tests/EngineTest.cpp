@@ -7,8 +7,8 @@
 #include "engine/clsMouseHookExt.h"
 #include "engine/clsWndUtils.h"
 #include "platform/com/Dispatch.h"
-#include "platform/desktop/SimDriver.h"
 #include "platform/input/MouseHook.h"
+#include "platform/testdriver/SimDriver.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 
 #include "EngineFixture.h"
 #include "platform/desktop/Desktop.h"
-#include "platform/desktop/SimDriver.h"
+#include "platform/testdriver/SimDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "controls/Seg.h"
 #include "pel_settings.h"
 #include "platform/shell/SystemFiles.h"
-#include "platform/ui/DialogScript.h"
+#include "platform/testdriver/DialogScript.h"
 #include "platform/ui/MessageBox.h"
 #include "testing/TempDir.h"
 

@@ -160,8 +160,9 @@ public:
     virtual DocumentPtr createDetachedDocument(const std::string& html) = 0;
 };
 
+// The engine in use and its installer (see ServiceSlot.h for ownership).
 BrowserEngine& browserEngine();
-void installBrowserEngine(std::unique_ptr<BrowserEngine> implementation);
+std::unique_ptr<BrowserEngine> installBrowserEngine(std::unique_ptr<BrowserEngine> implementation);
 
 // A new browser application object: a browser window, hidden and not yet
 // listed in the shell window list, with nothing loaded (ready state 0). Show it

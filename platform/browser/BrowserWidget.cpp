@@ -1,6 +1,6 @@
 #include "platform/browser/BrowserWidget.h"
 
-#include "platform/browser/SimBrowser.h"
+#include "platform/browser/sim/SimBrowser.h"
 #include "platform/desktop/Desktop.h"
 
 #include <QMouseEvent>

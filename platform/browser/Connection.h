@@ -11,7 +11,9 @@ public:
     virtual bool isOnline() const = 0;
 };
 
+// The connection in use (the simulated one by default) and its installer (see
+// ServiceSlot.h for ownership).
 Connection& connection();
-void installConnection(std::unique_ptr<Connection> implementation);
+std::unique_ptr<Connection> installConnection(std::unique_ptr<Connection> implementation);
 
 } // namespace pel::platform

@@ -125,11 +125,9 @@ public:
     virtual WindowHandle registerChildWidget(QWidget* widget, const std::string& className) = 0;
 };
 
-// The desktop chosen at start (the in-memory simulation unless another
-// implementation was installed first).
+// The desktop in use (the in-memory simulation unless another implementation
+// was installed first) and its installer (see ServiceSlot.h for ownership).
 Desktop& desktop();
-// Installs the implementation to use from now on; for a platform backend at
-// start-up.
-void installDesktop(std::unique_ptr<Desktop> implementation);
+std::unique_ptr<Desktop> installDesktop(std::unique_ptr<Desktop> implementation);
 
 } // namespace pel::platform

@@ -19,7 +19,9 @@ public:
     virtual bool isDown(Key key) const = 0;
 };
 
+// The key state in use (the simulated one by default) and its installer (see
+// ServiceSlot.h for ownership).
 KeyState& keyState();
-void installKeyState(std::unique_ptr<KeyState> implementation);
+std::unique_ptr<KeyState> installKeyState(std::unique_ptr<KeyState> implementation);
 
 } // namespace pel::platform

@@ -34,7 +34,9 @@ public:
     virtual bool isInstalled() const = 0;
 };
 
+// The mouse hook in use (the simulated one by default) and its installer (see
+// ServiceSlot.h for ownership).
 MouseHook& mouseHook();
-void installMouseHook(std::unique_ptr<MouseHook> implementation);
+std::unique_ptr<MouseHook> installMouseHook(std::unique_ptr<MouseHook> implementation);
 
 } // namespace pel::platform

@@ -19,7 +19,9 @@ public:
     virtual bool playWave(const std::string& file) = 0;
 };
 
+// The sound output in use (the simulated one by default) and its installer (see
+// ServiceSlot.h for ownership).
 Sound& sound();
-void installSound(std::unique_ptr<Sound> implementation);
+std::unique_ptr<Sound> installSound(std::unique_ptr<Sound> implementation);
 
 } // namespace pel::platform

@@ -1,7 +1,7 @@
 #include "platform/registry/Registry.h"
 
 #include "platform/core/ServiceSlot.h"
-#include "platform/registry/SqliteRegistry.h"
+#include "platform/registry/sqlite/SqliteRegistry.h"
 
 namespace pel::platform {
 
@@ -87,22 +87,14 @@ std::vector<std::string> RegValue::strings() const
     return out;
 }
 
-namespace {
-ServiceSlot<Registry, SqliteRegistry>& registrySlot()
-{
-    static ServiceSlot<Registry, SqliteRegistry> slot;
-    return slot;
-}
-} // namespace
-
 Registry& registry()
 {
-    return registrySlot().get();
+    return serviceSlot<Registry, SqliteRegistry>().get();
 }
 
-void setRegistry(std::unique_ptr<Registry> replacement)
+std::unique_ptr<Registry> installRegistry(std::unique_ptr<Registry> implementation)
 {
-    registrySlot().install(std::move(replacement));
+    return serviceSlot<Registry, SqliteRegistry>().install(std::move(implementation));
 }
 
 } // namespace pel::platform

@@ -118,11 +118,9 @@ public:
     virtual RegResult transact(const std::function<RegResult()>& body) = 0;
 };
 
-// The registry of this process.
+// The registry of this process (the SQLite store by default) and its installer
+// (see ServiceSlot.h for ownership).
 Registry& registry();
-
-// Replaces the registry of this process (at start, or in a test). Null puts
-// the default store back.
-void setRegistry(std::unique_ptr<Registry> replacement);
+std::unique_ptr<Registry> installRegistry(std::unique_ptr<Registry> implementation);
 
 } // namespace pel::platform

@@ -1,26 +1,18 @@
 #include "platform/services/ServiceControl.h"
 
 #include "platform/core/ServiceSlot.h"
-#include "platform/services/RegistryServiceControl.h"
+#include "platform/services/sim/RegistryServiceControl.h"
 
 namespace pel::platform {
 
-namespace {
-ServiceSlot<ServiceControl, RegistryServiceControl>& controlSlot()
-{
-    static ServiceSlot<ServiceControl, RegistryServiceControl> slot;
-    return slot;
-}
-} // namespace
-
 ServiceControl& serviceControl()
 {
-    return controlSlot().get();
+    return serviceSlot<ServiceControl, sim::RegistryServiceControl>().get();
 }
 
-void setServiceControl(std::unique_ptr<ServiceControl> replacement)
+std::unique_ptr<ServiceControl> installServiceControl(std::unique_ptr<ServiceControl> implementation)
 {
-    controlSlot().install(std::move(replacement));
+    return serviceSlot<ServiceControl, sim::RegistryServiceControl>().install(std::move(implementation));
 }
 
 } // namespace pel::platform

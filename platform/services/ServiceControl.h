@@ -10,9 +10,9 @@
 // again.
 //
 // The implementation is chosen at start: by default the stand-in of
-// RegistryServiceControl.h, which keeps services and their states in the
+// sim/RegistryServiceControl.h, which keeps services and their states in the
 // registry store. Tests create services and set their states through
-// ServiceDriver.h.
+// the test driver (platform/testdriver/ServiceDriver.h).
 
 #include <cstdint>
 #include <memory>
@@ -64,10 +64,9 @@ public:
     virtual ServiceResult control(const std::string& machine, const std::string& service, ServiceControlCode code) = 0;
 };
 
-// The service control of this process.
+// The service control of this process (the stand-in by default) and its
+// installer (see ServiceSlot.h for ownership).
 ServiceControl& serviceControl();
-
-// Replaces it (at start, or in a test). Null puts the default back.
-void setServiceControl(std::unique_ptr<ServiceControl> replacement);
+std::unique_ptr<ServiceControl> installServiceControl(std::unique_ptr<ServiceControl> implementation);
 
 } // namespace pel::platform

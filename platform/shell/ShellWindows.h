@@ -30,7 +30,9 @@ public:
     [[nodiscard]] virtual Subscription onWindowRevoked(WindowEvent handler) = 0;
 };
 
+// The shell window list in use (the simulated one by default) and its installer
+// (see ServiceSlot.h for ownership).
 ShellWindows& shellWindows();
-void installShellWindows(std::unique_ptr<ShellWindows> implementation);
+std::unique_ptr<ShellWindows> installShellWindows(std::unique_ptr<ShellWindows> implementation);
 
 } // namespace pel::platform

@@ -1,55 +1,23 @@
 #include "platform/ui/DialogService.h"
 
-#include "platform/core/Display.h"
-#include "platform/ui/DialogScript.h"
-#include "platform/ui/QtDialogService.h"
+#include "platform/core/ServiceSlot.h"
+#include "platform/ui/SystemDialogService.h"
 
 #include <QCoreApplication>
-#include <QFileInfo>
 #include <QGuiApplication>
 
-#include <algorithm>
 #include <cerrno>
-#include <mutex>
 
 namespace pel::platform {
-namespace {
 
-struct ServiceState {
-    std::mutex mutex;
-    std::vector<DialogService*> scripts; // innermost last
-    DialogService* installed = nullptr;
-};
-
-ServiceState& state()
+DialogService& dialogService()
 {
-    static ServiceState s;
-    return s;
+    return serviceSlot<DialogService, SystemDialogService>().get();
 }
 
-} // namespace
-
-DialogService& currentDialogService()
+std::unique_ptr<DialogService> installDialogService(std::unique_ptr<DialogService> implementation)
 {
-    {
-        ServiceState& s = state();
-        std::lock_guard lock(s.mutex);
-        if (!s.scripts.empty())
-            return *s.scripts.back();
-        if (s.installed)
-            return *s.installed;
-    }
-    if (!hasRealDisplay())
-        return unscriptedDialogs();
-    static QtDialogService qt;
-    return qt;
-}
-
-void installDialogService(DialogService* service)
-{
-    ServiceState& s = state();
-    std::lock_guard lock(s.mutex);
-    s.installed = service;
+    return serviceSlot<DialogService, SystemDialogService>().install(std::move(implementation));
 }
 
 std::string programTitle()
@@ -62,27 +30,6 @@ std::string programTitle()
             return name.toStdString();
     }
     return program_invocation_short_name;
-}
-
-// DialogScript registration lives here, next to the state it changes.
-DialogScript::DialogScript()
-{
-    ServiceState& s = state();
-    std::lock_guard lock(s.mutex);
-    s.scripts.push_back(this);
-}
-
-DialogScript::~DialogScript()
-{
-    ServiceState& s = state();
-    std::lock_guard lock(s.mutex);
-    s.scripts.erase(std::remove(s.scripts.begin(), s.scripts.end(), this), s.scripts.end());
-}
-
-ScriptedDialogService& unscriptedDialogs()
-{
-    static ScriptedDialogService recorder;
-    return recorder;
 }
 
 } // namespace pel::platform

@@ -2,6 +2,7 @@
 
 #include "platform/ui/FileDialog.h"
 
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,8 +31,7 @@ struct MessageBoxRequest {
 };
 
 // The modal interactions of the platform layer. Code above the layer calls the free
-// functions (MsgBox, ...), which reach the current service; a test installs a script
-// (DialogScript.h) in its place.
+// functions (MsgBox, ...), which reach dialogService().
 class DialogService {
 public:
     virtual ~DialogService() = default;
@@ -44,14 +44,13 @@ public:
     virtual std::optional<std::string> showInputBox(const InputBoxRequest& request) = 0;
 };
 
-// The service that dialogs go to now: the innermost active script, else an installed
-// service, else Qt when there is a visible display, else the unscripted recorder
-// (offscreen or minimal platform, or no application object).
-DialogService& currentDialogService();
-
-// Installs a service for the whole process (nullptr returns to the default choice).
-// The caller keeps ownership and must uninstall it before destroying it.
-void installDialogService(DialogService* service);
+// The dialog service in use and its installer (see ServiceSlot.h for ownership).
+// The default sends each dialog to Qt when there is a visible display, else to the
+// unscripted recorder of sim/ScriptedDialogService.h (offscreen or minimal
+// platform, or no application object). A test scripts dialogs with a DialogScript
+// (platform/testdriver/DialogScript.h), which is the service in use while it lives.
+DialogService& dialogService();
+std::unique_ptr<DialogService> installDialogService(std::unique_ptr<DialogService> implementation);
 
 // The program's name, used as the title of an untitled box.
 std::string programTitle();

@@ -44,7 +44,7 @@ std::vector<std::pair<std::string, std::string>> FileDialogRequest::filters() co
 
 FileDialogResult ShowFileDialog(const FileDialogRequest& request)
 {
-    FileDialogResult result = currentDialogService().showFileDialog(request);
+    FileDialogResult result = dialogService().showFileDialog(request);
     if (!result.accepted || result.path.empty())
         return FileDialogResult{false, {}, request.filterIndex, request.flags};
 
@@ -72,7 +72,7 @@ std::optional<std::string> PromptText(const InputBoxRequest& request)
     InputBoxRequest shown = request;
     if (shown.title.empty())
         shown.title = programTitle();
-    return currentDialogService().showInputBox(shown);
+    return dialogService().showInputBox(shown);
 }
 
 std::string InputBox(const std::string& prompt, const std::string& title, const std::string& defaultText)

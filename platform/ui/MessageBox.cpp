@@ -59,7 +59,7 @@ int MsgBox(const std::string& prompt, int style, const std::string& title)
     request.prompt = prompt;
     request.title = title.empty() ? programTitle() : title;
     request.style = style;
-    return currentDialogService().showMessageBox(request);
+    return dialogService().showMessageBox(request);
 }
 
 } // namespace pel::platform

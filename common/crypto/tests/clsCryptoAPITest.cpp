@@ -1,7 +1,7 @@
 #include "common/crypto/clsCryptoAPI.h"
 #include "common/settings/AppPath.h"
 
-#include "platform/ui/DialogScript.h"
+#include "platform/testdriver/DialogScript.h"
 #include "platform/ui/MessageBox.h"
 #include "testing/TempDir.h"
 

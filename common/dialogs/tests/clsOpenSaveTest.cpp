@@ -1,7 +1,7 @@
 #include "common/dialogs/clsOpenSave.h"
 
 #include "platform/com/ComError.h"
-#include "platform/ui/DialogScript.h"
+#include "platform/testdriver/DialogScript.h"
 #include "platform/ui/FileDialog.h"
 
 #include <gtest/gtest.h>

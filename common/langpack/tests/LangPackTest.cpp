@@ -2,7 +2,7 @@
 
 #include "common/settings/AppPath.h"
 #include "platform/core/AtomicFile.h"
-#include "platform/ui/DialogScript.h"
+#include "platform/testdriver/DialogScript.h"
 #include "platform/ui/MessageBox.h"
 #include "testing/TempDir.h"
 

@@ -137,24 +137,24 @@ private:
 };
 
 struct RestoreRegistry {
-    ~RestoreRegistry() { setRegistry(nullptr); }
+    ~RestoreRegistry() { installRegistry(nullptr); }
 };
 
 TEST_F(SmartRegTest, UnexpectedFailuresAreCaughtAndNamedInError)
 {
     RestoreRegistry restore;
-    setRegistry(std::make_unique<ThrowingRegistry>(false));
+    installRegistry(std::make_unique<ThrowingRegistry>(false));
     EXPECT_FALSE(reg_.CreateKey(HKEY_CURRENT_USER, kMain, "X"));
     EXPECT_EQ(reg_.Error(), "pRegOpenKey: store gone");
 
-    setRegistry(std::make_unique<ThrowingRegistry>(true));
+    installRegistry(std::make_unique<ThrowingRegistry>(true));
     EXPECT_EQ(reg_.ReturnREgistryValue(HKEY_CURRENT_USER, kMain, "Start Page"), "");
     EXPECT_EQ(reg_.Error(), "pRegQueryStringValue: store gone");
     EXPECT_FALSE(reg_.SetValue(HKEY_CURRENT_USER, kMain, "Start Page", "x"));
     EXPECT_EQ(reg_.Error(), "store gone");
 
     // A later success leaves the text as it was.
-    setRegistry(nullptr);
+    installRegistry(nullptr);
     EXPECT_TRUE(reg_.SetValue(HKEY_CURRENT_USER, kMain, "Start Page", "x"));
     EXPECT_EQ(reg_.Error(), "store gone");
 }

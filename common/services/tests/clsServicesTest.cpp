@@ -1,6 +1,6 @@
 #include "common/services/clsServices.h"
 #include "platform/registry/Registry.h"
-#include "platform/services/ServiceDriver.h"
+#include "platform/testdriver/ServiceDriver.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>

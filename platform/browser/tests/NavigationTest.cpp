@@ -1,6 +1,6 @@
 #include "platform/browser/Browser.h"
-#include "platform/desktop/SimDriver.h"
 #include "platform/shell/ShellWindows.h"
+#include "platform/testdriver/SimDriver.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/desktop/SimDriver.h"
+#include "platform/testdriver/SimDriver.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/registry/Registry.h"
 #include "platform/core/PlatformRoot.h"
-#include "platform/registry/SqliteRegistry.h"
+#include "platform/registry/sqlite/SqliteRegistry.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "platform/services/ServiceControl.h"
 #include "platform/registry/Registry.h"
-#include "platform/registry/SqliteRegistry.h"
-#include "platform/services/ServiceDriver.h"
+#include "platform/registry/sqlite/SqliteRegistry.h"
+#include "platform/testdriver/ServiceDriver.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>

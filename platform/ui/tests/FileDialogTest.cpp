@@ -1,6 +1,6 @@
 #include "platform/ui/FileDialog.h"
-#include "platform/ui/DialogScript.h"
-#include "platform/ui/QtDialogService.h"
+#include "platform/testdriver/DialogScript.h"
+#include "platform/ui/qt/QtDialogService.h"
 #include "platform/ui/tests/ModalHelper.h"
 #include "testing/TempDir.h"
 

@@ -1,6 +1,6 @@
 #include "platform/ui/MessageBox.h"
-#include "platform/ui/DialogScript.h"
-#include "platform/ui/QtDialogService.h"
+#include "platform/testdriver/DialogScript.h"
+#include "platform/ui/qt/QtDialogService.h"
 #include "platform/ui/tests/ModalHelper.h"
 
 #include <gtest/gtest.h>
@@ -129,9 +129,9 @@ TEST(MsgBoxScript, InnermostScriptAnswersAndOuterOneResumes)
 TEST(MsgBoxUnscripted, OffscreenBoxIsRecordedAndAnswersDefault)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "offscreen");
-    const std::size_t before = unscriptedDialogs().messageBoxes().size();
+    const std::size_t before = sim::unscriptedDialogs().messageBoxes().size();
     EXPECT_EQ(MsgBox("No display", vbYesNo + vbDefaultButton2, "T"), vbNo);
-    const auto shown = unscriptedDialogs().messageBoxes();
+    const auto shown = sim::unscriptedDialogs().messageBoxes();
     ASSERT_EQ(shown.size(), before + 1);
     EXPECT_EQ(shown.back().prompt, "No display");
 }

@@ -1,4 +1,4 @@
-#include "platform/browser/SimWeb.h"
+#include "platform/browser/sim/SimWeb.h"
 
 #include "platform/core/ServiceSlot.h"
 
@@ -8,31 +8,11 @@
 #include <stdexcept>
 
 namespace pel::platform {
-namespace {
-
-ServiceSlot<Connection, sim::SimConnection>& connectionSlot()
-{
-    static ServiceSlot<Connection, sim::SimConnection> slot;
-    return slot;
-}
-
-} // namespace
-
-Connection& connection()
-{
-    return connectionSlot().get();
-}
-
-void installConnection(std::unique_ptr<Connection> implementation)
-{
-    connectionSlot().install(std::move(implementation));
-}
-
 namespace sim {
 
 SimConnection& simConnection()
 {
-    return connectionSlot().defaultImplementation("the simulated connection");
+    return serviceSlot<Connection, SimConnection>().defaultImplementation("the simulated connection");
 }
 
 SimWeb& simWeb()

@@ -1,4 +1,4 @@
-#include "platform/desktop/SimDesktop.h"
+#include "platform/desktop/sim/SimDesktop.h"
 
 #include "platform/core/AsciiText.h"
 #include "platform/core/Display.h"
@@ -18,12 +18,6 @@
 
 namespace pel::platform {
 namespace {
-
-ServiceSlot<Desktop, sim::SimDesktop>& desktopSlot()
-{
-    static ServiceSlot<Desktop, sim::SimDesktop> slot;
-    return slot;
-}
 
 Rect toRect(const QRect& r)
 {
@@ -82,21 +76,11 @@ private:
 
 } // namespace
 
-Desktop& desktop()
-{
-    return desktopSlot().get();
-}
-
-void installDesktop(std::unique_ptr<Desktop> implementation)
-{
-    desktopSlot().install(std::move(implementation));
-}
-
 namespace sim {
 
 SimDesktop& simDesktop()
 {
-    return desktopSlot().defaultImplementation("the simulated desktop");
+    return serviceSlot<Desktop, SimDesktop>().defaultImplementation("the simulated desktop");
 }
 
 SimDesktop::SimDesktop()

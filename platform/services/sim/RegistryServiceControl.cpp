@@ -1,9 +1,8 @@
-#include "platform/services/RegistryServiceControl.h"
+#include "platform/services/sim/RegistryServiceControl.h"
 
 #include "platform/core/AsciiText.h"
 
 #include "platform/registry/Registry.h"
-#include "platform/services/ServiceDriver.h"
 
 #include <unistd.h>
 
@@ -11,12 +10,12 @@
 #include <functional>
 #include <optional>
 
-namespace pel::platform {
+namespace pel::platform::sim {
 
 namespace {
 
-constexpr const char* kStateValue = "State";
-constexpr const char* kPendingValue = "PendingState";
+constexpr const char* kStateValue = RegistryServiceControl::StateValue;
+constexpr const char* kPendingValue = RegistryServiceControl::PendingValue;
 
 bool validName(const std::string& name)
 {
@@ -60,17 +59,6 @@ ServiceResult openService(const std::string& machine, const std::string& service
     return registry().openKey(HKEY_LOCAL_MACHINE, serviceKey(service)) == RegResult::Ok
                ? ServiceResult::Ok
                : ServiceResult::ServiceDoesNotExist;
-}
-
-// Moves a pending state on to the state it settles into.
-RegResult settle(const std::string& key)
-{
-    const auto settled = readNumber(key, kPendingValue);
-    if (!settled)
-        return RegResult::Ok;
-    if (!writeNumber(key, kStateValue, *settled))
-        return RegResult::StoreError;
-    return registry().deleteValue(HKEY_LOCAL_MACHINE, key, kPendingValue);
 }
 
 struct Transition {
@@ -161,7 +149,7 @@ ServiceResult RegistryServiceControl::queryState(const std::string& machine, con
     return withService(machine, service, [&](const std::string& key, std::uint32_t current, ServiceResult&) {
         state = current;
         // The pending state is seen once; it has settled by the next query.
-        settle(key);
+        RegistryServiceControl::settle(key);
         return RegResult::Ok;
     });
 }
@@ -177,45 +165,21 @@ ServiceResult RegistryServiceControl::control(const std::string& machine, const 
     return request(machine, service, code);
 }
 
-bool createService(const std::string& name, ServiceState state, const std::string& displayName)
+std::optional<std::string> RegistryServiceControl::keyOf(const std::string& name)
 {
     if (!validName(name))
-        return false;
-    const std::string key = serviceKey(name);
-    return registry().transact([&] {
-        if (RegResult r = registry().createKey(HKEY_LOCAL_MACHINE, key); r != RegResult::Ok)
-            return r;
-        registry().deleteValue(HKEY_LOCAL_MACHINE, key, kPendingValue);
-        if (RegResult r = registry().setValue(HKEY_LOCAL_MACHINE, key, "DisplayName",
-                                              RegValue::string(displayName.empty() ? name : displayName));
-            r != RegResult::Ok)
-            return r;
-        return registry().setValue(HKEY_LOCAL_MACHINE, key, kStateValue,
-                                   RegValue::dword(static_cast<std::uint32_t>(state)));
-    }) == RegResult::Ok;
+        return std::nullopt;
+    return serviceKey(name);
 }
 
-bool setServiceState(const std::string& name, std::uint32_t state)
+RegResult RegistryServiceControl::settle(const std::string& key)
 {
-    if (openService({}, name) != ServiceResult::Ok)
-        return false;
-    const std::string key = serviceKey(name);
-    return registry().transact([&] {
-        registry().deleteValue(HKEY_LOCAL_MACHINE, key, kPendingValue);
-        return registry().setValue(HKEY_LOCAL_MACHINE, key, kStateValue, RegValue::dword(state));
-    }) == RegResult::Ok;
+    const auto settled = readNumber(key, kPendingValue);
+    if (!settled)
+        return RegResult::Ok;
+    if (!writeNumber(key, kStateValue, *settled))
+        return RegResult::StoreError;
+    return registry().deleteValue(HKEY_LOCAL_MACHINE, key, kPendingValue);
 }
 
-bool settleService(const std::string& name)
-{
-    if (openService({}, name) != ServiceResult::Ok)
-        return false;
-    return registry().transact([&] { return settle(serviceKey(name)); }) == RegResult::Ok;
-}
-
-bool deleteService(const std::string& name)
-{
-    return validName(name) && registry().deleteTree(HKEY_LOCAL_MACHINE, serviceKey(name)) == RegResult::Ok;
-}
-
-} // namespace pel::platform
+} // namespace pel::platform::sim

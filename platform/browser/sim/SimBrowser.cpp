@@ -1,12 +1,11 @@
-#include "platform/browser/SimBrowser.h"
+#include "platform/browser/sim/SimBrowser.h"
 
 #include "platform/core/AsciiText.h"
-#include "platform/core/ServiceSlot.h"
 
-#include "platform/browser/SimWeb.h"
-#include "platform/desktop/SimDesktop.h"
-#include "platform/desktop/SimScheduler.h"
-#include "platform/shell/SimShellWindows.h"
+#include "platform/browser/sim/SimWeb.h"
+#include "platform/desktop/sim/SimDesktop.h"
+#include "platform/desktop/sim/SimScheduler.h"
+#include "platform/shell/sim/SimShellWindows.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,22 +18,6 @@ namespace pel::platform {
 
 namespace sim {
 namespace {
-
-class SimBrowserEngine final : public BrowserEngine {
-public:
-    BrowserPtr createApplication() override { return SimBrowser::createWindow(0, false, false); }
-    BrowserPtr createControl(QWidget* host) override { return SimBrowser::createControl(host); }
-    DocumentPtr createDetachedDocument(const std::string& html) override
-    {
-        return SimDocument::create("about:blank", html, nullptr);
-    }
-};
-
-ServiceSlot<BrowserEngine, SimBrowserEngine>& engineSlot()
-{
-    static ServiceSlot<BrowserEngine, SimBrowserEngine> slot;
-    return slot;
-}
 
 // Layout of a browser window: caption, tool bars, page view, status bar.
 constexpr int ToolbarHeight = 36;
@@ -821,25 +804,5 @@ void SimBrowser::frameRemoved()
 }
 
 } // namespace sim
-
-BrowserEngine& browserEngine()
-{
-    return sim::engineSlot().get();
-}
-
-void installBrowserEngine(std::unique_ptr<BrowserEngine> implementation)
-{
-    sim::engineSlot().install(std::move(implementation));
-}
-
-BrowserPtr createBrowserApplication()
-{
-    return browserEngine().createApplication();
-}
-
-DocumentPtr createDetachedDocument(const std::string& html)
-{
-    return browserEngine().createDetachedDocument(html);
-}
 
 } // namespace pel::platform

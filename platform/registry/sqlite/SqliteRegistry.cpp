@@ -1,4 +1,4 @@
-#include "platform/registry/SqliteRegistry.h"
+#include "platform/registry/sqlite/SqliteRegistry.h"
 
 #include "platform/core/AsciiText.h"
 #include "platform/core/PlatformRoot.h"

@@ -1,8 +1,8 @@
-#include "platform/desktop/SimDriver.h"
+#include "platform/testdriver/SimDriver.h"
 
-#include "platform/browser/SimBrowser.h"
-#include "platform/desktop/SimScheduler.h"
-#include "platform/shell/SimShellWindows.h"
+#include "platform/browser/sim/SimBrowser.h"
+#include "platform/desktop/sim/SimScheduler.h"
+#include "platform/shell/sim/SimShellWindows.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

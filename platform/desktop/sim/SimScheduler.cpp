@@ -1,4 +1,4 @@
-#include "platform/desktop/SimScheduler.h"
+#include "platform/desktop/sim/SimScheduler.h"
 
 #include <QCoreApplication>
 #include <QObject>

@@ -1,4 +1,4 @@
-#include "platform/ui/QtDialogService.h"
+#include "platform/ui/qt/QtDialogService.h"
 
 #include "platform/ui/MessageBox.h"
 

@@ -1,8 +1,8 @@
 #include "platform/browser/BrowserWidget.h"
-#include "platform/desktop/SimDriver.h"
 #include "platform/input/KeyState.h"
 #include "platform/input/MouseHook.h"
 #include "platform/shell/ShellWindows.h"
+#include "platform/testdriver/SimDriver.h"
 
 #include <gtest/gtest.h>
 

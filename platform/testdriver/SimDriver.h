@@ -1,10 +1,10 @@
 #pragma once
 
 #include "platform/browser/Browser.h"
-#include "platform/browser/SimWeb.h"
-#include "platform/desktop/SimDesktop.h"
+#include "platform/browser/sim/SimWeb.h"
+#include "platform/desktop/sim/SimDesktop.h"
 #include "platform/input/KeyState.h"
-#include "platform/input/SimInput.h"
+#include "platform/input/sim/SimInput.h"
 
 #include <string>
 #include <vector>

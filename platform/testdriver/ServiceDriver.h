@@ -12,6 +12,7 @@
 
 #include "platform/services/ServiceControl.h"
 
+#include <cstdint>
 #include <string>
 
 namespace pel::platform {

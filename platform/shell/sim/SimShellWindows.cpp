@@ -1,38 +1,18 @@
-#include "platform/shell/SimShellWindows.h"
+#include "platform/shell/sim/SimShellWindows.h"
 
 #include "platform/core/ServiceSlot.h"
 
-#include "platform/desktop/SimScheduler.h"
+#include "platform/desktop/sim/SimScheduler.h"
 
 #include <algorithm>
 #include <stdexcept>
 
 namespace pel::platform {
-namespace {
-
-ServiceSlot<ShellWindows, sim::SimShellWindows>& slot()
-{
-    static ServiceSlot<ShellWindows, sim::SimShellWindows> s;
-    return s;
-}
-
-} // namespace
-
-ShellWindows& shellWindows()
-{
-    return slot().get();
-}
-
-void installShellWindows(std::unique_ptr<ShellWindows> implementation)
-{
-    slot().install(std::move(implementation));
-}
-
 namespace sim {
 
 SimShellWindows& simShellWindows()
 {
-    return slot().defaultImplementation("the simulated shell window list");
+    return serviceSlot<ShellWindows, SimShellWindows>().defaultImplementation("the simulated shell window list");
 }
 
 int SimShellWindows::count() const

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/browser/Browser.h"
-#include "platform/browser/SimDocument.h"
+#include "platform/browser/sim/SimDocument.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace pel::platform {
+namespace pel::platform::sim {
 
 // A message box as it was shown, and what it answered.
 struct ShownMessageBox {
@@ -71,24 +71,8 @@ private:
     std::vector<ShownInputBox> inputBoxes_;
 };
 
-// A script that is the current dialog service for its lifetime (scripts nest: the
-// innermost one answers). A test queues answers, runs the code and reads back every
-// dialog that was shown:
-//
-//     DialogScript script;
-//     script.answerMsgBox(vbNo);
-//     codeUnderTest();
-//     EXPECT_EQ(script.messageBoxes().at(0).prompt, "Save changes?");
-class DialogScript : public ScriptedDialogService {
-public:
-    DialogScript();
-    ~DialogScript() override;
-    DialogScript(const DialogScript&) = delete;
-    DialogScript& operator=(const DialogScript&) = delete;
-};
-
 // The recorder that answers dialogs when no script is active and there is no
 // display to show them on (offscreen or minimal platform, or no application object).
 ScriptedDialogService& unscriptedDialogs();
 
-} // namespace pel::platform
+} // namespace pel::platform::sim

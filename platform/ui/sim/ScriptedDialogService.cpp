@@ -1,9 +1,9 @@
-#include "platform/ui/DialogScript.h"
+#include "platform/ui/sim/ScriptedDialogService.h"
 
 #include <algorithm>
 #include <stdexcept>
 
-namespace pel::platform {
+namespace pel::platform::sim {
 
 void ScriptedDialogService::answerMsgBox(int answer)
 {
@@ -111,4 +111,10 @@ std::optional<std::string> ScriptedDialogService::showInputBox(const InputBoxReq
     return answer;
 }
 
-} // namespace pel::platform
+ScriptedDialogService& unscriptedDialogs()
+{
+    static ScriptedDialogService recorder;
+    return recorder;
+}
+
+} // namespace pel::platform::sim

@@ -1,8 +1,8 @@
-#include "platform/browser/SimDocument.h"
+#include "platform/browser/sim/SimDocument.h"
 
 #include "platform/core/AsciiText.h"
 
-#include "platform/browser/SimBrowser.h"
+#include "platform/browser/sim/SimBrowser.h"
 
 #include <algorithm>
 #include <cctype>

@@ -1,0 +1,18 @@
+#include "platform/input/MouseHook.h"
+
+#include "platform/core/ServiceSlot.h"
+#include "platform/input/sim/SimInput.h"
+
+namespace pel::platform {
+
+MouseHook& mouseHook()
+{
+    return serviceSlot<MouseHook, sim::SimMouseHook>().get();
+}
+
+std::unique_ptr<MouseHook> installMouseHook(std::unique_ptr<MouseHook> implementation)
+{
+    return serviceSlot<MouseHook, sim::SimMouseHook>().install(std::move(implementation));
+}
+
+} // namespace pel::platform

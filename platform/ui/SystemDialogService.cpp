@@ -1,0 +1,30 @@
+#include "platform/ui/SystemDialogService.h"
+
+#include "platform/core/Display.h"
+#include "platform/ui/sim/ScriptedDialogService.h"
+
+namespace pel::platform {
+
+int SystemDialogService::showMessageBox(const MessageBoxRequest& request)
+{
+    return target().showMessageBox(request);
+}
+
+FileDialogResult SystemDialogService::showFileDialog(const FileDialogRequest& request)
+{
+    return target().showFileDialog(request);
+}
+
+std::optional<std::string> SystemDialogService::showInputBox(const InputBoxRequest& request)
+{
+    return target().showInputBox(request);
+}
+
+DialogService& SystemDialogService::target()
+{
+    if (!hasRealDisplay())
+        return sim::unscriptedDialogs();
+    return qt_;
+}
+
+} // namespace pel::platform
