@@ -4,7 +4,7 @@ BUILD_DIR ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
 
-.PHONY: all deps configure build run test bench clean
+.PHONY: all deps configure build headers run test bench clean
 
 all: build
 
@@ -19,10 +19,14 @@ configure: deps
 build: configure
 	cmake --build $(BUILD_DIR) -j $(JOBS)
 
+# Every header of a library compiles on its own.
+headers: configure
+	cmake --build $(BUILD_DIR) -j $(JOBS) --target all_verify_interface_header_sets
+
 run: build
 	./scripts/run-pelmain.sh $(BUILD_DIR)
 
-test: build
+test: build headers
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 bench: build

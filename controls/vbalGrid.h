@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/vbalImageList.h"
+
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -12,8 +14,6 @@ class QStandardItemModel;
 class QTableView;
 
 namespace pel::controls {
-
-class vbalImageList;
 
 // The grid of the site list, the choice among matching sites and the quick search:
 // columns with keys, header texts and pictures; rows counted from 1 whose cells hold
