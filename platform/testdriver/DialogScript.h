@@ -6,6 +6,11 @@
 
 namespace pel::platform {
 
+// What a script records, under the names that tests use.
+using sim::ShownFileDialog;
+using sim::ShownInputBox;
+using sim::ShownMessageBox;
+
 // A script that is the dialog service in use for its lifetime. Scripts nest (the
 // innermost one answers) and end in the reverse order of their start, as scoped
 // objects do; the end of a script puts back the service it replaced. A test
