@@ -155,12 +155,17 @@ private:
 std::string readProfileString(const std::string& section, const std::string& entry, const std::string& defaultValue,
                               const fs::path& file, std::size_t maxBytes)
 {
-    if (section.empty() || entry.empty())
-        return cutAtCharBoundary(defaultValue, maxBytes);
     const Result<std::string> read = platform::readWholeFile(file);
     if (!read)
         return cutAtCharBoundary(defaultValue, maxBytes);
-    const std::string& content = *read;
+    return profileValue(*read, section, entry, defaultValue, maxBytes);
+}
+
+std::string profileValue(std::string_view content, const std::string& section, const std::string& entry,
+                         const std::string& defaultValue, std::size_t maxBytes)
+{
+    if (section.empty() || entry.empty())
+        return cutAtCharBoundary(defaultValue, maxBytes);
     const std::vector<Line> lines = splitLines(content);
     const Lookup where = find(lines, trimmed(section, kSpaceTab), trimmed(entry, kSpaceTab));
     if (!where.entry)

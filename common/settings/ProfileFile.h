@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace pel::common {
 
@@ -22,6 +23,10 @@ namespace pel::common {
 // at a UTF-8 character boundary).
 std::string readProfileString(const std::string& section, const std::string& entry, const std::string& defaultValue,
                               const std::filesystem::path& file, std::size_t maxBytes);
+
+// The same value read from `content`, the text of a settings file already in memory.
+std::string profileValue(std::string_view content, const std::string& section, const std::string& entry,
+                         const std::string& defaultValue, std::size_t maxBytes);
 
 // Sets `entry` in `section` of `file` to `value`: an existing entry is replaced,
 // otherwise the entry is added at the end of its section, and the section and the

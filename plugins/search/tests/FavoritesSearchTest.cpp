@@ -1,0 +1,150 @@
+#include "platform/folders/SpecialFolders.h"
+#include "plugins/search/clsFavoritesSearch.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace pel::search;
+
+std::string shortcut(const std::string& url)
+{
+    return "[DEFAULT]\r\nBASEURL=" + url + "\r\n[InternetShortcut]\r\nURL=" + url + "\r\n";
+}
+
+std::string record(const std::string& title, const std::string& url, const fs::path& folder, int index)
+{
+    return title + '\x01' + url + '\x01' + folder.string() + "/" + '\x01' + std::to_string(index);
+}
+
+std::vector<std::string> titles(const ResultList& list)
+{
+    std::vector<std::string> out;
+    for (std::size_t i = 0; i < resultCount(list); ++i)
+        out.emplace_back(recordField(list[i], 0));
+    return out;
+}
+
+// A favourites folder with shortcuts in folders, links inside and out of it,
+// a loop of links and files that are no shortcuts.
+class FavoritesTree : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        fav = dir / "Favorites";
+        outside = dir / "Outside";
+        fs::create_directories(fav / "sub");
+        fs::create_directories(fav / "folder.url");
+        fs::create_directories(outside);
+        dir.write("Favorites/b.url", shortcut("http://b.example/"));
+        dir.write("Favorites/A.URL", shortcut("http://a.example/"));
+        dir.write("Favorites/x.url.url", shortcut("http://x.example/"));
+        dir.write("Favorites/\xC3\xA4pfel.url", shortcut("http://obst.example/"));
+        dir.write("Favorites/notes.txt", shortcut("http://notes.example/"));
+        dir.write("Favorites/folder.url/inner.url", shortcut("http://inner.example/"));
+        dir.write("Favorites/sub/c.url", shortcut("http://c.example/"));
+        dir.write("Favorites/sub/noaddr.url", "[InternetShortcut]\r\nIconIndex=0\r\n");
+        dir.write("Favorites/sub/big.url", shortcut("http://big.example/") + std::string(70000, ' '));
+        dir.write("Outside/evil.url", shortcut("http://evil.example/"));
+        fs::create_directory_symlink(fav / "sub", fav / "linkin");
+        fs::create_directory_symlink(outside, fav / "out");
+        fs::create_symlink(outside / "evil.url", fav / "outfile.url");
+        fs::create_symlink(fav / "sub/c.url", fav / "infile.url");
+        fs::create_symlink(fav / "gone.url", fav / "broken.url");
+        fs::create_directory_symlink(fav, fav / "sub/loop");
+    }
+
+    pel::test::TempDir dir;
+    fs::path fav;
+    fs::path outside;
+};
+
+TEST_F(FavoritesTree, WalkListsEachShortcutOnceFolderByFolder)
+{
+    clsFavoritesSearch search;
+    search.Collect(fav);
+    const std::vector<std::string> expected = {
+        // The folder's own shortcuts by name, a link to a shortcut inside included.
+        record("A", "http://a.example/", fav, 0),
+        record("b", "http://b.example/", fav, 1),
+        record("infile", "http://c.example/", fav, 2),
+        record("x", "http://x.example/", fav, 3),
+        record("\xC3\xA4pfel", "http://obst.example/", fav, 4),
+        // Then its subfolders; a folder named like a shortcut is walked, not read.
+        record("inner", "http://inner.example/", fav / "folder.url", 5),
+        // Too large to be a shortcut: no address. Without "URL": no address.
+        record("big", "", fav / "sub", 6),
+        record("c", "http://c.example/", fav / "sub", 7),
+        record("noaddr", "", fav / "sub", 8),
+        // The link to "sub" leads to a folder already walked; "out" and
+        // "outfile.url" lead out of the favourites; "sub/loop" leads back to the top.
+        "",
+    };
+    EXPECT_EQ(search.Favorites(), expected);
+}
+
+TEST_F(FavoritesTree, SearchTable)
+{
+    clsFavoritesSearch search;
+    search.Collect(fav);
+    struct Case {
+        const char* text;
+        bool byName;
+        bool byAddress;
+        std::vector<std::string> titles;
+    };
+    const Case cases[] = {
+        // The empty text matches every record.
+        {"", true, false, {"A", "b", "infile", "x", "\xC3\xA4pfel", "inner", "big", "c", "noaddr"}},
+        {"", false, false, {}},
+        // Letter case is ignored, beyond ASCII too; the first record is searched like the others.
+        {"a", true, false, {"A", "noaddr"}},
+        {"\xC3\x84PF", true, false, {"\xC3\xA4pfel"}},
+        // A record whose title and address both match is listed once.
+        {"C", true, true, {"infile", "c"}},
+        {"C.EXAMPLE", false, true, {"infile", "c"}},
+        {"C.EXAMPLE", true, false, {}},
+        // A shortcut without an address is still found by its name.
+        {"noaddr", true, false, {"noaddr"}},
+        {"noaddr", false, true, {}},
+        {"nowhere", true, true, {}},
+    };
+    for (const Case& c : cases) {
+        const ResultList hits = search.Search(c.text, c.byName, c.byAddress);
+        EXPECT_EQ(titles(hits), c.titles) << c.text << " " << c.byName << c.byAddress;
+        ASSERT_FALSE(hits.empty());
+        EXPECT_EQ(hits.back(), "") << c.text;
+    }
+}
+
+TEST(FavoritesSearchTest, StartSearchWalksThePlatformsFavorites)
+{
+    clsFavoritesSearch search;
+    // Nothing collected yet, then an empty folder: one empty element, no hits.
+    EXPECT_EQ(search.Search("", true, true), ResultList{""});
+    search.StartSearch();
+    EXPECT_EQ(search.Favorites(), ResultList{""});
+
+    const fs::path fav = pel::platform::specialFolders().path(pel::platform::special_folder::Favorites);
+    std::ofstream(fav / "Home.url") << shortcut("https://home.example/");
+    search.StartSearch();
+    search.StartSearch(); // every start collects anew
+    EXPECT_EQ(search.Favorites(), (ResultList{record("Home", "https://home.example/", fav, 0), ""}));
+}
+
+TEST(FavoritesSearchTest, MissingFolderGivesNoRecords)
+{
+    pel::test::TempDir dir;
+    clsFavoritesSearch search;
+    search.Collect(dir / "none");
+    EXPECT_EQ(search.Favorites(), ResultList{""});
+    EXPECT_EQ(search.Search("", true, true), ResultList{""});
+}
+
+} // namespace
