@@ -12,10 +12,10 @@ namespace pel::test {
 // browser. Install it with install(); it stays installed for the object's life.
 class RecordingWebOpener final : public platform::WebOpener {
 public:
-    bool open(const std::string& address, std::string*) override
+    Result<void> open(const std::string& address) override
     {
         opened->push_back(address);
-        return true;
+        return {};
     }
     // Installs a recorder and returns the list it fills.
     static std::shared_ptr<std::vector<std::string>> install()

@@ -6,20 +6,14 @@
 
 namespace pel::platform {
 
-bool XdgWebOpener::open(const std::string& address, std::string* error)
+Result<void> XdgWebOpener::open(const std::string& address)
 {
     const QString opener = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
-    if (opener.isEmpty()) {
-        if (error)
-            *error = "no program to open web addresses (xdg-open) was found";
-        return false;
-    }
-    if (!QProcess::startDetached(opener, {QString::fromStdString(address)})) {
-        if (error)
-            *error = "cannot start " + opener.toStdString();
-        return false;
-    }
-    return true;
+    if (opener.isEmpty())
+        return Error("No program to open web addresses (xdg-open) was found.");
+    if (!QProcess::startDetached(opener, {QString::fromStdString(address)}))
+        return Error("Cannot start " + opener.toStdString());
+    return {};
 }
 
 } // namespace pel::platform

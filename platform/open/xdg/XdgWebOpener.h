@@ -8,7 +8,7 @@ namespace pel::platform {
 // argument vector, never through a shell.
 class XdgWebOpener final : public WebOpener {
 public:
-    bool open(const std::string& address, std::string* error) override;
+    Result<void> open(const std::string& address) override;
 };
 
 } // namespace pel::platform
