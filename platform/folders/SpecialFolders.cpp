@@ -5,16 +5,6 @@
 
 namespace pel::platform {
 
-namespace {
-
-ServiceSlot<SpecialFolders, XdgSpecialFolders>& foldersSlot()
-{
-    static ServiceSlot<SpecialFolders, XdgSpecialFolders> slot;
-    return slot;
-}
-
-} // namespace
-
 std::filesystem::path SpecialFolders::path(int number) const
 {
     const std::optional<FolderLocation> where = location(number);
@@ -23,12 +13,12 @@ std::filesystem::path SpecialFolders::path(int number) const
 
 SpecialFolders& specialFolders()
 {
-    return foldersSlot().get();
+    return serviceSlot<SpecialFolders, XdgSpecialFolders>().get();
 }
 
-void installSpecialFolders(std::unique_ptr<SpecialFolders> implementation)
+std::unique_ptr<SpecialFolders> installSpecialFolders(std::unique_ptr<SpecialFolders> implementation)
 {
-    foldersSlot().install(std::move(implementation));
+    return serviceSlot<SpecialFolders, XdgSpecialFolders>().install(std::move(implementation));
 }
 
 } // namespace pel::platform

@@ -66,6 +66,7 @@ public:
 // The implementation chosen at start (the user's XDG folders unless another was
 // installed); null puts that one back.
 SpecialFolders& specialFolders();
-void installSpecialFolders(std::unique_ptr<SpecialFolders> implementation);
+// Installs `implementation` and hands back the one it replaces.
+std::unique_ptr<SpecialFolders> installSpecialFolders(std::unique_ptr<SpecialFolders> implementation);
 
 } // namespace pel::platform

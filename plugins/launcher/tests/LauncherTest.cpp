@@ -2,7 +2,7 @@
 
 #include "platform/com/ComClasses.h"
 #include "platform/desktop/Desktop.h"
-#include "platform/desktop/SimDriver.h"
+#include "platform/testdriver/SimDriver.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
