@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -150,6 +151,27 @@ CREATE TABLE IF NOT EXISTS reg_values(
     UNIQUE(key, fold));
 PRAGMA user_version = 1;
 )sql";
+
+// Runs `undo` when the scope is left while it is armed: by an exception, since the
+// normal path dismisses it.
+class UndoOnUnwind {
+public:
+    explicit UndoOnUnwind(std::function<void()> undo)
+        : undo_(std::move(undo))
+    {
+    }
+    ~UndoOnUnwind()
+    {
+        if (undo_)
+            undo_();
+    }
+    UndoOnUnwind(const UndoOnUnwind&) = delete;
+    UndoOnUnwind& operator=(const UndoOnUnwind&) = delete;
+    void dismiss() { undo_ = nullptr; }
+
+private:
+    std::function<void()> undo_;
+};
 
 } // namespace
 
@@ -325,16 +347,15 @@ RegResult SqliteRegistry::run(bool write, const std::function<RegResult(Connecti
 
     ++depth_;
     current_ = c;
-    RegResult r = RegResult::StoreError;
-    try {
-        r = body(*c);
-    } catch (...) {
+    // A body that throws leaves the transaction undone; its exception goes on to the caller.
+    UndoOnUnwind undo([&] {
         --depth_;
         exec(c->db, outer ? "ROLLBACK" : "ROLLBACK TO inner; RELEASE inner");
         if (outer)
             current_ = nullptr;
-        throw;
-    }
+    });
+    const RegResult r = body(*c);
+    undo.dismiss();
     --depth_;
 
     if (outer) {

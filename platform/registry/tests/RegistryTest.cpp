@@ -10,6 +10,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <thread>
 
 using namespace pel::platform;
@@ -196,6 +197,27 @@ TEST_F(RegistryTest, TransactionsApplyAllOrNothing)
     EXPECT_EQ(r, RegResult::Ok);
     EXPECT_EQ(read(HKEY_CLASSES_ROOT, "Lib.Class\\CLSID", "").text(), "{1}");
     EXPECT_EQ(reg_.openKey(HKEY_CLASSES_ROOT, "Keep"), RegResult::Ok);
+}
+
+TEST_F(RegistryTest, ABodyThatThrowsIsUndoneAndTheStoreStaysUsable)
+{
+    // Thrown from an inner body: the outer body sees the exception and lets it go on.
+    EXPECT_THROW(reg_.transact([&] {
+        reg_.createKey(HKEY_CLASSES_ROOT, "Outer");
+        return reg_.transact([&]() -> RegResult {
+            reg_.createKey(HKEY_CLASSES_ROOT, "Inner");
+            throw std::runtime_error("body failed");
+        });
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(reg_.openKey(HKEY_CLASSES_ROOT, "Outer"), RegResult::NotFound);
+    EXPECT_EQ(reg_.openKey(HKEY_CLASSES_ROOT, "Inner"), RegResult::NotFound);
+
+    // The next calls run in transactions of their own and are kept.
+    ASSERT_EQ(reg_.createKey(HKEY_CLASSES_ROOT, "After"), RegResult::Ok);
+    EXPECT_EQ(reg_.transact([&] { return reg_.createKey(HKEY_CLASSES_ROOT, "After\\Child"); }), RegResult::Ok);
+    SqliteRegistry other;
+    EXPECT_EQ(other.openKey(HKEY_CLASSES_ROOT, "After\\Child"), RegResult::Ok);
 }
 
 TEST_F(RegistryTest, FollowsThePlatformRootOfTheMoment)
