@@ -1,101 +1,17 @@
 #pragma once
 
 #include "platform/browser/Document.h"
+#include "platform/browser/sim/SimElement.h"
+#include "platform/browser/sim/SimPageWindow.h"
 
 #include <map>
 #include <memory>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace pel::platform::sim {
 
-class SimDocument;
 class SimBrowser;
-
-// A node of a simulated page: an element, or a run of text ("#text") or a
-// comment ("#comment") kept as written.
-class SimElement final : public Element, public std::enable_shared_from_this<SimElement> {
-public:
-    using Ptr = std::shared_ptr<SimElement>;
-    SimElement(std::string tag, std::string text = {});
-
-    // --- Element -----------------------------------------------------------
-    std::string tagName() const override;
-    std::string id() const override { return attribute("id"); }
-    std::string name() const override { return attribute("name"); }
-    std::string type() const override;
-    std::string attribute(const std::string& name) const override;
-    bool hasAttribute(const std::string& name) const override;
-    void setAttribute(const std::string& name, const std::string& value) override;
-    void removeAttribute(const std::string& name) override;
-    std::string styleProperty(const std::string& name) const override;
-    std::string value() const override;
-    void setValue(const std::string& value) override;
-    bool checked() const override { return hasAttribute("checked"); }
-    void setChecked(bool checked) override;
-    bool selected() const override { return hasAttribute("selected"); }
-    void setSelected(bool selected) override;
-    int maxLength() const override;
-    void setMaxLength(int length) override { setAttribute("maxlength", std::to_string(length)); }
-    int size() const override;
-    void setSize(int size) override { setAttribute("size", std::to_string(size)); }
-    std::vector<ElementPtr> options() const override;
-    std::string text() const override;
-    int offsetLeft() const override { return pixels("left", ""); }
-    int offsetTop() const override { return pixels("top", ""); }
-    int offsetWidth() const override { return pixels("width", "width"); }
-    int offsetHeight() const override { return pixels("height", "height"); }
-    int zIndex() const override { return pixels("z-index", ""); }
-    std::string outerHTML() const override;
-    void setOuterHTML(const std::string& html) override;
-    std::string innerHTML() const override;
-    void setInnerHTML(const std::string& html) override;
-    ElementPtr parentElement() const override;
-    std::vector<ElementPtr> children() const override;
-    bool isConnected() const override;
-
-    // --- tree ----------------------------------------------------------------
-    const std::string& tag() const { return tag_; } // lower case
-    bool isElement() const { return tag_[0] != '#'; }
-    bool isFrame() const { return tag_ == "iframe" || tag_ == "frame"; }
-    const std::vector<Ptr>& nodes() const { return nodes_; }
-    void append(const Ptr& node);
-    // Replaces this node in its parent by `replacement`.
-    void replaceWith(const std::vector<Ptr>& replacement);
-    void setContent(const std::vector<Ptr>& nodes);
-    SimElement* parentNode() const { return parent_; }
-    ~SimElement() override;
-    void setOwner(const std::weak_ptr<SimDocument>& document);
-    std::shared_ptr<SimDocument> owner() const { return owner_.lock(); }
-    // All elements below this one, in document order.
-    void collect(std::vector<Ptr>& out) const;
-    // The page rectangle of the element; empty when it is not placed.
-    bool box(int& left, int& top, int& right, int& bottom) const;
-    const std::vector<std::pair<std::string, std::string>>& attributes() const { return attributes_; }
-    void addParsedAttribute(std::string name, std::string value);
-    const std::string& rawText() const { return text_; }
-
-private:
-    int pixels(const std::string& styleName, const std::string& attributeName) const;
-    void serialize(std::string& out) const;
-    void serializeContent(std::string& out) const;
-    std::vector<Ptr> parseHere(const std::string& html) const;
-
-    std::string tag_;
-    std::string text_; // text and comment nodes
-    std::vector<std::pair<std::string, std::string>> attributes_;
-    std::vector<Ptr> nodes_;
-    SimElement* parent_ = nullptr;
-    std::weak_ptr<SimDocument> owner_;
-};
-
-// Parses markup into nodes (not owned by any document yet).
-std::vector<SimElement::Ptr> parseHtml(const std::string& html);
-// Decodes the character references of HTML text.
-std::string decodeEntities(const std::string& text);
-
-class SimPageWindow;
 
 // A page, a frame's page or a detached document.
 class SimDocument final : public Document, public std::enable_shared_from_this<SimDocument> {
@@ -139,28 +55,6 @@ private:
     SimElement::Ptr root_;
     std::shared_ptr<SimPageWindow> window_;
     std::map<const SimElement*, std::shared_ptr<SimBrowser>> frames_;
-};
-
-// The script window of a loaded page.
-class SimPageWindow final : public PageWindow {
-public:
-    explicit SimPageWindow(std::weak_ptr<SimDocument> document)
-        : document_(std::move(document))
-    {
-    }
-    DocumentPtr document() const override { return document_.lock(); }
-    Subscription advise(PageWindowEventSink& sink) override;
-
-    void raiseLoad();
-    void raiseUnload();
-    void raiseBeforeUnload();
-    // The page has been navigated away from: no more events.
-    void detach() { detached_ = true; }
-
-private:
-    std::weak_ptr<SimDocument> document_;
-    Listeners<PageWindowEventSink*> sinks_;
-    bool detached_ = false;
 };
 
 } // namespace pel::platform::sim

@@ -1,0 +1,420 @@
+#include "platform/browser/sim/SimElement.h"
+
+#include "platform/browser/sim/HtmlParser.h"
+#include "platform/browser/sim/SimDocument.h"
+#include "platform/core/AsciiText.h"
+
+#include <algorithm>
+#include <charconv>
+#include <climits>
+#include <set>
+
+namespace pel::platform::sim {
+namespace {
+
+// The attribute called `name` in any case (the names are kept in lower case).
+template <class Attributes>
+auto findAttribute(Attributes& attributes, const std::string& name)
+{
+    return std::find_if(attributes.begin(), attributes.end(),
+                        [&](const auto& a) { return asciiEqualNoCase(a.first, name); });
+}
+
+const std::set<std::string>& voidTags()
+{
+    static const std::set<std::string> tags{"area",  "base", "br",   "col",   "embed",  "frame", "hr", "img",
+                                            "input", "link", "meta", "param", "source", "track", "wbr"};
+    return tags;
+}
+
+std::string escapeAttribute(const std::string& value)
+{
+    std::string out;
+    for (char c : value) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        case '<': out += "&lt;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string escapeText(const std::string& value)
+{
+    std::string out;
+    for (char c : value) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// Leading whole number of a text such as "120px" or "-3"; 0 when there is none.
+int leadingInt(const std::string& text)
+{
+    const std::string_view t = trimmed(text, kWhitespace);
+    int value = 0;
+    const auto result = std::from_chars(t.data(), t.data() + t.size(), value);
+    return result.ec == std::errc() ? value : 0;
+}
+
+} // namespace
+
+bool SimElement::isVoidTag(const std::string& tag)
+{
+    return voidTags().count(tag) > 0;
+}
+
+SimElement::SimElement(std::string tag, std::string text)
+    : tag_(std::move(tag))
+    , text_(std::move(text))
+{
+}
+
+SimElement::~SimElement()
+{
+    for (auto& node : nodes_)
+        node->parent_ = nullptr;
+}
+
+std::string SimElement::tagName() const
+{
+    return isElement() ? asciiUpper(tag_) : tag_;
+}
+
+std::string SimElement::type() const
+{
+    if (tag_ == "input") {
+        const std::string t = asciiLower(attribute("type"));
+        return t.empty() ? "text" : t;
+    }
+    if (tag_ == "select")
+        return hasAttribute("multiple") ? "select-multiple" : "select-one";
+    if (tag_ == "textarea")
+        return "textarea";
+    if (tag_ == "button") {
+        const std::string t = asciiLower(attribute("type"));
+        return t.empty() ? "submit" : t;
+    }
+    return {};
+}
+
+std::string SimElement::attribute(const std::string& name) const
+{
+    const auto it = findAttribute(attributes_, name);
+    return it == attributes_.end() ? std::string() : it->second;
+}
+
+bool SimElement::hasAttribute(const std::string& name) const
+{
+    return findAttribute(attributes_, name) != attributes_.end();
+}
+
+void SimElement::setAttribute(const std::string& name, const std::string& value)
+{
+    if (const auto it = findAttribute(attributes_, name); it != attributes_.end())
+        it->second = value;
+    else
+        attributes_.emplace_back(asciiLower(name), value);
+}
+
+void SimElement::removeAttribute(const std::string& name)
+{
+    std::erase_if(attributes_, [&](const auto& a) { return asciiEqualNoCase(a.first, name); });
+}
+
+void SimElement::addParsedAttribute(std::string name, std::string value)
+{
+    if (!hasAttribute(name))
+        attributes_.emplace_back(std::move(name), std::move(value));
+}
+
+std::string SimElement::styleProperty(const std::string& name) const
+{
+    const std::string style = attribute("style");
+    std::size_t start = 0;
+    while (start <= style.size()) {
+        std::size_t end = style.find(';', start);
+        if (end == std::string::npos)
+            end = style.size();
+        const std::string decl = style.substr(start, end - start);
+        const auto colon = decl.find(':');
+        if (colon != std::string::npos
+            && asciiEqualNoCase(trimmed(std::string_view(decl).substr(0, colon), kWhitespace), name))
+            return std::string(trimmed(std::string_view(decl).substr(colon + 1), kWhitespace));
+        start = end + 1;
+    }
+    return {};
+}
+
+std::string SimElement::value() const
+{
+    if (tag_ == "textarea")
+        return text();
+    if (tag_ == "select") {
+        const auto opts = options();
+        for (const auto& o : opts) {
+            if (o->selected())
+                return o->value();
+        }
+        if (!opts.empty() && !hasAttribute("multiple"))
+            return opts.front()->value();
+        return {};
+    }
+    if (tag_ == "option")
+        return hasAttribute("value") ? attribute("value") : std::string(trimmed(text(), kWhitespace));
+    return attribute("value");
+}
+
+void SimElement::setValue(const std::string& value)
+{
+    if (tag_ == "textarea") {
+        setContent({std::make_shared<SimElement>("#text", escapeText(value))});
+    } else if (tag_ == "select") {
+        const bool multiple = hasAttribute("multiple");
+        bool found = false;
+        for (const auto& o : options()) {
+            const bool match = !found && o->value() == value;
+            if (match || !multiple)
+                o->setSelected(match);
+            found = found || match;
+        }
+    } else {
+        setAttribute("value", value);
+    }
+}
+
+void SimElement::setChecked(bool checked)
+{
+    if (!checked) {
+        removeAttribute("checked");
+        return;
+    }
+    setAttribute("checked", "");
+    // One radio button of a group is checked at a time.
+    if (type() != "radio")
+        return;
+    if (auto doc = owner()) {
+        for (const auto& e : doc->allElements()) {
+            if (e.get() != this && e->tag() == "input" && e->type() == "radio" && e->name() == name())
+                e->removeAttribute("checked");
+        }
+    }
+}
+
+void SimElement::setSelected(bool selected)
+{
+    if (selected)
+        setAttribute("selected", "");
+    else
+        removeAttribute("selected");
+}
+
+int SimElement::maxLength() const
+{
+    return hasAttribute("maxlength") ? leadingInt(attribute("maxlength")) : INT_MAX;
+}
+
+int SimElement::size() const
+{
+    return hasAttribute("size") ? leadingInt(attribute("size")) : 20;
+}
+
+std::vector<ElementPtr> SimElement::options() const
+{
+    std::vector<ElementPtr> out;
+    if (tag_ != "select")
+        return out;
+    std::vector<Ptr> all;
+    collect(all);
+    for (auto& e : all) {
+        if (e->tag() == "option")
+            out.push_back(e);
+    }
+    return out;
+}
+
+std::string SimElement::text() const
+{
+    if (tag_ == "#text")
+        return decodeEntities(text_);
+    if (tag_ == "#comment" || tag_ == "script" || tag_ == "style")
+        return {};
+    std::string out;
+    for (const auto& n : nodes_)
+        out += n->text();
+    return out;
+}
+
+int SimElement::pixels(const std::string& styleName, const std::string& attributeName) const
+{
+    const std::string fromStyle = styleProperty(styleName);
+    if (!fromStyle.empty())
+        return leadingInt(fromStyle);
+    if (!attributeName.empty() && hasAttribute(attributeName))
+        return leadingInt(attribute(attributeName));
+    return 0;
+}
+
+bool SimElement::box(int& left, int& top, int& right, int& bottom) const
+{
+    const int width = offsetWidth();
+    const int height = offsetHeight();
+    if (width <= 0 || height <= 0)
+        return false;
+    left = offsetLeft();
+    top = offsetTop();
+    right = left + width;
+    bottom = top + height;
+    return true;
+}
+
+void SimElement::serialize(std::string& out) const
+{
+    if (tag_ == "#text") {
+        out += text_;
+        return;
+    }
+    if (tag_ == "#comment") {
+        out += "<!--" + text_ + "-->";
+        return;
+    }
+    out += '<' + tag_;
+    for (const auto& [n, v] : attributes_)
+        out += ' ' + n + "=\"" + escapeAttribute(v) + '"';
+    out += '>';
+    if (isVoidTag(tag_))
+        return;
+    serializeContent(out);
+    out += "</" + tag_ + '>';
+}
+
+void SimElement::serializeContent(std::string& out) const
+{
+    for (const auto& n : nodes_)
+        n->serialize(out);
+}
+
+std::string SimElement::outerHTML() const
+{
+    std::string out;
+    serialize(out);
+    return out;
+}
+
+std::string SimElement::innerHTML() const
+{
+    std::string out;
+    serializeContent(out);
+    return out;
+}
+
+std::vector<SimElement::Ptr> SimElement::parseHere(const std::string& html) const
+{
+    return parseHtml(html);
+}
+
+void SimElement::setOuterHTML(const std::string& html)
+{
+    replaceWith(parseHere(html));
+}
+
+void SimElement::setInnerHTML(const std::string& html)
+{
+    setContent(parseHere(html));
+}
+
+ElementPtr SimElement::parentElement() const
+{
+    if (!parent_ || !parent_->isElement() || parent_->tag_ == "#fragment")
+        return nullptr;
+    return parent_->shared_from_this();
+}
+
+std::vector<ElementPtr> SimElement::children() const
+{
+    std::vector<ElementPtr> out;
+    for (const auto& n : nodes_) {
+        if (n->isElement())
+            out.push_back(n);
+    }
+    return out;
+}
+
+bool SimElement::isConnected() const
+{
+    const SimElement* e = this;
+    while (e->parent_)
+        e = e->parent_;
+    auto doc = owner();
+    return doc && doc->root().get() == e;
+}
+
+void SimElement::append(const Ptr& node)
+{
+    node->parent_ = this;
+    node->setOwner(owner_);
+    nodes_.push_back(node);
+}
+
+void SimElement::setOwner(const std::weak_ptr<SimDocument>& document)
+{
+    owner_ = document;
+    for (auto& n : nodes_)
+        n->setOwner(document);
+}
+
+void SimElement::collect(std::vector<Ptr>& out) const
+{
+    for (const auto& n : nodes_) {
+        if (!n->isElement())
+            continue;
+        out.push_back(n);
+        n->collect(out);
+    }
+}
+
+void SimElement::replaceWith(const std::vector<Ptr>& replacement)
+{
+    SimElement* parent = parent_;
+    if (!parent)
+        return;
+    auto keep = shared_from_this();
+    auto& siblings = parent->nodes_;
+    auto it = std::find(siblings.begin(), siblings.end(), keep);
+    if (it == siblings.end())
+        return;
+    it = siblings.erase(it);
+    for (const auto& n : replacement) {
+        n->parent_ = parent;
+        n->setOwner(parent->owner_);
+    }
+    siblings.insert(it, replacement.begin(), replacement.end());
+    parent_ = nullptr;
+    if (auto doc = owner()) {
+        std::vector<Ptr> removed{keep};
+        collect(removed);
+        doc->elementsRemoved(removed);
+    }
+}
+
+void SimElement::setContent(const std::vector<Ptr>& nodes)
+{
+    std::vector<Ptr> removed;
+    collect(removed);
+    for (auto& n : nodes_)
+        n->parent_ = nullptr;
+    nodes_.clear();
+    for (const auto& n : nodes)
+        append(n);
+    if (auto doc = owner(); doc && !removed.empty())
+        doc->elementsRemoved(removed);
+}
+
+} // namespace pel::platform::sim
