@@ -484,13 +484,33 @@ void SimBrowser::runNavigation(const Navigation& navigation, std::uint64_t gener
     if (stale(generation))
         return;
     auto me = self(); // a handler may drop every other reference
-    const bool isFrame = kind_ == Kind::Frame;
+    if (!approveNavigation(navigation, generation))
+        return;
+    // A script address runs in the current page and loads nothing.
+    if (isScriptAddress(navigation.url)) {
+        busy_ = false;
+        runScript(navigation.url.substr(ScriptScheme.size()));
+        return;
+    }
+    if (!beginDownload(generation))
+        return;
+    FetchedPage fetched = fetch(navigation.url);
+    if (fetched.failure && !reportFailure(fetched, generation))
+        return;
+    if (!showPage(navigation, fetched, generation))
+        return;
+    completeLoad(fetched.page.loadDelayMs, generation);
+}
 
+// The current page may object to leaving (before-unload), then the handlers see
+// the request and may cancel it.
+bool SimBrowser::approveNavigation(const Navigation& navigation, std::uint64_t generation)
+{
     if (document_) {
         if (auto w = document_->pageWindow())
             w->raiseBeforeUnload();
         if (stale(generation))
-            return;
+            return false;
     }
 
     std::string url = navigation.url;
@@ -499,104 +519,121 @@ void SimBrowser::runNavigation(const Navigation& navigation, std::uint64_t gener
     std::string postData = navigation.postData;
     std::string headers = navigation.headers;
     bool cancel = false;
-    BrowserPtr asBrowser = me;
+    BrowserPtr asBrowser = self();
     raise(
         [&](BrowserEventSink& s) { s.beforeNavigate2(asBrowser, url, flags, targetFrame, postData, headers, cancel); });
     if (stale(generation))
-        return;
+        return false;
     if (cancel) {
         busy_ = false;
-        return;
+        return false;
     }
-    // A script address runs in the current page and loads nothing.
-    if (isScriptAddress(navigation.url)) {
-        busy_ = false;
-        runScript(navigation.url.substr(ScriptScheme.size()));
-        return;
-    }
+    return true;
+}
 
+bool SimBrowser::beginDownload(std::uint64_t generation)
+{
     readyState_ = ReadyState::Loading;
     statusText_.clear();
-    if (!isFrame) {
+    if (kind_ != Kind::Frame) {
         raise([](BrowserEventSink& s) { s.downloadBegin(); });
         if (stale(generation))
-            return;
+            return false;
     }
+    return true;
+}
 
-    // Fetch the page.
-    std::string address = navigation.url;
-    WebPage page;
-    std::int32_t failure = 0;
+SimBrowser::FetchedPage SimBrowser::fetch(const std::string& url) const
+{
+    FetchedPage fetched{url, {}, 0};
+    std::string& address = fetched.address;
     const std::size_t colon = address.find(':');
     const std::string scheme = asciiLower(address.substr(0, colon == std::string::npos ? 0 : colon));
     const bool localPath = !address.empty() && address[0] == '/';
     if (scheme == "about") {
-        page.html = "";
+        fetched.page.html = "";
     } else if (scheme == "file" || localPath) {
         const QString path =
             localPath ? QString::fromStdString(address) : QUrl(QString::fromStdString(address)).toLocalFile();
         address = QUrl::fromLocalFile(path).toString().toStdString();
-        if (!loadLocal(path, page))
-            failure = navigate_status::ResourceNotFound;
+        if (!loadLocal(path, fetched.page))
+            fetched.failure = navigate_status::ResourceNotFound;
     } else if (scheme == "res") {
-        page.html = ErrorPage;
+        fetched.page.html = ErrorPage;
     } else if (!connection().isOnline()) {
-        failure = navigate_status::ResourceNotFound;
+        fetched.failure = navigate_status::ResourceNotFound;
     } else if (const WebPage* found = simWeb().find(address)) {
-        page = *found;
-        if (page.status >= 400)
-            failure = page.status;
+        fetched.page = *found;
+        if (fetched.page.status >= 400)
+            fetched.failure = fetched.page.status;
     } else {
-        failure = navigate_status::ResourceNotFound;
+        fetched.failure = navigate_status::ResourceNotFound;
     }
-    if (failure) {
-        std::int32_t status = failure;
-        bool cancelError = false;
-        raise([&](BrowserEventSink& s) { s.navigateError(asBrowser, address, frameName_, status, cancelError); });
-        if (stale(generation))
-            return;
-        if (cancelError) {
-            readyState_ = document_ ? ReadyState::Complete : ReadyState::Uninitialized;
-            busy_ = false;
-            if (!isFrame)
-                raise([](BrowserEventSink& s) { s.downloadComplete(); });
-            return;
-        }
-        address = errorAddress(address, failure);
-        page = WebPage{ErrorPage, 200, 0};
-    }
+    return fetched;
+}
 
-    // The old page goes, the new one arrives.
+// The handlers hear of the failure and may cancel the error page; otherwise the
+// error page takes the place of the one that failed.
+bool SimBrowser::reportFailure(FetchedPage& fetched, std::uint64_t generation)
+{
+    std::int32_t status = fetched.failure;
+    bool cancelError = false;
+    BrowserPtr asBrowser = self();
+    raise([&](BrowserEventSink& s) { s.navigateError(asBrowser, fetched.address, frameName_, status, cancelError); });
+    if (stale(generation))
+        return false;
+    if (cancelError) {
+        readyState_ = document_ ? ReadyState::Complete : ReadyState::Uninitialized;
+        busy_ = false;
+        if (kind_ != Kind::Frame)
+            raise([](BrowserEventSink& s) { s.downloadComplete(); });
+        return false;
+    }
+    fetched.address = errorAddress(fetched.address, fetched.failure);
+    fetched.page = WebPage{ErrorPage, 200, 0};
+    return true;
+}
+
+// The old page goes, the new one arrives: history, title and command states follow.
+bool SimBrowser::showPage(const Navigation& navigation, const FetchedPage& fetched, std::uint64_t generation)
+{
     if (document_) {
         unloadPage();
         if (stale(generation))
-            return;
+            return false;
         leavePage();
     }
-    document_ = SimDocument::create(address, page.html, me);
+    const std::string& address = fetched.address;
+    document_ = SimDocument::create(address, fetched.page.html, self());
     url_ = address;
-    if (navigation.addToHistory && failure == 0) {
+    if (navigation.addToHistory && fetched.failure == 0) {
         if (historyIndex_ + 1 < static_cast<int>(history_.size()))
             history_.resize(static_cast<std::size_t>(historyIndex_ + 1));
         history_.push_back(address);
         historyIndex_ = static_cast<int>(history_.size()) - 1;
     }
     updateWindowTitle();
+    BrowserPtr asBrowser = self();
     raise([&](BrowserEventSink& s) { s.navigateComplete2(asBrowser, address); });
     if (stale(generation))
-        return;
-    if (!isFrame) {
+        return false;
+    if (kind_ != Kind::Frame) {
         const bool back = historyIndex_ > 0;
         const bool forward = historyIndex_ + 1 < static_cast<int>(history_.size());
         raise([&](BrowserEventSink& s) { s.commandStateChange(browser_command::NavigateForward, forward); });
         raise([&](BrowserEventSink& s) { s.commandStateChange(browser_command::NavigateBack, back); });
         if (stale(generation))
-            return;
+            return false;
     }
+    return true;
+}
 
-    if (page.loadDelayMs > 0 && !isFrame) {
-        std::weak_ptr<SimBrowser> weak = me;
-        postDelayed(page.loadDelayMs, [weak, generation] {
+// A page that takes time to load completes later (not in frames).
+void SimBrowser::completeLoad(int loadDelayMs, std::uint64_t generation)
+{
+    if (loadDelayMs > 0 && kind_ != Kind::Frame) {
+        std::weak_ptr<SimBrowser> weak = self();
+        postDelayed(loadDelayMs, [weak, generation] {
             if (auto b = weak.lock())
                 b->finishNavigation(generation);
         });

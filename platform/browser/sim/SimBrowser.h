@@ -2,6 +2,7 @@
 
 #include "platform/browser/Browser.h"
 #include "platform/browser/sim/SimDocument.h"
+#include "platform/browser/sim/SimWeb.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -109,7 +110,22 @@ private:
     template <class Call>
     void raise(Call&& call);
     void start(Navigation navigation);
+    // A page as fetched for a navigation: its final address, its content, and the
+    // status of a failure (0 when it loaded).
+    struct FetchedPage {
+        std::string address;
+        WebPage page;
+        std::int32_t failure = 0;
+    };
+    // The steps of a navigation. Each step that raises events returns false when
+    // the navigation ends there (cancelled, or overtaken by another one).
     void runNavigation(const Navigation& navigation, std::uint64_t generation);
+    bool approveNavigation(const Navigation& navigation, std::uint64_t generation);
+    bool beginDownload(std::uint64_t generation);
+    FetchedPage fetch(const std::string& url) const;
+    bool reportFailure(FetchedPage& fetched, std::uint64_t generation);
+    bool showPage(const Navigation& navigation, const FetchedPage& fetched, std::uint64_t generation);
+    void completeLoad(int loadDelayMs, std::uint64_t generation);
     void finishNavigation(std::uint64_t generation);
     bool stale(std::uint64_t generation) const;
     void runScript(const std::string& script);
