@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -37,6 +38,16 @@ std::string_view trimSpaces(std::string_view s)
     while (!s.empty() && s.front() == ' ')
         s.remove_prefix(1);
     while (!s.empty() && s.back() == ' ')
+        s.remove_suffix(1);
+    return s;
+}
+
+// Drops blanks and control characters (every code below 33) at both ends.
+std::string_view trimBlanksAndControls(std::string_view s)
+{
+    while (!s.empty() && static_cast<unsigned char>(s.front()) < 33)
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) < 33)
         s.remove_suffix(1);
     return s;
 }
@@ -241,10 +252,29 @@ int FindLastNumber(std::string_view sData)
 
 bool HasControlCharacters(std::string_view text)
 {
-    return std::any_of(text.begin(), text.end(), [](char c) {
+    return AddsControlCharacters({}, text);
+}
+
+bool AddsControlCharacters(std::string_view before, std::string_view after)
+{
+    const auto isControl = [](unsigned char u) { return (u < 32 && u != '\t') || u == 127; };
+    std::array<int, 128> balance{};
+    bool any = false;
+    for (const char c : after) {
         const auto u = static_cast<unsigned char>(c);
-        return (u < 32 && c != '\t') || u == 127;
-    });
+        if (isControl(u)) {
+            ++balance[u];
+            any = true;
+        }
+    }
+    if (!any)
+        return false;
+    for (const char c : before) {
+        const auto u = static_cast<unsigned char>(c);
+        if (isControl(u))
+            --balance[u];
+    }
+    return std::any_of(balance.begin(), balance.end(), [](int n) { return n > 0; });
 }
 
 clsHosts::clsHosts() = default;
@@ -320,13 +350,19 @@ bool clsHosts::SaveHostFile()
     return SaveHostFile(GetHostsFilePath());
 }
 
-// The line end written after row i when `last` is the last row written.
+// The line end written after row i when `last` is the last row written. The
+// file's missing final line end stays missing unless the last row is empty: an
+// empty last row without its line end would not load back. A row ending in CR
+// gets CR LF, or its CR would join a lone LF into one line end.
 std::uint8_t clsHosts::writtenEol(std::size_t i, std::size_t last) const
 {
-    if (i == last && !finalEol_)
+    const Line& row = rows_[i];
+    if (i == last && !finalEol_ && row.size > 0)
         return kEolNone;
-    const std::uint8_t eol = rows_[i].eol;
-    return eol == kEolNone ? fileEol_ : eol;
+    const std::uint8_t eol = row.eol == kEolNone ? fileEol_ : row.eol;
+    if (eol == kEolLf && row.size > 0 && row.text[row.size - 1] == '\r')
+        return kEolCrLf;
+    return eol;
 }
 
 bool clsHosts::isInFile(const char* text) const
@@ -378,7 +414,7 @@ std::optional<std::size_t> clsHosts::compactIntoFile(std::size_t last)
         w += row.size;
         std::memcpy(base + w, eolText[eol], eolBytes(eol));
         w += eolBytes(eol);
-        if (row.eol == kEolNone)
+        if (eol != kEolNone)
             row.eol = eol;
     }
     chunks_.clear();
@@ -474,9 +510,9 @@ bool clsHosts::checkIndex(int lIndex, bool mustBeLive)
     return true;
 }
 
-bool clsHosts::checkRowText(std::string_view text)
+bool clsHosts::checkRowText(std::string_view before, std::string_view text)
 {
-    if (HasControlCharacters(text)) {
+    if (AddsControlCharacters(before, text)) {
         error_ = "A row cannot hold line breaks or other control characters.";
         return false;
     }
@@ -504,9 +540,11 @@ const char* clsHosts::store(std::string_view text)
 
 bool clsHosts::SetHostsRow(int lIndex, std::string_view sData)
 {
-    if (!checkIndex(lIndex, true) || !checkRowText(sData))
+    if (!checkIndex(lIndex, true))
         return false;
     Line& row = rows_[static_cast<std::size_t>(lIndex)];
+    if (!checkRowText(view(row), sData))
+        return false;
     if (view(row) == sData)
         return true;
     row.text = store(sData);
@@ -520,7 +558,7 @@ bool clsHosts::AddNewRow(int lIndex, std::string_view sData)
         error_ = "Row " + std::to_string(lIndex) + " does not exist.";
         return false;
     }
-    if (!checkRowText(sData))
+    if (!checkRowText({}, sData))
         return false;
     if (rows_.size() >= INT_MAX - 1) {
         error_ = "The list cannot hold more rows.";
@@ -605,7 +643,11 @@ void clsHosts::CleanUpRows()
         if (row.removed)
             continue;
         ParsedRow parsed;
-        if (!parseRow(view(row), scratch, parsed) || parsed.comment || parsed.ip.empty() || parsed.domain.empty())
+        if (!parseRow(view(row), scratch, parsed) || parsed.comment || parsed.ip.empty())
+            continue;
+        // A CR left at the end would join the line end on the next load.
+        parsed.domain = trimBlanksAndControls(parsed.domain);
+        if (parsed.domain.empty())
             continue;
         const std::string_view text = view(row);
         if (text.size() == parsed.ip.size() + g_Sep.size() + parsed.domain.size() && text.starts_with(parsed.ip)

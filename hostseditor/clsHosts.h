@@ -39,6 +39,11 @@ int FindLastNumber(std::string_view sData);
 // character other than the tab (line breaks among them).
 bool HasControlCharacters(std::string_view text);
 
+// True when `after` holds more of some control character (tab aside) than
+// `before`: what a change brought in, not what the row held already. A line
+// feed is never in a row, so it always counts as brought in.
+bool AddsControlCharacters(std::string_view before, std::string_view after);
+
 // One hosts file in memory as a list of rows (lines without their line ends) in
 // file order, and everything the editor does to it. Rows keep their index when
 // they are removed (they are only marked), so list entries that carry a row index
@@ -46,7 +51,9 @@ bool HasControlCharacters(std::string_view text);
 //
 // Each row keeps the line end it had in the file (LF or CR LF); rows added later
 // take the file's line end. A file that is loaded and saved unchanged comes back
-// byte for byte, with or without a final line end.
+// byte for byte, with or without a final line end, and a saved file always loads
+// back as the rows that were saved: a row that ends in CR is followed by CR LF,
+// and an empty last row keeps its line end.
 class clsHosts {
 public:
     enum class LoadResult { Loaded, Missing, Failed };
@@ -107,7 +114,7 @@ public:
     bool GetHostsRow(int lIndex, std::string& sIP, std::string& sDomain, bool& bIsComment) const;
 
     // Replaces the text of row lIndex. False (and Error()) for a missing or removed
-    // row, or a text with control characters.
+    // row, or a text that brings in control characters the row did not hold.
     bool SetHostsRow(int lIndex, std::string_view sData);
     // Inserts a row at lIndex (0 .. RowSlots()); the rows from lIndex on move down.
     bool AddNewRow(int lIndex, std::string_view sData);
@@ -119,7 +126,8 @@ public:
     // non-empty row.
     std::vector<int> Find(std::string_view sStr) const;
 
-    // Rewrites every host row as address, g_Sep and host part.
+    // Rewrites every host row as address, g_Sep and host part, the host part
+    // without blanks or control characters at its ends.
     void CleanUpRows();
 
     // Cleans up the rows, then drops every host row that repeats an earlier one
@@ -138,7 +146,7 @@ private:
 
     const char* store(std::string_view text);
     bool checkIndex(int lIndex, bool mustBeLive);
-    bool checkRowText(std::string_view text);
+    bool checkRowText(std::string_view before, std::string_view text);
     std::string_view view(const Line& row) const { return {row.text, row.size}; }
     std::uint8_t writtenEol(std::size_t i, std::size_t last) const;
     bool isInFile(const char* text) const;

@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -232,6 +233,13 @@ TEST_F(HostsFixture, CleanUpRowsWritesHostRowsInOneForm)
         {"\t1.2.3.4\tindented", "\t1.2.3.4\tindented"},
         {"1.2.3.4", "1.2.3.4"},
         {"", ""},
+        // Blanks and control characters at the ends of the host part go.
+        {"1.2.3.4 a\r ", "1.2.3.4 a"},
+        {"1.2.3.4 \t a\t", "1.2.3.4 a"},
+        {"1.2.3.4 a\x01"
+         "b",
+         "1.2.3.4 a\x01"
+         "b"},
     };
     std::string content;
     for (const auto& c : cases)
@@ -278,6 +286,53 @@ TEST_F(HostsFixture, RemoveDuplicates)
     EXPECT_EQ(hosts.RowSlots(), 8);
     // The file had no final line end and keeps it that way.
     EXPECT_EQ(saved(), "# hosts\r\n127.0.0.1 localhost\r\n\r\n# hosts\r\n\r\n\t\r\n10.0.0.1 a\r\n10.0.0.1 b");
+}
+
+TEST_F(HostsFixture, RemovingDuplicatesTwiceChangesNothingTheSecondTime)
+{
+    const std::string files[] = {
+        "1.2.3.4 a\r \n1.2.3.4 a\n", // the CR would join the line end once the space is gone
+        "1.2.3.4 a \r\n1.2.3.4 A\n",     "1.2.3.4\ta\t\r\n1.2.3.4 a",
+        "# note\r \n# note\n\r \n\r \n", "x\r \nx\n1.2.3.4 \r \n",
+    };
+    for (const std::string& content : files) {
+        load(content);
+        hosts.RemoveDuplicates();
+        const std::string once = saved();
+        load(once);
+        hosts.RemoveDuplicates();
+        EXPECT_EQ(saved(), once) << "file: " << content;
+    }
+    load(files[0]);
+    EXPECT_EQ(hosts.RemoveDuplicates(), 1);
+    EXPECT_EQ(saved(), "1.2.3.4 a\n");
+}
+
+TEST_F(HostsFixture, ASavedFileLoadsBackAsTheRowsThatWereSaved)
+{
+    struct Case {
+        const char* what;
+        std::string content;
+        std::function<void(clsHosts&)> edit;
+        std::string expected;
+    } cases[] = {
+        {"last row removed after a blank row, no final line end", "a\n\nb",
+         [](clsHosts& h) { ASSERT_TRUE(h.RemoveRow(2)); }, "a\n\n"},
+        {"two blank rows before the removed last row", "a\r\n\r\n\r\nb",
+         [](clsHosts& h) { ASSERT_TRUE(h.RemoveRow(3)); }, "a\r\n\r\n\r\n"},
+        {"a blank row added at the end, no final line end", "a\nb",
+         [](clsHosts& h) { ASSERT_TRUE(h.AddNewRow(2, "")); }, "a\nb\n\n"},
+        {"a row ending in CR no longer last", "a\n# x\r", [](clsHosts& h) { ASSERT_TRUE(h.AddNewRow(2, "b")); },
+         "a\n# x\r\r\nb"},
+    };
+    for (Case& c : cases) {
+        load(c.content);
+        c.edit(hosts);
+        const std::vector<std::string> rows = liveRows(hosts);
+        EXPECT_EQ(saved(), c.expected) << c.what;
+        load(c.expected);
+        EXPECT_EQ(liveRows(hosts), rows) << c.what;
+    }
 }
 
 TEST_F(HostsFixture, EditsKeepTheFilesLineEnds)
@@ -335,6 +390,36 @@ TEST_F(HostsFixture, EditsThatWouldBreakTheListAreRefused)
     EXPECT_FALSE(hosts.Error().empty());
     EXPECT_EQ(saved(), "a\n");
     EXPECT_TRUE(hosts.SetHostsRow(0, "1.2.3.4\ttab is fine"));
+}
+
+TEST_F(HostsFixture, ARowKeepsTheControlCharactersItHeldButTakesNoNewOnes)
+{
+    load("1.2.3.4 a\r\r\n5.6.7.8 b\x01"
+         "c\n");
+    struct Case {
+        int row;
+        std::string text;
+        bool ok;
+    } cases[] = {
+        {0, "1.2.3.4 a\r", true}, // untouched
+        {0, "9.9.9.9 a\r", true}, // the address edited, the CR was there
+        {0, "9.9.9.9 a\r\r", false},
+        {0, "9.9.9.9 a\x01", false},
+        {0, "9.9.9.9 a\n", false},
+        {1,
+         "5.6.7.8 b\x01"
+         "c d",
+         true},
+        {1, "5.6.7.8 b\rc", false},
+    };
+    for (const Case& c : cases) {
+        load("1.2.3.4 a\r\r\n5.6.7.8 b\x01"
+             "c\n");
+        EXPECT_EQ(hosts.SetHostsRow(c.row, c.text), c.ok) << c.row << ": " << c.text;
+    }
+    ASSERT_TRUE(hosts.SetHostsRow(0, "9.9.9.9 a\r"));
+    EXPECT_EQ(saved(), "9.9.9.9 a\r\r\n5.6.7.8 b\x01"
+                       "c\n");
 }
 
 TEST_F(HostsFixture, SaveReplacesAtomicallyKeepsModeAndFollowsLinks)
