@@ -77,14 +77,29 @@ void setButtonEnabled(controls::HoverControl* button, bool on)
     button->setForeColor(on ? 0x80000012 : 0xFFFFFF);
 }
 
-bool acceptRowText(const QString& text)
+bool acceptRowText(std::string_view before, std::string_view typed)
 {
-    if (!HasControlCharacters(utf8(text)))
+    if (!AddsControlCharacters(before, typed))
         return true;
     platform::MsgBox("A row cannot hold line breaks or other control characters. "
                      "Please remove them from the text.",
                      platform::vbOKOnly + platform::vbExclamation, kProgramTitle);
     return false;
+}
+
+QString listText(std::string_view row)
+{
+    // A character takes at most 4 bytes in UTF-8: this many bytes hold more
+    // characters than are shown.
+    constexpr std::size_t kBytes = static_cast<std::size_t>(kListRowMaxChars) * 4 + 4;
+    const std::string_view start = row.substr(0, kBytes);
+    QString text = QString::fromUtf8(start.data(), static_cast<qsizetype>(start.size()));
+    if (start.size() == row.size() && text.size() <= kListRowMaxChars)
+        return text;
+    text.truncate(kListRowMaxChars - 1);
+    if (!text.isEmpty() && text.back().isHighSurrogate())
+        text.chop(1);
+    return text + QChar(0x2026);
 }
 
 } // namespace pel::hosts

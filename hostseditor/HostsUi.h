@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 class QWidget;
 
@@ -73,7 +74,17 @@ void buildHostsControls(QWidget* client, std::span<const HostsControlRow> rows);
 // the system's button text when enabled, white when disabled.
 void setButtonEnabled(controls::HoverControl* button, bool on);
 
-// True when `text` can go into a row; otherwise tells the user why and returns false.
-bool acceptRowText(const QString& text);
+// True when `typed`, which replaces `before`, brings no control character into a
+// row (those `before` held stay allowed); otherwise tells the user why and
+// returns false.
+bool acceptRowText(std::string_view before, std::string_view typed);
+
+// The most characters a list entry shows of a row: more than a list row shows
+// across the widest screen.
+inline constexpr int kListRowMaxChars = 1024;
+
+// The text a list entry shows for `row`: the row, or its start elided with "…"
+// when it is longer than kListRowMaxChars characters. Only that start is read.
+QString listText(std::string_view row);
 
 } // namespace pel::hosts

@@ -47,7 +47,7 @@ std::string frmComment::ShowDialog(const std::string&)
 
 void frmComment::cmdOK_Click()
 {
-    if (!acceptRowText(txtComment->text()))
+    if (!acceptRowText({}, utf8(txtComment->text())))
         return;
     ok_ = true;
     done(Accepted);

@@ -11,6 +11,7 @@
 #include <QLineEdit>
 
 #include <algorithm>
+#include <utility>
 
 namespace pel::hosts {
 
@@ -72,27 +73,26 @@ bool frmEdit::ShowDialog(int lIndex, const std::string& sAction)
 {
     ok_ = false;
     editing_ = sAction == "EDIT";
+    openedIP_.clear();
+    openedDomain_.clear();
     bool comment = false;
     if (!editing_) {
         setWindowTitle(QStringLiteral("Add new row"));
     } else {
         setWindowTitle(QStringLiteral("Edit"));
-        std::string ip;
-        std::string domain;
-        if (hosts_.GetHostsRow(lIndex, ip, domain, comment)) {
-            // A row longer than the boxes take is shown whole, never cut.
-            const QString ipText = qs(ip);
-            const QString domainText = qs(domain);
-            txtIP->setMaxLength(std::max(kBoxMaxLength, static_cast<int>(ipText.size())));
-            txtDomain->setMaxLength(std::max(kBoxMaxLength, static_cast<int>(domainText.size())));
-            txtIP->setText(ipText);
-            txtDomain->setText(domainText);
+        if (hosts_.GetHostsRow(lIndex, openedIP_, openedDomain_, comment)) {
+            // A row longer than the boxes take is shown whole, never cut, from its start.
+            for (auto [box, text] : {std::pair{txtIP, qs(openedIP_)}, std::pair{txtDomain, qs(openedDomain_)}}) {
+                box->setMaxLength(std::max(kBoxMaxLength, static_cast<int>(text.size())));
+                box->setText(text);
+                box->setCursorPosition(0);
+            }
         }
         openedRow_ = std::string(hosts_.Row(lIndex));
-        openedIP_ = utf8(txtIP->text());
-        openedDomain_ = utf8(txtDomain->text());
         openedComment_ = comment;
     }
+    shownIP_ = txtIP->text();
+    shownDomain_ = txtDomain->text();
     SetCommentMode(comment);
     exec();
     return ok_;
@@ -123,12 +123,17 @@ void frmEdit::cmdBlock_Click()
     txtIP->setText(QString::fromLatin1(kBlockAddress));
 }
 
+std::string frmEdit::boxText(const QLineEdit* box, const QString& shown, const std::string& opened) const
+{
+    return box->text() == shown ? opened : utf8(box->text());
+}
+
 void frmEdit::cmdOK_Click()
 {
-    if (!acceptRowText(txtIP->text()) || !acceptRowText(txtDomain->text()))
+    const std::string ip = boxText(txtIP, shownIP_, openedIP_);
+    const std::string domain = boxText(txtDomain, shownDomain_, openedDomain_);
+    if (!acceptRowText(openedIP_, ip) || !acceptRowText(openedDomain_, domain))
         return;
-    const std::string ip = utf8(txtIP->text());
-    const std::string domain = utf8(txtDomain->text());
     const bool comment = CommentMode();
     if (editing_ && ip == openedIP_ && domain == openedDomain_ && comment == openedComment_)
         resultRow_ = openedRow_;

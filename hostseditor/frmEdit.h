@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
 
 #include <string>
 
@@ -59,12 +60,18 @@ private:
     std::string resultRow_;
     bool ok_ = false;
     bool commentMode_ = false;
+    // The text of a box: its bytes as the row held them while the box shows what
+    // it opened with, else what the user made of it.
+    std::string boxText(const QLineEdit* box, const QString& shown, const std::string& opened) const;
+
     // What the dialog opened with: an edit that changes nothing keeps the row as it
-    // stands instead of rewriting it.
+    // stands instead of rewriting it, and a box left as it was keeps its bytes.
     bool editing_ = false;
     std::string openedRow_;
     std::string openedIP_;
     std::string openedDomain_;
+    QString shownIP_;
+    QString shownDomain_;
     bool openedComment_ = false;
 };
 

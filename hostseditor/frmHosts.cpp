@@ -2,7 +2,6 @@
 
 #include "common/dialogs/clsOpenSave.h"
 #include "common/langpack/clsLangPack.h"
-#include "common/settings/AppPath.h"
 #include "controls/FXPanel.h"
 #include "controls/HoverControl.h"
 #include "controls/ListBoxEx.h"
@@ -24,9 +23,14 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegion>
 #include <QScreen>
 #include <QScrollBar>
 #include <QSignalBlocker>
+
+#include <filesystem>
+
+namespace fs = std::filesystem;
 
 namespace pel::hosts {
 
@@ -67,7 +71,7 @@ QListWidgetItem* entryOfRow(const QListWidget* list, int row)
 
 void addEntry(QListWidget* list, std::string_view text, int row)
 {
-    auto* item = new QListWidgetItem(QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())));
+    auto* item = new QListWidgetItem(listText(text));
     item->setData(Qt::UserRole, row);
     list->addItem(item);
 }
@@ -85,8 +89,7 @@ frmHosts::frmHosts(QWidget* parent)
     buildControls();
 
     // Load: the host-list page in front, the texts of the language pack, centred.
-    pnlLayer1->raise();
-    pnlTab1[0]->raise();
+    ShowTabPage(0);
     common::g_LangPack().SetMainWindow(this);
     common::g_LangPack().SetLanguage(this, com::Variant(true));
     adjustSize();
@@ -250,21 +253,9 @@ void frmHosts::buildControls()
 void frmHosts::ActivateTab(int index)
 {
     activeTab_ = index == 1 ? 1 : 0;
-    controls::FXPanel* active = pnlTab1[static_cast<size_t>(activeTab_)];
-    controls::FXPanel* other = pnlTab1[static_cast<size_t>(1 - activeTab_)];
-    if (activeTab_ == 0) {
-        pnlLayer1->raise();
-        pnlShadow->show();
-    } else {
-        pnlLayer2->raise();
-        pnlShadow->hide();
-    }
-    // The other head stays behind the page just raised, so only the active head
-    // joins its page.
-    active->move(active->x(), tw(45));
-    other->move(other->x(), tw(75));
-    active->raise();
-    lstFind->setBackColor(active->backColor());
+    pnlShadow->setVisible(activeTab_ == 0);
+    ShowTabPage(activeTab_);
+    lstFind->setBackColor(pnlTab1[static_cast<size_t>(activeTab_)]->backColor());
     if (activeTab_ == 0) {
         ShowPageInfo();
     } else {
@@ -272,6 +263,23 @@ void frmHosts::ActivateTab(int index)
         ShowFindInfo();
         SetFindTabControls();
     }
+}
+
+// The page of tab `index` in front, with its head.
+void frmHosts::ShowTabPage(int index)
+{
+    controls::FXPanel* active = pnlTab1[static_cast<size_t>(index)];
+    controls::FXPanel* other = pnlTab1[static_cast<size_t>(1 - index)];
+    controls::FXPanel* page = index == 0 ? pnlLayer1 : pnlLayer2;
+    page->raise();
+    // The other head stays behind the page just raised, so only the active head
+    // joins its page. The active head opens into its page: the part of it that
+    // lies over the page is left out, so its bottom line never crosses the page.
+    active->move(active->x(), tw(45));
+    other->move(other->x(), tw(75));
+    active->raise();
+    active->setMask(QRegion(0, 0, active->width(), page->y() - active->y()));
+    other->clearMask();
 }
 
 // --- File menu ----------------------------------------------------------------
@@ -309,11 +317,24 @@ void frmHosts::mnuSaveActive_Click()
     SaveHosts(std::nullopt);
 }
 
+// The folder the file dialogs start in: that of the file last chosen, while it
+// exists, else that of the system hosts file.
+std::string frmHosts::HostsFolder() const
+{
+    std::error_code ec;
+    if (!hosts_.Path().empty()) {
+        const fs::path folder = fs::path(hosts_.Path()).parent_path();
+        if (fs::is_directory(folder, ec))
+            return folder.string();
+    }
+    return clsHosts::GetHostsFilePath().parent_path().string();
+}
+
 std::string frmHosts::OpenHostsFile()
 {
     common::clsOpenSave dialog;
     dialog.Filter("Hosts files|*.*");
-    dialog.InitDir((common::AppPath() / "Hosts").string());
+    dialog.InitDir(HostsFolder());
     dialog.Flags(static_cast<std::int32_t>(platform::OFN_HIDEREADONLY));
     dialog.ShowOpen();
     return dialog.CancelError() ? std::string() : dialog.FileName();
@@ -323,7 +344,7 @@ std::string frmHosts::ShowSaveDialog()
 {
     common::clsOpenSave dialog;
     dialog.Filter("Hosts|*.*");
-    dialog.InitDir((common::AppPath() / "Hosts").string());
+    dialog.InitDir(HostsFolder());
     dialog.Flags(static_cast<std::int32_t>(platform::OFN_HIDEREADONLY | platform::OFN_OVERWRITEPROMPT));
     dialog.ShowSave();
     return dialog.CancelError() ? std::string() : dialog.FileName();
@@ -522,11 +543,11 @@ void frmHosts::EditRow(Source source, const std::string& mode)
         return;
     }
     if (QListWidgetItem* entry = entryOfRow(lstHosts->mcListBox, row))
-        entry->setText(qs(text));
+        entry->setText(listText(text));
     if (source == Source::Page) {
         ClearFindList();
     } else if (QListWidgetItem* entry = entryOfRow(lstFind->mcListBox, row)) {
-        entry->setText(qs(text));
+        entry->setText(listText(text));
     }
 }
 
@@ -603,12 +624,12 @@ void frmHosts::RemoveDuplicates()
             letPaint();
             break;
         case clsHosts::DedupeStage::CleaningUp:
-            pnlDuplo->setCaption(qs(langText(425)));
+            pnlDuplo->setCaption(qs(langText(426))); // "cleaning up"
             letPaint();
             break;
         case clsHosts::DedupeStage::Comparing:
             if (duplicates == 0) {
-                pnlDuplo->setCaption(qs(langText(426)));
+                pnlDuplo->setCaption(qs(langText(425))); // "sorting"
                 letPaint();
             } else if (sinceRepaint.elapsed() >= 40) {
                 SegDuplo->setValue(QString::number(duplicates));

@@ -90,6 +90,7 @@ private:
 
     void buildMenus();
     void buildControls();
+    void ShowTabPage(int index);
 
     // Commands, in the order of the menus.
     void mnuOpen_Click();
@@ -108,6 +109,7 @@ private:
     // The model on the window.
     bool OpenHosts(const std::optional<std::string>& path);
     void SaveHosts(const std::optional<std::string>& path);
+    std::string HostsFolder() const;
     std::string OpenHostsFile();
     std::string ShowSaveDialog();
     void ShowRows(int lStart, int lStop);

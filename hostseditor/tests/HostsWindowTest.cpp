@@ -1,3 +1,4 @@
+#include "hostseditor/HostsUi.h"
 #include "hostseditor/frmComment.h"
 #include "hostseditor/frmEdit.h"
 #include "hostseditor/frmHosts.h"
@@ -19,6 +20,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -252,6 +254,23 @@ TEST_F(ActiveHostsFile, RemovingDuplicatesJoinsRowsThatDifferInCaseOrBlanks)
     EXPECT_EQ(caption(window->pnlInfo), "Page: 0/0, 6 rows.");
 }
 
+TEST_F(ActiveHostsFile, DuplicateRemovalTellsItCleansUpThenSortsThenBuilds)
+{
+    window->mnuOpenActive->trigger();
+    // The panel is painted between the stages: note each text it shows.
+    std::vector<std::string> shown;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        const std::string text = caption(window->pnlDuplo);
+        if (!window->pnlDuplo->isHidden() && !text.empty() && (shown.empty() || shown.back() != text))
+            shown.push_back(text);
+    });
+    watch.start();
+    window->mnuFormat->trigger();
+    EXPECT_EQ(shown, (std::vector<std::string>{"cleaning", "sorting", "building"}));
+}
+
 TEST_F(ActiveHostsFile, OnTheFindTabThePageCommandsGiveWayToTheSearch)
 {
     openAndRemoveDuplicates();
@@ -344,6 +363,23 @@ TEST_F(EditorFixture, ActiveTabHeadJoinsItsPageAndTheOtherStaysBehindIt)
     }
 }
 
+TEST_F(EditorFixture, TheActiveTabHeadDrawsNoLineAcrossItsPage)
+{
+    frmHosts window;
+    window.show();
+    for (int tab : {0, 1, 0}) {
+        SCOPED_TRACE(tab);
+        window.ActivateTab(tab);
+        const pel::controls::FXPanel* head = window.pnlTab1[static_cast<size_t>(tab)];
+        const QImage shot = window.grab().toImage();
+        // The head's last pixel row lies on its page: in its middle it shows the
+        // page, as the page shows beside the head.
+        const QPoint bottom = head->mapTo(&window, QPoint(head->width() / 2, head->height() - 1));
+        const QPoint beside = head->mapTo(&window, QPoint(head->width() + 3, head->height() - 1));
+        EXPECT_EQ(shot.pixelColor(bottom), shot.pixelColor(beside));
+    }
+}
+
 TEST_F(EditorFixture, PagesAndInsertedRows)
 {
     std::string content;
@@ -398,11 +434,52 @@ TEST_F(EditorFixture, MissingFileShowsTheErrorPanelAndDisablesTheCommands)
     script.chooseFile((dir / "absent").string());
     window.mnuOpen->trigger();
     ASSERT_EQ(script.fileDialogs().size(), 1u);
-    EXPECT_EQ(script.fileDialogs()[0].request.initialFolder, (dir / "app" / "Hosts").string());
     EXPECT_FALSE(window.pnlHostsError->isHidden());
     EXPECT_EQ(caption(window.pnlHostsError), "Hosts file not found: " + (dir / "absent").string());
     EXPECT_FALSE(window.mnuSave->isEnabled());
     EXPECT_FALSE(window.pnlTab1[1]->enabled());
+}
+
+TEST_F(EditorFixture, OpenAndSaveDialogsStartInTheHostsFilesFolder)
+{
+    fs::create_directories(dir / "etc");
+    pel::platform::setHostsFilePath(dir / "etc" / "hosts");
+    const fs::path chosen = dir.write("lists/blocked", "0.0.0.0 ads.example\n");
+    frmHosts window;
+    DialogScript script;
+    script.chooseFile(chosen.string());
+    window.mnuOpen->trigger(); // nothing loaded yet: the system hosts file's folder
+    script.cancelFileDialog();
+    window.mnuSave->trigger(); // the folder of the file loaded
+    script.chooseFile((dir / "gone" / "hosts").string());
+    window.mnuOpen->trigger(); // a missing file
+    script.cancelFileDialog();
+    window.mnuOpen->trigger(); // its folder does not exist: the system hosts file's folder again
+    ASSERT_EQ(script.fileDialogs().size(), 4u);
+    EXPECT_EQ(script.fileDialogs()[0].request.initialFolder, (dir / "etc").string());
+    EXPECT_EQ(script.fileDialogs()[1].request.initialFolder, (dir / "lists").string());
+    EXPECT_EQ(script.fileDialogs()[2].request.initialFolder, (dir / "lists").string());
+    EXPECT_EQ(script.fileDialogs()[3].request.initialFolder, (dir / "etc").string());
+}
+
+TEST_F(EditorFixture, AVeryLongRowIsShownElidedInTheLists)
+{
+    const std::string row = "10.0.0.1 " + std::string(10'000'000, 'a');
+    pel::platform::setHostsFilePath(dir.write("hosts", "127.0.0.1 localhost\n" + row + "\n"));
+    frmHosts window;
+    window.mnuOpenActive->trigger();
+    ASSERT_EQ(window.lstHosts->mcListBox->count(), 2);
+    const QString shown = window.lstHosts->mcListBox->item(1)->text();
+    EXPECT_EQ(shown.size(), kListRowMaxChars);
+    EXPECT_TRUE(shown.startsWith(QStringLiteral("10.0.0.1 aaa")));
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+    EXPECT_EQ(window.lstHosts->mcListBox->item(0)->text(), QStringLiteral("127.0.0.1 localhost"));
+
+    window.ActivateTab(1);
+    window.txtFind->setText(QStringLiteral("10.0.0.1"));
+    pressKey(window.txtFind, Qt::Key_Return);
+    ASSERT_EQ(window.lstFind->mcListBox->count(), 1);
+    EXPECT_EQ(window.lstFind->mcListBox->item(0)->text(), shown);
 }
 
 TEST_F(EditorFixture, OpenWithTextEditorPassesThePathAlone)
@@ -475,6 +552,7 @@ TEST_F(EditorFixture, RowDialog)
          true, "127.0.0.1 ads.example"},
         {"long host part kept whole", 3, "EDIT",
          [](frmEdit* d) {
+             EXPECT_EQ(d->txtDomain->cursorPosition(), 0) << "the host part shows its start";
              d->txtIP->setText(QStringLiteral("10.0.0.10"));
              emit d->cmdOK->Click();
          },
@@ -488,6 +566,44 @@ TEST_F(EditorFixture, RowDialog)
         if (c.ok) {
             EXPECT_EQ(dialog.ResultRow(), c.result) << c.what;
         }
+    }
+}
+
+TEST_F(EditorFixture, RowDialogKeepsTheRowsOwnBytesAndJudgesOnlyWhatWasTyped)
+{
+    const fs::path file = dir.write("hosts", "10.0.0.1 caf\xe9 bar\r\n10.0.0.2 b\r\r\n");
+    clsHosts hosts;
+    ASSERT_EQ(hosts.OpenHosts(file), clsHosts::LoadResult::Loaded);
+    struct Case {
+        const char* what;
+        int row;
+        std::function<void(frmEdit*)> act;
+        std::string result;
+    } cases[] = {
+        {"untouched row with a CR", 1, [](frmEdit*) {}, "10.0.0.2 b\r"},
+        {"address of a row with a CR", 1, [](frmEdit* d) { d->txtIP->setText(QStringLiteral("10.0.0.9")); },
+         "10.0.0.9 b\r"},
+        {"address of a row that is no UTF-8", 0, [](frmEdit* d) { d->txtIP->setText(QStringLiteral("10.0.0.9")); },
+         "10.0.0.9 caf\xe9 bar"},
+        {"commented, host part untouched", 0, [](frmEdit* d) { emit d->cmdComment->Click(); },
+         "# 10.0.0.1 caf\xe9 bar"},
+        {"host part typed anew", 0, [](frmEdit* d) { d->txtDomain->setText(QStringLiteral("caf\u00e9")); },
+         "10.0.0.1 caf\xc3\xa9"},
+    };
+    for (Case& c : cases) {
+        DialogScript script;
+        frmEdit dialog(hosts);
+        onModal<frmEdit>([&c](frmEdit* d) {
+            c.act(d);
+            emit d->cmdOK->Click();
+            if (d->isVisible())
+                d->reject(); // refused: the dialog would stay open
+        });
+        EXPECT_TRUE(dialog.ShowDialog(c.row, "EDIT")) << c.what;
+        EXPECT_EQ(dialog.ResultRow(), c.result) << c.what;
+        EXPECT_TRUE(script.messageBoxes().empty()) << c.what;
+        EXPECT_TRUE(hosts.SetHostsRow(c.row, dialog.ResultRow())) << c.what << ": " << hosts.Error();
+        ASSERT_EQ(hosts.OpenHosts(file), clsHosts::LoadResult::Loaded);
     }
 }
 
