@@ -414,32 +414,42 @@ bool clsCryptoAPI::CryptFile(const std::string& sSourcePath, const std::string& 
     content.swap(*read);
     if (content.empty())
         return false;
-
-    BaseProviderScope base(enhancedProvider_);
-    Password(StringToByteArray(FilePassPhrase()));
-    wipeSecret(input_);
-    input_ = withoutTrailingBlanks(content);
-    if (!Encrypt(kHashMD5, kCipherRC4))
-        return false;
-
-    const std::string sealed(output_.begin(), output_.end()); // cipher text and one byte 0
-    return writeFileAtomically(sDestPath, sealed, 0600, ExistingMode::Replace).ok();
+    const std::string sealed = CryptText(content);
+    return !sealed.empty() && writeFileAtomically(sDestPath, sealed, 0600, ExistingMode::Replace).ok();
 }
 
 std::string clsCryptoAPI::DeCryptFile(const std::string& sPath)
 {
     const Result<std::string> read = readWholeFile(sPath);
-    if (!read || read->empty())
-        return {};
-    const std::string& content = *read;
+    return read ? DeCryptText(*read) : std::string();
+}
 
+std::string clsCryptoAPI::CryptText(const std::string& sPlain)
+{
+    if (sPlain.empty())
+        return {};
     BaseProviderScope base(enhancedProvider_);
     Password(StringToByteArray(FilePassPhrase()));
     wipeSecret(input_);
-    input_ = content.substr(0, content.size() - 1); // all but the closing byte 0, blanks included
+    input_ = withoutTrailingBlanks(sPlain);
+    if (!Encrypt(kHashMD5, kCipherRC4))
+        return {};
+    return std::string(output_.begin(), output_.end()); // cipher text and one byte 0
+}
+
+std::string clsCryptoAPI::DeCryptText(const std::string& sSealed)
+{
+    if (sSealed.empty())
+        return {};
+    BaseProviderScope base(enhancedProvider_);
+    Password(StringToByteArray(FilePassPhrase()));
+    wipeSecret(input_);
+    input_ = sSealed.substr(0, sSealed.size() - 1); // all but the closing byte 0, blanks included
     if (!Decrypt(kHashMD5, kCipherRC4))
         return {};
-    return ByteArrayToString(output_);
+    std::string plain = ByteArrayToString(output_);
+    wipe(output_);
+    return plain;
 }
 
 } // namespace pel::common

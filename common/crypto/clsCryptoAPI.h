@@ -96,6 +96,12 @@ public:
     // text on failure.
     std::string DeCryptFile(const std::string& sPath);
 
+    // The same formats in memory. CryptText gives the bytes that CryptFile writes
+    // for a file holding `sPlain` (empty for an empty text or on failure);
+    // DeCryptText the text that DeCryptFile reads from such bytes (empty on failure).
+    std::string CryptText(const std::string& sPlain);
+    std::string DeCryptText(const std::string& sSealed);
+
 private:
     bool run(bool encrypt, int nHash, int nCipher);
     std::string runString(bool encrypt, const std::string& sText, const std::string& sPassword);

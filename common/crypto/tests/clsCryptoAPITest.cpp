@@ -295,6 +295,20 @@ TEST_F(CryptoFiles, FileIsTheCipherTextAndOneZeroByte)
     EXPECT_TRUE(script.messageBoxes().empty());
 }
 
+TEST_F(CryptoFiles, TextsInMemoryMatchTheFiles)
+{
+    const std::string plain = kFox + "\r\nsecond line  ";
+    dir.write("plain.txt", plain);
+    ASSERT_TRUE(crypto.CryptFile(path("plain.txt"), path("site.pmc")));
+
+    const std::string sealed = crypto.CryptText(plain);
+    EXPECT_EQ(sealed, dir.read("site.pmc"));
+    EXPECT_EQ(crypto.DeCryptText(sealed), kFox + "\r\nsecond line");
+    EXPECT_EQ(crypto.CryptText(""), "");
+    EXPECT_EQ(crypto.DeCryptText(""), "");
+    EXPECT_TRUE(script.messageBoxes().empty());
+}
+
 TEST_F(CryptoFiles, InstallationPassPhraseReplacesTheBuiltOne)
 {
     dir.write("plain.txt", kFox);

@@ -1,0 +1,97 @@
+#include "plugins/sitemanager/DateMarker.h"
+
+#include "platform/core/AsciiText.h"
+
+#include <array>
+#include <cstdio>
+
+namespace pel::siteman {
+
+namespace {
+
+const char* const kMarker = "%pmc_";
+
+std::string digits(int value, int width)
+{
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, "%0*d", width, value);
+    return buffer;
+}
+
+std::size_t runOf(const std::string& s, std::size_t at)
+{
+    std::size_t end = at;
+    while (end < s.size() && platform::asciiLowerChar(s[end]) == platform::asciiLowerChar(s[at]))
+        ++end;
+    return end - at;
+}
+
+} // namespace
+
+std::string DateMarker::format(const std::string& pattern, std::time_t now)
+{
+    static const std::array<const char*, 12> kMonths = {"January",   "February", "March",    "April",
+                                                        "May",       "June",     "July",     "August",
+                                                        "September", "October",  "November", "December"};
+    std::tm t{};
+    localtime_r(&now, &t);
+    std::string out;
+    bool afterHour = false;
+    for (std::size_t i = 0; i < pattern.size();) {
+        const char c = platform::asciiLowerChar(pattern[i]);
+        const std::size_t run = runOf(pattern, i);
+        std::size_t used = run;
+        switch (c) {
+        case 'd':
+            used = std::min<std::size_t>(run, 2);
+            out += digits(t.tm_mday, static_cast<int>(used));
+            break;
+        case 'y':
+            if (run >= 4) {
+                used = 4;
+                out += digits(t.tm_year + 1900, 4);
+            } else {
+                used = std::min<std::size_t>(run, 2);
+                out += digits((t.tm_year + 1900) % 100, 2);
+            }
+            break;
+        case 'm':
+            if (afterHour && run <= 2) {
+                out += digits(t.tm_min, static_cast<int>(run));
+            } else if (run >= 3) {
+                used = std::min<std::size_t>(run, 4);
+                const std::string name = kMonths[static_cast<std::size_t>(t.tm_mon)];
+                out += used == 4 ? name : name.substr(0, 3);
+            } else {
+                out += digits(t.tm_mon + 1, static_cast<int>(run));
+            }
+            break;
+        case 'h':
+            used = std::min<std::size_t>(run, 2);
+            out += digits(t.tm_hour, static_cast<int>(used));
+            break;
+        case 'n':
+            used = std::min<std::size_t>(run, 2);
+            out += digits(t.tm_min, static_cast<int>(used));
+            break;
+        case 's':
+            used = std::min<std::size_t>(run, 2);
+            out += digits(t.tm_sec, static_cast<int>(used));
+            break;
+        default: used = 1; out += pattern[i];
+        }
+        if (c != ' ' && c != ':')
+            afterHour = c == 'h';
+        i += used;
+    }
+    return out;
+}
+
+std::string DateMarker::expand(const std::string& value, std::time_t now)
+{
+    if (platform::asciiLower(value.substr(0, 5)) != kMarker)
+        return value;
+    return format(value.substr(5), now);
+}
+
+} // namespace pel::siteman

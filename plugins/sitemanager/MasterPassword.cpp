@@ -1,0 +1,131 @@
+#include "plugins/sitemanager/MasterPassword.h"
+
+#include "plugins/sitemanager/ModuleState.h"
+#include "plugins/sitemanager/PasswordPrompt.h"
+#include "plugins/sitemanager/clsSiteManGeneral.h"
+
+#include "common/settings/AppPath.h"
+#include "common/settings/clsIni.h"
+#include "platform/core/AsciiText.h"
+#include "platform/crypto/Crypto.h"
+#include "platform/ui/FileDialog.h"
+#include "platform/ui/MessageBox.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <optional>
+
+namespace pel::siteman {
+
+namespace {
+
+std::string trimmedText(const std::string& s)
+{
+    return std::string(platform::trimmed(s, " "));
+}
+
+// One entry box of the master-password window; nothing when cancelled.
+std::optional<std::string> askEntry(long textNumber, const std::string& prefill)
+{
+    platform::InputBoxRequest request;
+    request.prompt = LangText(textNumber);
+    request.title = kBoxTitle;
+    request.defaultText = prefill;
+    request.password = true;
+    return platform::PromptText(request);
+}
+
+} // namespace
+
+void MasterPassword::ReadINI()
+{
+    ModuleState& state = moduleState();
+    state.setMasterPassword({});
+    common::clsIni ini;
+    std::string stored = ini.FileRead(kSection, kKey, "", common::SettingsFilePath().string());
+    if (!trimmedText(stored).empty())
+        state.setMasterPassword(clsSiteManGeneral::Decrypt_Dynamic(stored));
+    platform::wipeSecret(stored);
+    if (state.trimmedMasterPassword().empty())
+        platform::MsgBox(LangText(984), platform::vbOKOnly);
+}
+
+std::string MasterPassword::whyRefused(const std::string& password)
+{
+    const std::string t = trimmedText(password);
+    if (t.size() > kMaxLength)
+        return "The master password can have at most " + std::to_string(kMaxLength) + " characters.";
+    const bool control =
+        std::any_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
+    if (control || !clsSiteManGeneral::canScramble(t))
+        return "The master password cannot hold control characters.";
+    if (t == kReserved)
+        return std::string("\"") + kReserved + "\" is reserved and cannot be the master password.";
+    return {};
+}
+
+bool MasterPassword::save(const std::string& password, std::string& error)
+{
+    error = whyRefused(password);
+    if (!error.empty())
+        return false;
+    std::string value = trimmedText(password);
+    if (value.empty())
+        value = kReserved;
+    std::string scrambled = clsSiteManGeneral::Encrypt_Dynamic(value);
+    const std::filesystem::path file = common::SettingsFilePath();
+    common::clsIni ini;
+    const bool written = !scrambled.empty() && ini.FileWrite(kSection, kKey, scrambled, file.string());
+    platform::wipeSecret(scrambled);
+    if (!written) {
+        error = "The settings file " + file.string() + " cannot be written.";
+        platform::wipeSecret(value);
+        return false;
+    }
+    std::error_code ec; // the scrambled password is for the user's eyes only
+    std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write, ec);
+    moduleState().setMasterPassword(value);
+    platform::wipeSecret(value);
+    return true;
+}
+
+std::string MasterPassword::ShowDialog(const std::string& current)
+{
+    const std::string now = trimmedText(current);
+    const bool hasPassword = now != kReserved;
+    if (hasPassword && !PasswordPrompt::ShowDialog(now))
+        return {};
+
+    std::string prefill = hasPassword ? now : std::string();
+    for (;;) {
+        std::optional<std::string> first = askEntry(981, prefill);
+        if (!first)
+            return {};
+        std::optional<std::string> second = askEntry(982, prefill);
+        if (!second)
+            return {};
+        std::string error;
+        if (*first != *second)
+            platform::MsgBox(LangText(985), platform::vbOKOnly);
+        else if (!(error = whyRefused(*first)).empty())
+            platform::MsgBox(error, platform::vbOKOnly + platform::vbExclamation, kBoxTitle);
+        else if (!save(*first, error))
+            return kSaveFailed;
+        else
+            return moduleState().masterPassword;
+        platform::wipeSecret(*first);
+        platform::wipeSecret(*second);
+    }
+}
+
+void MasterPassword::SetMasterPasswordCommand()
+{
+    ModuleState& state = moduleState();
+    const std::string before = state.masterPassword;
+    const std::string result = ShowDialog(before);
+    state.masterPassword = before;
+    if (result != kSaveFailed && !trimmedText(result).empty())
+        state.setMasterPassword(result);
+}
+
+} // namespace pel::siteman

@@ -1,0 +1,40 @@
+#include "plugins/sitemanager/ModuleState.h"
+
+#include "common/langpack/clsLangPack.h"
+#include "platform/core/AsciiText.h"
+#include "platform/ui/MessageBox.h"
+
+namespace pel::siteman {
+
+namespace {
+constexpr std::size_t kMasterPasswordWidth = 40;
+} // namespace
+
+void ModuleState::setMasterPassword(const std::string& text)
+{
+    masterPassword = text.substr(0, kMasterPasswordWidth);
+    masterPassword.resize(kMasterPasswordWidth, ' ');
+}
+
+std::string ModuleState::trimmedMasterPassword() const
+{
+    return std::string(platform::trimmed(masterPassword, " "));
+}
+
+ModuleState& moduleState()
+{
+    thread_local ModuleState state;
+    return state;
+}
+
+std::string LangText(long number)
+{
+    return common::g_LangPack().TrRes(number);
+}
+
+void ShowErrorBox(const std::string& procedure, const std::string& message)
+{
+    platform::MsgBox(LangText(970) + ": " + procedure + ", " + message, platform::vbOKOnly, kBoxTitle);
+}
+
+} // namespace pel::siteman

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "plugins/sitemanager/SiteInfo.h"
+
+#include <string>
+#include <vector>
+
+namespace pel::siteman {
+
+// Which stored sites belong to a page address.
+class SiteMatcher {
+public:
+    // Whether a site's masks text (elements joined by ",") matches the
+    // lower-cased address: an element, lower-cased but not trimmed, matches when
+    // it is not empty and occurs in the address. An empty text matches nothing.
+    static bool UrlMatchesMasks(const std::string& masks, const std::string& lowerUrl);
+    // Whether a site matches the lower-cased address: its lower-cased address
+    // equals it, or one of its masks matches.
+    static bool siteMatches(const SiteInfo& site, const std::string& lowerUrl);
+
+    struct Candidate {
+        std::size_t index; // in the site list
+        SiteInfo site;
+        std::string path;
+    };
+    // The entries of a site list (site-list entries from index 1) that match the
+    // lower-cased address. Entries of fewer than 7 fields are passed over.
+    static std::vector<Candidate> matches(const std::vector<std::string>& allDumps, const std::string& lowerUrl);
+    // The candidates text of the choice window: title, NUL, address, NUL, path
+    // and the character 1 per candidate.
+    static std::string candidatesText(const std::vector<Candidate>& candidates);
+};
+
+} // namespace pel::siteman
