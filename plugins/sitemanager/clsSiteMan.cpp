@@ -317,17 +317,18 @@ void clsSiteMan::readStoredValues(const std::string& dumpText)
         storedValues_ = StoredValues::fromDocument(*dump);
 }
 
-void clsSiteMan::fillTop(const BrowserPtr& top)
+bool clsSiteMan::fillTop(const BrowserPtr& top)
 {
     elements_.clear();
     if (!top)
-        return;
+        return false;
     if (fillSite_) {
         const platform::DocumentPtr page = top->document();
         if (!page || !SiteMatcher::siteMatches(*fillSite_, platform::asciiLower(page->url())))
-            return; // the window shows another page by now
+            return false; // the window shows another page by now
     }
     PageFiller::fill(top, storedValues_, std::time(nullptr));
+    return true;
 }
 
 Variant clsSiteMan::fillIE(CallArgs& a)
@@ -344,7 +345,8 @@ Variant clsSiteMan::fillIE(CallArgs& a)
         if (text.empty())
             return {};
         readStoredValues(text);
-        fillTop(BrowserFinder::GetIEByHwnd(a[1].toLong()));
+        if (!fillTop(BrowserFinder::GetIEByHwnd(a[1].toLong())))
+            dumpInfo_.clear(); // nothing was filled
     } catch (const platform::BrowserDisconnected&) {
         // the window went away: nothing more to fill
     }

@@ -73,7 +73,9 @@ private:
     bool readAllDumps();
     std::string findSite(std::string lowerUrl);
     void readStoredValues(const std::string& dumpText);
-    void fillTop(const platform::BrowserPtr& top);
+    // Fills the page of `top` and its frames, unless the page no longer belongs
+    // to the site being filled; false when nothing was filled.
+    bool fillTop(const platform::BrowserPtr& top);
     std::vector<std::string> elementTexts() const;
 
     std::string dumpInfo_;

@@ -1,0 +1,342 @@
+// Finding the stored site for an address and filling the page with it.
+#include "plugins/sitemanager/SiteManWindows.h"
+#include "plugins/sitemanager/SiteMatcher.h"
+#include "plugins/sitemanager/tests/LoginPages.h"
+#include "plugins/sitemanager/tests/SitemanFixture.h"
+
+#include "platform/shell/ShellWindows.h"
+
+#include <QTimer>
+
+#include <ctime>
+
+namespace pel::siteman::test {
+namespace {
+
+namespace fs = std::filesystem;
+using com::byRef;
+using com::Variant;
+using platform::BrowserPtr;
+
+Variant handleOf(const BrowserPtr& browser)
+{
+    return Variant(static_cast<int32_t>(browser->hwnd()));
+}
+
+// The choice window as a test answers it: the candidate at `pick` (or Cancel).
+class ChoiceDouble : public SiteManWindows {
+public:
+    void showSiteList() override {}
+    void minimizeSiteList() override {}
+    void unloadSiteList() override {}
+    void showAddNew() override {}
+    void unloadAddNew() override {}
+    std::string chooseSite(const std::string& candidates) override
+    {
+        shown = candidates;
+        if (pick < 0)
+            return {};
+        return splitAt(splitAt(candidates, '\x01')[static_cast<std::size_t>(pick)], '\0')[2];
+    }
+    void setSurfAndFillBusy(bool busy) override { busyCalls.push_back(busy); }
+
+    int pick = 0;
+    std::string shown;
+    std::vector<bool> busyCalls;
+};
+
+class FillTest : public SitemanFixture {
+protected:
+    FillTest()
+    {
+        addLoginPages(driver);
+        moduleState().setMasterPassword("none_set_pw");
+    }
+
+    // Stores the page that the browser shows now, as the add-site wizard does.
+    std::string storeSite(const BrowserPtr& browser, const std::string& title, const std::string& masks = {},
+                          const std::string& sitePassword = {})
+    {
+        auto capturer = newSiteMan();
+        capturer->call("GetElements_start", handleOf(browser));
+        const std::string path = (dumpFolder() / (title + ".pmc")).string();
+        EXPECT_TRUE(capturer
+                        ->call("WriteHTML", browser->locationUrl(), title, "now", "", title, masks, "", sitePassword,
+                               "", false, path, true)
+                        .toBool());
+        return path;
+    }
+    // The user reloads the page: its fields are as the site sends them.
+    void reload(const BrowserPtr& browser) { driver.navigate(browser, browser->locationUrl()); }
+
+    platform::sim::Driver driver;
+    com::Ref<com::Dispatch> siteMan = newSiteMan();
+};
+
+TEST_F(FillTest, MasksTable)
+{
+    struct Case {
+        std::string masks;
+        std::string url;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"shop.,login", "shop.example/x", true},
+        {"shop.,login", "a.example/login.asp", true},
+        {"shop.,login", "other.example/", false},
+        {"zz,,yy", "http://q.test/", false},
+        {" login", "a.example/login", false},
+        {"LOGIN", "a.example/login", true},
+        {"", "anything", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SiteMatcher::UrlMatchesMasks(c.masks, c.url), c.matches) << c.masks << " / " << c.url;
+}
+
+TEST_F(FillTest, EveryKindOfFieldIsFilledBackFromItsDump)
+{
+    const auto browser = driver.openBrowser("http://mail.example/login.asp");
+    field(browser, "user")->setValue("jdoe");
+    field(browser, "pass")->setValue("pa\"ss&word");
+    field(browser, "domain")->setValue("mail");
+    field(browser, "lang")->options()[0]->setSelected(false);
+    field(browser, "lang")->options()[1]->setSelected(true);
+    field(browser, "lang")->options()[2]->setSelected(true);
+    field(browser, "remember")->setChecked(false);
+    field(browser, "mode")->setChecked(true);
+    field(browser, "note")->setValue("see you & <soon>");
+    const std::string path = storeSite(browser, "Mail");
+    reload(browser);
+    ASSERT_EQ(field(browser, "user")->value(), "");
+
+    Variant url = "HTTP://Mail.Example/Login.asp";
+    siteMan->call("FillIE", byRef(url), handleOf(browser));
+    EXPECT_EQ(url.toString(), "http://mail.example/login.asp");
+
+    EXPECT_EQ(field(browser, "user")->value(), "jdoe");
+    EXPECT_EQ(field(browser, "pass")->value(), "pa\"ss&word");
+    EXPECT_EQ(field(browser, "domain")->value(), "mail");
+    const auto options = field(browser, "lang")->options();
+    EXPECT_FALSE(options[0]->selected());
+    EXPECT_TRUE(options[1]->selected());
+    EXPECT_TRUE(options[2]->selected());
+    EXPECT_FALSE(field(browser, "remember")->checked());
+    EXPECT_TRUE(field(browser, "mode")->checked());
+    EXPECT_FALSE(field(browser, "mode", 1)->checked());
+    EXPECT_EQ(field(browser, "note")->value(), "see you & <soon>");
+
+    const std::string dumpInfo = siteMan->get("DumpInfo").toString();
+    EXPECT_EQ(splitAt(dumpInfo, '\0').back(), path) << "one match: the site-list entry";
+    EXPECT_TRUE(script.inputBoxes().empty()) << "no password is set";
+}
+
+TEST_F(FillTest, PageWithFramesIsFilled)
+{
+    const auto bank = driver.openBrowser("http://bank.example/");
+    field(bank, "customer")->setValue("12345678");
+    field(bank, "pin")->setValue("0815");
+    field(bank, "q")->setValue("rates");
+    storeSite(bank, "Bank");
+    reload(bank);
+    ASSERT_EQ(field(bank, "pin")->value(), "");
+
+    Variant url = "http://bank.example/";
+    siteMan->call("FillIE", byRef(url), handleOf(bank));
+    EXPECT_EQ(field(bank, "customer")->value(), "12345678");
+    EXPECT_EQ(field(bank, "pin")->value(), "0815");
+    EXPECT_EQ(field(bank, "q")->value(), "rates");
+}
+
+TEST_F(FillTest, FramesOfAnotherSiteAreNeverFilled)
+{
+    const auto portal = driver.openBrowser("http://portal.example/start.html");
+    field(portal, "nick")->setValue("neo");
+    field(portal, "email")->setValue("neo@example.org");
+    field(portal, "user")->setValue("thomas");
+    field(portal, "pass")->setValue("matrix");
+    storeSite(portal, "Portal");
+    reload(portal);
+
+    Variant url = "http://portal.example/start.html";
+    siteMan->call("FillIE", byRef(url), handleOf(portal));
+    EXPECT_EQ(field(portal, "nick")->value(), "neo");
+    EXPECT_EQ(field(portal, "email")->value(), "") << "the advertiser's frame gets nothing";
+    EXPECT_EQ(field(portal, "user")->value(), "thomas");
+    EXPECT_EQ(field(portal, "pass")->value(), "matrix");
+}
+
+TEST_F(FillTest, PageThatNoLongerMatchesIsNotFilled)
+{
+    const auto browser = driver.openBrowser("http://mail.example/login.asp");
+    field(browser, "user")->setValue("jdoe");
+    storeSite(browser, "Mail");
+    driver.addPage("http://evil.example/", "<form><input name=user><input type=password name=pass></form>");
+    driver.navigate(browser, "http://evil.example/");
+
+    Variant url = "http://mail.example/login.asp"; // what the host saw a moment ago
+    siteMan->call("FillIE", byRef(url), handleOf(browser));
+    EXPECT_EQ(field(browser, "user")->value(), "");
+    EXPECT_EQ(siteMan->get("DumpInfo").toString(), "");
+}
+
+TEST_F(FillTest, StoredValuesGoToTheirFieldsInOrder)
+{
+    driver.addPage("http://shop.example/login",
+                   "<form><input name=user value=a><input name=user value=b>"
+                   "<input name=when value='%PMC_yyyy'><input name=when2 value='%pmc_yyyy'>"
+                   "<input name=empty value=''><input type=checkbox name=agree></form>");
+    const auto browser = driver.openBrowser("http://shop.example/login");
+    storeSite(browser, "Shop");
+    driver.addPage("http://shop.example/login",
+                   "<form><input name=user value=x><input name=other value=keep><input name=user value=y>"
+                   "<input name=user value=z><input name=when><input name=when2>"
+                   "<input name=empty value=old><input type=checkbox name=agree checked></form>");
+    reload(browser);
+
+    Variant url = "http://shop.example/login";
+    siteMan->call("FillIE", byRef(url), handleOf(browser));
+    const std::time_t now = std::time(nullptr);
+    std::tm t{};
+    localtime_r(&now, &t);
+    const std::string year = std::to_string(t.tm_year + 1900);
+    EXPECT_EQ(field(browser, "user", 0)->value(), "a");
+    EXPECT_EQ(field(browser, "other")->value(), "keep");
+    EXPECT_EQ(field(browser, "user", 1)->value(), "b");
+    EXPECT_EQ(field(browser, "user", 2)->value(), "z");
+    EXPECT_EQ(field(browser, "when")->value(), year);
+    EXPECT_EQ(field(browser, "when2")->value(), year);
+    EXPECT_EQ(field(browser, "empty")->value(), "old");
+    EXPECT_FALSE(field(browser, "agree")->checked());
+}
+
+TEST_F(FillTest, AddressesAndMasksChooseTheSite)
+{
+    const auto mail = driver.openBrowser("http://mail.example/login.asp");
+    field(mail, "user")->setValue("by-address");
+    const std::string path = storeSite(mail, "Mail");
+
+    struct Case {
+        std::string url;
+        bool found;
+    };
+    // Stored as captured: "http://mail.example/login.asp". Letter case does not
+    // count, the rest of the address does.
+    const Case cases[] = {
+        {"HTTP://MAIL.EXAMPLE/LOGIN.ASP", true},
+        {"http://mail.example/login.asp?x=1", false},
+        {"http://mail.example/", false},
+    };
+    for (const Case& c : cases) {
+        Variant url = c.url;
+        EXPECT_EQ(!siteMan->call("FindSiteToBeFilled", byRef(url)).toString().empty(), false)
+            << "the site list is read first";
+        ASSERT_TRUE(siteMan->call("GetAllDumpsInfo").toBool());
+        url = c.url;
+        EXPECT_EQ(!siteMan->call("FindSiteToBeFilled", byRef(url)).toString().empty(), c.found) << c.url;
+    }
+
+    // A stored address with capitals and a slash matches the small-letter one
+    // with the slash only; masks match anywhere in the address.
+    fs::remove(path);
+    auto writer = newSiteMan();
+    ASSERT_TRUE(writer
+                    ->call("WriteHTML", "HTTP://SHOP.EXAMPLE/", "Shop", "d", "", "", "login.,checkout", "", "", "",
+                           false, (dumpFolder() / "shop.pmc").string(), true)
+                    .toBool());
+    ASSERT_TRUE(siteMan->call("GetAllDumpsInfo").toBool());
+    for (const Case& c : std::vector<Case>{{"http://shop.example/", true},
+                                           {"http://shop.example", false},
+                                           {"https://a.example/login.asp", true},
+                                           {"https://b.example/checkout/step1", true},
+                                           {"https://b.example/cart", false}}) {
+        Variant url = c.url;
+        EXPECT_EQ(siteMan->call("FindSiteToBeFilled", byRef(url)).toString().find("@1_peltagShop") != std::string::npos,
+                  c.found)
+            << c.url;
+    }
+}
+
+TEST_F(FillTest, OutcomesTellTheHostWhatHappened)
+{
+    const auto browser = driver.openBrowser("http://mail.example/login.asp");
+    Variant url = "http://mail.example/login.asp";
+
+    // No site stored at all.
+    siteMan->call("FillIE", byRef(url), handleOf(browser));
+    EXPECT_EQ(siteMan->get("DumpInfo").toString(), "");
+    EXPECT_TRUE(siteMan->get("PasswordStatus").toBool());
+
+    // One match, wrong site password.
+    field(browser, "user")->setValue("jdoe");
+    storeSite(browser, "Mail", "", "secret");
+    reload(browser);
+    auto other = newSiteMan();
+    script.answerInputBox("guess");
+    other->call("FillIE", byRef(url), handleOf(browser));
+    EXPECT_EQ(other->get("DumpInfo").toString(), "");
+    EXPECT_FALSE(other->get("PasswordStatus").toBool());
+    EXPECT_EQ(field(browser, "user")->value(), "");
+
+    // The right one fills.
+    script.answerInputBox("secret");
+    other->call("FillIE", byRef(url), handleOf(browser));
+    EXPECT_EQ(field(browser, "user")->value(), "jdoe");
+    EXPECT_TRUE(other->get("PasswordStatus").toBool());
+}
+
+TEST_F(FillTest, SeveralMatchingSitesAreChosenAmong)
+{
+    ChoiceDouble choice;
+    moduleState().windows = &choice;
+    const auto browser = driver.openBrowser("http://mail.example/login.asp");
+    field(browser, "user")->setValue("first");
+    const std::string first = storeSite(browser, "A-first");
+    field(browser, "user")->setValue("second");
+    const std::string second = storeSite(browser, "B-second", "", "pw2");
+    reload(browser);
+
+    choice.pick = -1; // Cancel: no password is asked, nothing is filled
+    Variant url = "http://mail.example/login.asp";
+    siteMan->call("FillIE", byRef(url), handleOf(browser));
+    EXPECT_TRUE(script.inputBoxes().empty());
+    EXPECT_EQ(field(browser, "user")->value(), "");
+    EXPECT_EQ(splitAt(choice.shown, '\x01').size(), 3u);
+
+    choice.pick = 1;
+    script.answerInputBox("pw2");
+    siteMan->call("FillIE", byRef(url), handleOf(browser));
+    EXPECT_EQ(field(browser, "user")->value(), "second");
+    const std::string info = siteMan->get("DumpInfo").toString();
+    EXPECT_EQ(splitAt(info, '\0').size(), 10u) << "chosen among several: the site info without its path";
+    EXPECT_EQ(SiteInfo::fromText(info)[InfoField::PageTitle], "B-second");
+    (void)first;
+    (void)second;
+}
+
+TEST_F(FillTest, OpenAndFillWaitsForThePageThenFills)
+{
+    ChoiceDouble windows;
+    moduleState().windows = &windows;
+    const auto browser = driver.openBrowser("http://bank.example/");
+    field(browser, "customer")->setValue("42");
+    const std::string path = storeSite(browser, "Bank");
+    driver.close(browser);
+
+    clsSiteMan::setPageWaitTiming(
+        {std::chrono::milliseconds(3000), std::chrono::milliseconds(100), std::chrono::milliseconds(5000)});
+    driver.addPage("http://bank.example/", platform::sim::WebPage{loginPage("bank_frames.html"), 200, 300});
+    bool busyWhileWaiting = false;
+    QTimer::singleShot(50, [&] { busyWhileWaiting = moduleState().busy; });
+    siteMan->call("OpenAndFillIE", "http://bank.example/", path);
+    EXPECT_TRUE(busyWhileWaiting);
+    EXPECT_FALSE(moduleState().busy);
+    EXPECT_EQ(windows.busyCalls, (std::vector<bool>{true, false}));
+
+    const auto windowsOpen = platform::shellWindows().items();
+    ASSERT_EQ(windowsOpen.size(), 1u);
+    EXPECT_EQ(field(windowsOpen[0], "customer")->value(), "42");
+    clsSiteMan::setPageWaitTiming({});
+}
+
+} // namespace
+} // namespace pel::siteman::test
