@@ -33,16 +33,14 @@ fs::path DumpStore::folder()
     return app / kFolderName;
 }
 
-fs::path DumpStore::ensureFolder(std::string& error)
+Result<fs::path> DumpStore::ensureFolder()
 {
     const fs::path dir = folder();
     std::error_code ec;
     if (fs::is_directory(dir, ec))
         return dir;
-    if (!fs::create_directory(dir, ec)) {
-        error = "cannot create the folder " + dir.string() + ": " + ec.message();
-        return {};
-    }
+    if (!fs::create_directory(dir, ec))
+        return Error("cannot create the folder " + dir.string() + ": " + ec.message());
     fs::permissions(dir, fs::perms::owner_all, ec);
     return dir;
 }
@@ -59,41 +57,42 @@ void DumpStore::removeTempDumps()
     fs::remove(tempEditDump(), ec);
 }
 
-bool DumpStore::write(const fs::path& path, const std::string& text, bool encrypt, std::string& error)
+Result<void> DumpStore::write(const fs::path& path, const std::string& text, bool encrypt)
 {
-    std::string sealed;
-    if (encrypt) {
-        common::clsCryptoAPI crypto;
-        sealed = crypto.CryptText(text);
-        if (sealed.empty()) {
-            error = "the site could not be encrypted";
-            return false;
-        }
-    }
-    return platform::writeFileAtomically(path, encrypt ? sealed : text, &error, 0600, platform::ExistingMode::Replace);
+    if (!encrypt)
+        return writeBytes(path, text);
+    common::clsCryptoAPI crypto;
+    const std::string sealed = crypto.CryptText(text);
+    if (sealed.empty())
+        return Error("the site could not be encrypted");
+    return writeBytes(path, sealed);
 }
 
-std::optional<std::string> DumpStore::readBytes(const fs::path& path)
+Result<void> DumpStore::writeBytes(const fs::path& path, std::string_view bytes)
+{
+    return platform::writeFileAtomically(path, bytes, 0600, platform::ExistingMode::Replace);
+}
+
+Result<std::string> DumpStore::readBytes(const fs::path& path)
 {
     std::error_code ec;
-    if (!fs::is_regular_file(path, ec) || fs::file_size(path, ec) > kMaxDumpBytes || ec)
-        return std::nullopt;
-    std::string content;
-    if (!platform::readWholeFile(path, content))
-        return std::nullopt;
-    return content;
+    if (!fs::is_regular_file(path, ec))
+        return Error(path.string() + " is no regular file");
+    if (fs::file_size(path, ec) > kMaxDumpBytes || ec)
+        return Error(path.string() + " is too large for a site file");
+    return platform::readWholeFile(path);
 }
 
 std::string DumpStore::readPlain(const fs::path& path)
 {
-    const std::optional<std::string> sealed = readBytes(path);
+    const Result<std::string> sealed = readBytes(path);
     if (!sealed)
         return {};
     common::clsCryptoAPI crypto;
     return crypto.DeCryptText(*sealed);
 }
 
-std::optional<std::vector<std::string>> DumpStore::list(const std::string& pattern, bool folders, std::string& error)
+Result<std::vector<std::string>> DumpStore::list(const std::string& pattern, bool folders)
 {
     const fs::path p(pattern);
     const std::string mask = p.filename().string();
@@ -114,10 +113,8 @@ std::optional<std::vector<std::string>> DumpStore::list(const std::string& patte
         if (fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD) == 0)
             names.push_back(name);
     }
-    if (ec) {
-        error = ec.message();
-        return std::nullopt;
-    }
+    if (ec)
+        return Error("cannot list " + dir.string() + ": " + ec.message());
     std::sort(names.begin(), names.end());
     return names;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/core/Result.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace pel::siteman {
@@ -25,9 +28,8 @@ public:
     // The dump folder: an existing folder of the program folder whose name is
     // "dump" in any letter case, else the program folder's "Dump".
     static std::filesystem::path folder();
-    // The dump folder, created (mode 0700) when it does not exist; empty when
-    // it cannot be created.
-    static std::filesystem::path ensureFolder(std::string& error);
+    // The dump folder, created (mode 0700) when it does not exist.
+    static Result<std::filesystem::path> ensureFolder();
 
     // A new GUID as 32 upper-case hexadecimal digits.
     static std::string newDumpName();
@@ -38,18 +40,20 @@ public:
 
     // Writes the dump text to `path`, encrypted under the file pass phrase when
     // `encrypt` is set (in memory: the plain text never reaches the disk).
-    static bool write(const std::filesystem::path& path, const std::string& text, bool encrypt, std::string& error);
+    static Result<void> write(const std::filesystem::path& path, const std::string& text, bool encrypt);
+    // Writes bytes as they are (mode 0600, replaced atomically).
+    static Result<void> writeBytes(const std::filesystem::path& path, std::string_view bytes);
     // The plain text of an encrypted dump; empty when it cannot be read or decrypted.
     static std::string readPlain(const std::filesystem::path& path);
     // The bytes of a regular file of at most kMaxDumpBytes.
-    static std::optional<std::string> readBytes(const std::filesystem::path& path);
+    static Result<std::string> readBytes(const std::filesystem::path& path);
 
     // The names of the entries of a folder that match a pattern such as
     // ".../Dump/*.pmc" ("*" and "?" in the last part, letter case ignored): files,
-    // or with `folders` the sub-folders but "." and "..". Sorted by name. Nothing
-    // when the folder cannot be listed (`error` says why); a folder that does
+    // or with `folders` the sub-folders but "." and "..". Sorted by name. An
+    // Error when the folder cannot be listed; a folder that does
     // not exist lists nothing.
-    static std::optional<std::vector<std::string>> list(const std::string& pattern, bool folders, std::string& error);
+    static Result<std::vector<std::string>> list(const std::string& pattern, bool folders);
 };
 
 } // namespace pel::siteman

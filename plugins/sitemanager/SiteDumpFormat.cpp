@@ -80,13 +80,11 @@ std::string withPasswordValue(std::string html, const std::string& value)
     return html;
 }
 
-bool holdsListSeparator(const SiteInfo& info, std::string& error)
+bool holdsListSeparator(const SiteInfo& info)
 {
     for (const std::string& value : info.fields) {
-        if (value.find_first_of(std::string_view("\0\x01", 2)) != std::string::npos) {
-            error = "A value holds a control character (code 0 or 1) that a site file cannot keep.";
+        if (value.find_first_of(std::string_view("\0\x01", 2)) != std::string::npos)
             return true;
-        }
     }
     return false;
 }
@@ -128,9 +126,8 @@ std::string SiteDumpFormat::decodeValue(std::string_view value)
     return out;
 }
 
-std::optional<SiteDumpFormat::Composed> SiteDumpFormat::compose(const SiteInfo& given,
-                                                                const std::vector<FieldRecord>& fields,
-                                                                const std::string& noFieldText, std::string& error)
+Result<SiteDumpFormat::Composed> SiteDumpFormat::compose(const SiteInfo& given, const std::vector<FieldRecord>& fields,
+                                                         const std::string& noFieldText)
 {
     Composed result;
     std::string body;
@@ -149,8 +146,8 @@ std::optional<SiteDumpFormat::Composed> SiteDumpFormat::compose(const SiteInfo& 
 
     SiteInfo info = given;
     info[InfoField::Passwords] = result.passwords;
-    if (holdsListSeparator(info, error))
-        return std::nullopt;
+    if (holdsListSeparator(info))
+        return Error("A value holds a control character (code 0 or 1) that a site file cannot keep.");
 
     std::string& text = result.text;
     text = headLine(info) + kCrLf + body;
@@ -160,11 +157,9 @@ std::optional<SiteDumpFormat::Composed> SiteDumpFormat::compose(const SiteInfo& 
     text += std::string("<br><br></p></form> <p><br><br></p></body></html>") + kCrLf;
 
     const std::optional<SiteInfo> back = readInfo(text);
-    if (!back || *back != info) {
-        error = "A value holds a marker text of the site file (\"@n_peltag\" or \"peltag_@n\"); the site was not "
-                "saved.";
-        return std::nullopt;
-    }
+    if (!back || *back != info)
+        return Error("A value holds a marker text of the site file (\"@n_peltag\" or \"peltag_@n\"); the site was not "
+                     "saved.");
     return result;
 }
 

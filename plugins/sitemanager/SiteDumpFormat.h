@@ -3,6 +3,8 @@
 #include "plugins/sitemanager/FieldRecord.h"
 #include "plugins/sitemanager/SiteInfo.h"
 
+#include "platform/core/Result.h"
+
 #include <optional>
 #include <string>
 #include <string_view>
@@ -34,9 +36,9 @@ public:
     // The dump text for the info fields (all but Passwords, which is built from
     // the password fields of `fields`) and the captured fields, in capture order.
     // `noFieldText` is the language text shown when no field was captured.
-    // On refusal: nothing, and `error` says why.
-    static std::optional<Composed> compose(const SiteInfo& info, const std::vector<FieldRecord>& fields,
-                                           const std::string& noFieldText, std::string& error);
+    // An Error that says why when a value is refused.
+    static Result<Composed> compose(const SiteInfo& info, const std::vector<FieldRecord>& fields,
+                                    const std::string& noFieldText);
 
     // The info fields of a dump text; nothing when a marker of fields 1 to 9 is
     // missing or an end marker stands before its start marker. Field 10 (Alias)

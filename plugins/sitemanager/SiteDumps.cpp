@@ -6,7 +6,6 @@
 
 #include "common/dialogs/clsOpenSave.h"
 #include "common/settings/AppPath.h"
-#include "platform/core/AtomicFile.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
@@ -36,41 +35,36 @@ common::clsOpenSave dumpDialog(const std::string& proposedName, bool save)
     return dlg;
 }
 
-bool copyDump(const std::string& from, const fs::path& to, std::string& error)
+Result<void> copyDump(const std::string& from, const fs::path& to)
 {
-    const std::optional<std::string> bytes = DumpStore::readBytes(from);
-    if (!bytes) {
-        error = "cannot read " + from;
-        return false;
-    }
-    return platform::writeFileAtomically(to, *bytes, &error, 0600, platform::ExistingMode::Replace);
+    const Result<std::string> bytes = DumpStore::readBytes(from);
+    if (!bytes)
+        return bytes.error();
+    return DumpStore::writeBytes(to, *bytes);
 }
 
 } // namespace
 
 std::optional<int> SiteDumps::write(const WriteRequest& request)
 {
-    std::string error;
-    const std::optional<SiteDumpFormat::Composed> dump =
-        SiteDumpFormat::compose(request.info, request.fields, LangText(963), error);
+    const Result<SiteDumpFormat::Composed> dump = SiteDumpFormat::compose(request.info, request.fields, LangText(963));
     if (!dump) {
-        ShowErrorBox("WriteHTML", error);
+        ShowErrorBox("WriteHTML", dump.message());
         return std::nullopt;
     }
 
-    fs::path target;
-    if (request.temporary || !request.path) {
-        const fs::path folder = DumpStore::ensureFolder(error);
-        if (!folder.empty())
-            target = request.temporary ? DumpStore::tempCaptureDump() : folder / (DumpStore::newDumpName() + ".pmc");
-    } else {
-        target = *request.path;
-    }
-    if (target.empty() || !DumpStore::write(target, dump->text, request.encrypt, error)) {
+    Result<fs::path> target =
+        request.path && !request.temporary ? Result<fs::path>(fs::path(*request.path)) : DumpStore::ensureFolder();
+    if (target && !request.path && !request.temporary)
+        *target /= DumpStore::newDumpName() + ".pmc";
+    else if (target && request.temporary)
+        *target = DumpStore::tempCaptureDump();
+    const Result<void> written = target ? DumpStore::write(*target, dump->text, request.encrypt) : target.error();
+    if (!written) {
         if (request.encrypt)
-            ShowErrorBox("MakeCryptedFile", LangText(971) + ": " + error);
+            ShowErrorBox("MakeCryptedFile", LangText(971) + ": " + written.message());
         else
-            ShowErrorBox("WriteHTML", error);
+            ShowErrorBox("WriteHTML", written.message());
         return std::nullopt;
     }
     return dump->fieldCount;
@@ -117,21 +111,20 @@ bool SiteDumps::allDumpsInfo(std::vector<std::string>& dumpFiles, std::vector<st
 
 std::optional<std::vector<std::string>> SiteDumps::filesToArray(const std::string& pattern, bool includeDirs)
 {
-    std::string error;
-    std::optional<std::vector<std::string>> names = DumpStore::list(pattern, includeDirs, error);
+    Result<std::vector<std::string>> names = DumpStore::list(pattern, includeDirs);
     if (!names) {
-        platform::MsgBox(LangText(964) + ": " + error, platform::vbOKOnly, kBoxTitle);
+        platform::MsgBox(LangText(964) + ": " + names.message(), platform::vbOKOnly, kBoxTitle);
         return std::nullopt;
     }
     names->insert(names->begin(), std::string());
-    return names;
+    return std::move(*names);
 }
 
 void SiteDumps::makeDecryptedTempDump(const std::string& sourcePath, const std::string& destPath)
 {
     std::string plain = dumpData(sourcePath);
     if (!plain.empty())
-        (void)platform::writeFileAtomically(destPath, plain, nullptr, 0600, platform::ExistingMode::Replace);
+        (void)DumpStore::writeBytes(destPath, plain);
     platform::wipeSecret(plain);
 }
 
@@ -140,9 +133,9 @@ bool SiteDumps::exportDump(const std::string& path, const std::string& title)
     const common::clsOpenSave dlg = dumpDialog(title + ".pmc", true);
     if (dlg.CancelError() || dlg.FileName().empty())
         return false;
-    std::string error;
-    if (!copyDump(path, dlg.FileName(), error)) {
-        ShowErrorBox("Export", LangText(967) + ": (" + error + ")");
+    const Result<void> copied = copyDump(path, dlg.FileName());
+    if (!copied) {
+        ShowErrorBox("Export", LangText(967) + ": (" + copied.message() + ")");
         return false;
     }
     return true;
@@ -155,10 +148,9 @@ bool SiteDumps::importDump()
         return false;
     std::string chosen = dlg.FileName();
     const std::string info = dumpInfo(chosen, true, Unreadable::ReturnError);
-    std::string error;
-    const fs::path folder = DumpStore::ensureFolder(error);
-    if (info.empty() || info == "ERROR" || folder.empty()
-        || !copyDump(chosen, folder / (DumpStore::newDumpName() + ".pmc"), error)) {
+    const Result<fs::path> folder = DumpStore::ensureFolder();
+    if (info.empty() || info == "ERROR" || !folder
+        || !copyDump(chosen, *folder / (DumpStore::newDumpName() + ".pmc"))) {
         ShowErrorBox("Import", LangText(969));
         return false;
     }

@@ -111,9 +111,8 @@ TEST_F(SiteDumpTest, TextKeepsTheOriginalLayout)
     s[InfoField::User] = "U";
     s[InfoField::Pass] = "P";
     s[InfoField::Alias] = "A";
-    std::string error;
-    const auto none = SiteDumpFormat::compose(s, {}, "No editable fields", error);
-    ASSERT_TRUE(none) << error;
+    const auto none = SiteDumpFormat::compose(s, {}, "No editable fields");
+    ASSERT_TRUE(none) << none.message();
     const std::vector<std::string> lines = splitAt(none->text, '\n');
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0],
@@ -140,8 +139,8 @@ TEST_F(SiteDumpTest, TextKeepsTheOriginalLayout)
         {"<input name=\"b\" value=\"1\">", "b", "text", "1"},
         {"<input type=\"password\" name=\"c\" value=\"\">", "c", "password", ""},
     };
-    const auto two = SiteDumpFormat::compose(s, fields, "unused", error);
-    ASSERT_TRUE(two) << error;
+    const auto two = SiteDumpFormat::compose(s, fields, "unused");
+    ASSERT_TRUE(two) << two.message();
     EXPECT_EQ(two->fieldCount, 3);
     EXPECT_EQ(two->passwords, "x&y,");
     const std::vector<std::string> withFields = splitAt(two->text, '\n');
