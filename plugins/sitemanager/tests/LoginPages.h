@@ -2,7 +2,7 @@
 
 #include "platform/browser/Browser.h"
 #include "platform/browser/Document.h"
-#include "platform/desktop/SimDriver.h"
+#include "platform/testdriver/SimDriver.h"
 
 #include <fstream>
 #include <sstream>

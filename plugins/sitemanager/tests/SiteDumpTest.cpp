@@ -5,7 +5,7 @@
 #include "plugins/sitemanager/tests/SitemanFixture.h"
 
 #include "common/crypto/clsCryptoAPI.h"
-#include "platform/desktop/SimDriver.h"
+#include "platform/testdriver/SimDriver.h"
 #include "platform/ui/MessageBox.h"
 
 #include <csignal>

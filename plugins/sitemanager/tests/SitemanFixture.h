@@ -6,7 +6,7 @@
 #include "common/langpack/clsLangPack.h"
 #include "common/settings/AppPath.h"
 #include "platform/com/Dispatch.h"
-#include "platform/ui/DialogScript.h"
+#include "platform/testdriver/DialogScript.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +67,7 @@ protected:
 };
 
 // Queues prompt answers: a text typed and OK, or nothing for Cancel.
-inline void queueEntries(platform::ScriptedDialogService& script,
+inline void queueEntries(platform::sim::ScriptedDialogService& script,
                          const std::vector<std::optional<std::string>>& entries)
 {
     for (const auto& e : entries) {
