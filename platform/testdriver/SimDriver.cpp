@@ -1,6 +1,7 @@
 #include "platform/testdriver/SimDriver.h"
 
 #include "platform/browser/sim/SimBrowser.h"
+#include "platform/browser/sim/SimUrlCache.h"
 #include "platform/desktop/sim/SimScheduler.h"
 #include "platform/shell/sim/SimShellWindows.h"
 
@@ -83,6 +84,8 @@ void Driver::reset()
     simShellWindows().reset();
     simDesktop().reset();
     simWeb().reset();
+    if (auto* cache = dynamic_cast<SimUrlCache*>(&urlCache()))
+        cache->reset();
     simConnection().setOnline(true);
     simKeyState().releaseAll();
     simSound().clear();
@@ -99,6 +102,11 @@ void Driver::addPage(const std::string& url, const std::string& html, int loadDe
 void Driver::addPage(const std::string& url, WebPage page)
 {
     simWeb().addPage(url, std::move(page));
+}
+
+void Driver::addCacheEntry(const std::string& url, std::uint32_t type, const std::string& content)
+{
+    simUrlCache().store(url, type, content);
 }
 
 void Driver::setOnline(bool online)

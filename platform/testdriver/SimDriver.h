@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/browser/Browser.h"
+#include "platform/browser/UrlCache.h"
 #include "platform/browser/sim/SimWeb.h"
 #include "platform/desktop/sim/SimDesktop.h"
 #include "platform/input/KeyState.h"
@@ -39,6 +40,10 @@ public:
     void addPage(const std::string& url, const std::string& html, int loadDelayMs = 0);
     void addPage(const std::string& url, WebPage page);
     void setOnline(bool online);
+    // The browsers' URL cache gets an entry (the browsers store each web page
+    // they load by themselves), with `content` as its copy in the cache folder.
+    void addCacheEntry(const std::string& url, std::uint32_t type = url_cache_entry::Normal,
+                       const std::string& content = {});
 
     // --- browsers ---------------------------------------------------------------
     // The user opens a new browser window (listed, shown, in front) on `url`.

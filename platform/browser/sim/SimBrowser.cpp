@@ -2,6 +2,7 @@
 
 #include "platform/core/AsciiText.h"
 
+#include "platform/browser/sim/SimUrlCache.h"
 #include "platform/browser/sim/SimWeb.h"
 #include "platform/desktop/sim/SimDesktop.h"
 #include "platform/desktop/sim/SimScheduler.h"
@@ -566,6 +567,8 @@ SimBrowser::FetchedPage SimBrowser::fetch(const std::string& url) const
         fetched.page = *found;
         if (fetched.page.status >= 400)
             fetched.failure = fetched.page.status;
+        else if (auto* cache = dynamic_cast<SimUrlCache*>(&urlCache()))
+            cache->store(address, url_cache_entry::Normal, fetched.page.html);
     } else {
         fetched.failure = navigate_status::ResourceNotFound;
     }

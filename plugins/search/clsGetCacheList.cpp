@@ -1,0 +1,77 @@
+#include "plugins/search/clsGetCacheList.h"
+
+#include "platform/browser/UrlCache.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+
+namespace pel::search {
+
+namespace {
+
+constexpr std::string_view kCookie = "cookie";
+
+// The cache record of `address`: six fields, the address second.
+std::string cacheRecord(std::string_view address)
+{
+    std::string record(1, kFieldSeparator);
+    record.append(address);
+    record.append(4, kFieldSeparator);
+    return record;
+}
+
+// The hourglass while the cache is walked, when there is a screen to show it on.
+class WaitCursor {
+public:
+    WaitCursor()
+        : shown_(qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr)
+    {
+        if (shown_)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~WaitCursor()
+    {
+        if (shown_)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+
+private:
+    bool shown_;
+};
+
+} // namespace
+
+clsGetCacheList::clsGetCacheList()
+{
+    addMethod(
+        "GetCacheURLList",
+        [this](com::CallArgs& a) {
+            WaitCursor wait;
+            return com::Variant(GetCacheURLList(a[0].toString()));
+        },
+        1, 1);
+}
+
+ResultList clsGetCacheList::GetCacheURLList(const std::string& sStr)
+{
+    ResultList list(1);
+    const std::string needle = foldCase(sStr);
+    platform::urlCache().forEachEntry([&](const platform::UrlCacheEntry& entry) {
+        if ((entry.type & platform::url_cache_entry::Normal) == 0)
+            return true;
+        const std::string folded = foldCase(entry.sourceUrl);
+        if (folded.find(kCookie) != std::string::npos || folded.find(needle) == std::string::npos)
+            return true;
+        std::string_view address = entry.sourceUrl;
+        if (const std::size_t at = address.find('@'); at != std::string_view::npos)
+            address.remove_prefix(at + 1);
+        list.back() = cacheRecord(address);
+        list.emplace_back();
+        return true;
+    });
+    return list;
+}
+
+} // namespace pel::search
