@@ -44,7 +44,7 @@ constexpr std::uint32_t kWhite = 0xFFFFFF;
 
 // clang-format off
 constexpr std::array<ControlDesign, 15> kDesign{{
-    {"FXPanel2",     ControlKind::Panel,    nullptr,    0,    0,    6780, 4440, 700, "Content search from favorites", kBlue},
+    {"FXPanel2",     ControlKind::Panel,    nullptr,    0,    0,    6780, 4410, 700, "Content search from favorites", kBlue},
     {"FXPanel1",     ControlKind::Panel,    "FXPanel2", 60,   300,  6660, 960,  -1,  "", kLight},
     {"txtSearchStr", ControlKind::TextBox,  "FXPanel1", 120,  90,   6420, 375,  -1,  ""},
     {"chkName",      ControlKind::CheckBox, "FXPanel1", 120,  570,  2100, 300,  701, "Search from name"},
@@ -54,11 +54,11 @@ constexpr std::array<ControlDesign, 15> kDesign{{
     {"cmdCache",     ControlKind::Button,   "FXPanel3", 2400, 30,   1380, 270,  725, "Cache explorer", kBlue},
     {"cmdExplore",   ControlKind::Button,   "FXPanel3", 3840, 30,   1500, 270,  712, "Favorites explorer", kBlue},
     {"cmdClear",     ControlKind::Button,   "FXPanel3", 5400, 30,   1320, 270,  705, "New search", kBlue},
-    {"grdResult",    ControlKind::Grid,     "FXPanel2", 60,   1710, 6660, 2670, -1,  "", kLight},
-    {"cmdSurf",      ControlKind::Button,   nullptr,    60,   4500, 1500, 330,  707, "Surf", kButton},
-    {"cmdSearch",    ControlKind::Button,   nullptr,    3660, 4500, 1500, 330,  706, "Search", kButton},
-    {"cmdClose",     ControlKind::Button,   nullptr,    5220, 4500, 1500, 330,  708, "Close", kButton},
-    {"pnlInfo",      ControlKind::Panel,    nullptr,    0,    4890, 6780, 210,  -1,  "", kGrey},
+    {"grdResult",    ControlKind::Grid,     "FXPanel2", 60,   1710, 6660, 2640, -1,  "", kLight},
+    {"cmdSurf",      ControlKind::Button,   nullptr,    60,   4455, 1500, 330,  707, "Surf", kButton},
+    {"cmdSearch",    ControlKind::Button,   nullptr,    3660, 4455, 1500, 330,  706, "Search", kButton},
+    {"cmdClose",     ControlKind::Button,   nullptr,    5220, 4455, 1500, 330,  708, "Close", kButton},
+    {"pnlInfo",      ControlKind::Panel,    nullptr,    0,    4830, 6780, 270,  -1,  "", kGrey},
 }};
 // clang-format on
 
@@ -185,7 +185,9 @@ void frmMainFavSearch::createColumns()
     pelImage1->addImage(dotImage(QColor(0x40, 0x80, 0xC0)), QStringLiteral("cache"));
     pelImage1->addImage(arrowImage(false), QStringLiteral("descending"));
     pelImage1->addImage(arrowImage(true), QStringLiteral("ascending"));
-    pelImage1->addImage(QImage(16, 16, QImage::Format_ARGB32_Premultiplied), QStringLiteral("nosort"));
+    QImage blank(16, 16, QImage::Format_ARGB32_Premultiplied);
+    blank.fill(Qt::transparent);
+    pelImage1->addImage(blank, QStringLiteral("nosort"));
     grdResult->setImageList(pelImage1);
 
     const int sortType = controls::vbalGrid::SortTextNoCase;
