@@ -20,7 +20,6 @@
 #include <QCoreApplication>
 
 #include <cstdio>
-#include <limits>
 
 namespace pel::engine {
 
@@ -46,7 +45,14 @@ clsMain::clsMain(std::filesystem::path programFolder, std::function<std::string(
     : folder_(std::move(programFolder))
     , texts_(std::move(texts))
     , g_AsyncHook(std::make_unique<clsAsyncHook>())
+    , killedPopups_([this] { return iniRead(folder_, "PopupsKilled", "0"); },
+                    [this](const std::string& count) { return iniWrite(folder_, "PopupsKilled", count); },
+                    kKilledCountSaveDelay)
 {
+    killedPopups_.setShown([this](int32_t n) {
+        if (mfrmMain_)
+            mfrmMain_->setCounterText(n > 0 ? std::to_string(n) : std::string());
+    });
 }
 
 clsMain::~clsMain()
@@ -159,6 +165,7 @@ void clsMain::QuitEngine()
     }
     QCoreApplication::processEvents();
     g_Quitting = true;
+    killedPopups_.Save();
     if (mouseHook_)
         mouseHook_->RemoveHook();
     if (moWndUtils_)
@@ -282,17 +289,14 @@ void clsMain::AddKilledPopupToIni()
 {
     // A stored count that is not a number starts counting again instead of
     // failing every refusal; the count stops at the largest 32-bit value.
-    int32_t n = parseIniLong(iniRead(folder_, "PopupsKilled", "0")).value_or(0);
-    if (n < std::numeric_limits<int32_t>::max())
-        ++n;
-    iniWrite(folder_, "PopupsKilled", std::to_string(n));
+    const int32_t n = killedPopups_.Add();
     if (n > 0 && mfrmMain_)
         mfrmMain_->setCounterText(std::to_string(n));
 }
 
 void clsMain::ResetPopupKilledCounter()
 {
-    iniWrite(folder_, "PopupsKilled", "0");
+    killedPopups_.Reset();
     if (mfrmMain_)
         mfrmMain_->setCounterText(std::string());
 }

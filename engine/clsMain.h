@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/EngineSettings.h"
+#include "engine/KilledPopupCount.h"
 #include "engine/rIE.h"
 #include "platform/com/Ref.h"
 #include "platform/desktop/Listeners.h"
@@ -8,6 +9,7 @@
 #include <QObject>
 #include <QPointer>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -74,8 +76,11 @@ public:
     void EngineMode(bool b);
     void ListActiveIEs();
     std::string VersionStr() const;
+    // Counts a refused pop-up in "PopupsKilled" and on the counter. The file is
+    // written at most once a second (KilledPopupCount) and at QuitEngine.
     void AddKilledPopupToIni();
     void ResetPopupKilledCounter();
+    static constexpr std::chrono::milliseconds kKilledCountSaveDelay{1000};
     void AnimateIcon(int iconResource);
     void ShowHideTerminatedList(bool bShow);
 
@@ -167,6 +172,7 @@ private:
     bool g_Quitting = false;
     bool g_WindowClicked = false;
     bool listBusy_ = false;
+    KilledPopupCount killedPopups_; // last: it saves into the program folder when it goes
 };
 
 } // namespace pel::engine

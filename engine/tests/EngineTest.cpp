@@ -13,7 +13,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
+#include <filesystem>
 
 using namespace pel::engine;
 using pel::engine::test::FakeMainWindow;
@@ -164,6 +167,45 @@ TEST_F(EngineTest, KilledPopupsAreCountedInTheFileAndOnTheCounter)
     engine.ResetPopupKilledCounter();
     EXPECT_EQ(readSetting("PopupsKilled"), "0");
     EXPECT_EQ(frm.counter, "");
+}
+
+// The settings file's identity: the atomic writer gives each write a new file.
+ino_t fileIdentity(const std::filesystem::path& path)
+{
+    struct stat st {};
+    return ::stat(path.c_str(), &st) == 0 ? st.st_ino : 0;
+}
+
+TEST_F(EngineTest, ABurstOfRefusalsRewritesTheSettingsFileOnceAndQuitSavesTheRest)
+{
+    writeSetting("PopupsKilled", "41");
+    engine.ReadINI(frm);
+    engine.AddKilledPopupToIni();
+    EXPECT_EQ(readSetting("PopupsKilled"), "42");
+    const ino_t written = fileIdentity(settingsFilePath(folder.path()));
+    for (int i = 0; i < 299; ++i)
+        engine.AddKilledPopupToIni();
+    EXPECT_EQ(frm.counter, "341");
+    EXPECT_EQ(fileIdentity(settingsFilePath(folder.path())), written) << "rewritten within the delay";
+
+    // Reset from outside meanwhile: the refusals pending from before it go.
+    writeSetting("PopupsKilled", "0");
+    engine.AddKilledPopupToIni();
+    EXPECT_EQ(frm.counter, "1");
+    engine.QuitEngine();
+    EXPECT_EQ(readSetting("PopupsKilled"), "1");
+}
+
+TEST_F(EngineTest, RefusalsWithinTheDelayAreWrittenWhenItHasPassed)
+{
+    engine.ReadINI(frm);
+    engine.AddKilledPopupToIni();
+    engine.AddKilledPopupToIni();
+    engine.AddKilledPopupToIni();
+    EXPECT_EQ(readSetting("PopupsKilled"), "1");
+    driver.advance(static_cast<int>(clsMain::kKilledCountSaveDelay.count()) + 100);
+    EXPECT_EQ(readSetting("PopupsKilled"), "3");
+    EXPECT_EQ(frm.counter, "3");
 }
 
 TEST_F(EngineTest, HidingEmptiesTheSiteRecord)
