@@ -1,112 +1,271 @@
 #include "app/frmMain.h"
 
+#include "app/MainUi.h"
+#include "app/ToolLauncher.h"
+#include "app/frmLogMemo.h"
+#include "app/frmTerminatedPopups.h"
 #include "common/langpack/clsLangPack.h"
+#include "common/settings/InstallSettings.h"
 #include "controls/ButtonEx.h"
-#include "controls/ControlTable.h"
 #include "controls/FXPanel.h"
+#include "controls/HoverControl.h"
 #include "controls/ListBoxEx.h"
 #include "controls/Seg.h"
-#include "engine/MainWindowPort.h"
+#include "engine/BrowserErrors.h"
 #include "engine/ModMain.h"
 #include "engine/clsMain.h"
+#include "engine/clsWndUtils.h"
+#include "platform/com/Dispatch.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/input/KeyState.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QCloseEvent>
-#include <QFrame>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
 #include <QMenuBar>
-#include <QPushButton>
-#include <QVBoxLayout>
+#include <QPainter>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QRandomGenerator>
+#include <QSystemTrayIcon>
 
-#include <iterator>
 #include <span>
-#include <stdexcept>
-#include <utility>
 
 namespace pel::app {
 
 namespace {
 
-using controls::ControlSlot;
 using controls::into;
 using controls::kNoText;
-using controls::TwipsRect;
+using K = MainKind;
 
-int px(int twips)
-{
-    return controls::twipsToPixels(twips);
-}
+constexpr std::uint32_t kWhite = 0xFFFFFF;
+constexpr std::uint32_t kBlack = 0x000000;
+constexpr std::uint32_t kButtonText = 0x80000012;
 
-QString qs(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
+// The design's controls, in creation (and tab) order. Twips within the parent.
+struct Design {
+    frmMain& f;
 
-// Colours are 0x00BBGGRR values.
-QString colourStyle(std::uint32_t bgr)
-{
-    const int r = bgr & 0xFF;
-    const int g = (bgr >> 8) & 0xFF;
-    const int b = (bgr >> 16) & 0xFF;
-    return QStringLiteral("background-color: rgb(%1,%2,%3);").arg(r).arg(g).arg(b);
-}
-
-// The kinds of control the main window is made of.
-enum class Kind {
-    ToggleButton, // skinned button that stays pressed (Value 0) or raised (1)
-    SkinButton,   // skinned push button
-    Button,       // plain push button
-    CaptionPanel, // FXPanel
-    Frame,        // plain frame holding other controls
-    Label,        // caption text
-    Panel,        // sunken panel showing a plain-text value
-    List,         // ListBoxEx
-    Counter,      // seven-segment counter (Seg)
+    std::vector<MainControlRow> rows() const
+    {
+        const auto D = kDesignColour;
+        return {
+            // Left column.
+            {"cmdStart", K::ToggleButton, nullptr, {60, 60, 1335, 315}, "&Stopped", 13, D, into(f.cmdStart)},
+            {"cmdNatural", K::ToggleButton, nullptr, {60, 480, 1335, 315}, "&Natural", 15, D, into(f.cmdNatural)},
+            {"cmdStrict", K::ToggleButton, nullptr, {60, 900, 1335, 315}, "St&rict", 17, D, into(f.cmdStrict)},
+            {"cmdPanic", K::SkinButton, nullptr, {60, 1485, 1335, 315}, "&Panic!", 18, D, into(f.cmdPanic)},
+            // Main panel: site information above, active browsers below.
+            {"PnlMain", K::Panel, nullptr, {1500, 60, 6300, 2820}, "", kNoText, kWhite, into(f.PnlMain)},
+            {"pnlTerminated_host",
+             K::Panel,
+             "PnlMain",
+             {45, 45, 6210, 1300},
+             "",
+             kNoText,
+             kWhite,
+             into(f.pnlTerminated_host)},
+            {"lclActiveBrowsers",
+             K::Label,
+             "pnlTerminated_host",
+             {90, 45, 2700, 240},
+             "Fillbee! - site info manager",
+             979,
+             D,
+             into(f.lclActiveBrowsers)},
+            {"cmdShowFillbee",
+             K::HoverButton,
+             "pnlTerminated_host",
+             {2850, 30, 900, 255},
+             "Show",
+             973,
+             D,
+             into(f.cmdShowFillbee)},
+            {"cmdFillNow",
+             K::HoverButton,
+             "pnlTerminated_host",
+             {3780, 30, 1050, 255},
+             "Fill fields",
+             977,
+             D,
+             into(f.cmdFillNow)},
+            {"cmdAddNew",
+             K::HoverButton,
+             "pnlTerminated_host",
+             {4860, 30, 1000, 255},
+             "Add new...",
+             978,
+             D,
+             into(f.cmdAddNew)},
+            {"cmdClearLogInfo",
+             K::HoverButton,
+             "pnlTerminated_host",
+             {5895, 30, 255, 255},
+             "C",
+             38,
+             D,
+             into(f.cmdClearLogInfo)},
+            {"FXPanel4", K::Panel, "pnlTerminated_host", {60, 330, 6090, 915}, "", kNoText, kWhite, into(f.FXPanel4)},
+            {"txtLogInfo", K::TextBox, "FXPanel4", {15, 15, 6060, 885}, "", kNoText, D, into(f.txtLogInfo)},
+            {"pnlActive_host",
+             K::Panel,
+             "PnlMain",
+             {45, 1395, 6210, 1380},
+             "",
+             kNoText,
+             kWhite,
+             into(f.pnlActive_host)},
+            {"Label1", K::Label, "pnlActive_host", {90, 45, 2400, 240}, "Active browsers", 28, D, into(f.Label1)},
+            {"cmdActiveAdd",
+             K::HoverButton,
+             "pnlActive_host",
+             {3150, 30, 1400, 255},
+             "Add to rules",
+             30,
+             D,
+             into(f.cmdActiveAdd)},
+            {"cmdKill",
+             K::HoverButton,
+             "pnlActive_host",
+             {4590, 30, 1560, 255},
+             "Close browser",
+             32,
+             D,
+             into(f.cmdKill)},
+            {"lstActive", K::List, "pnlActive_host", {60, 330, 6090, 690}, "", kNoText, D, into(f.lstActive)},
+            {"Label7", K::Label, "pnlActive_host", {90, 1080, 1800, 240}, "Snapshot manager", 34, D, into(f.Label7)},
+            {"cmdShot",
+             K::HoverButton,
+             "pnlActive_host",
+             {1950, 1065, 1200, 255},
+             "Snapshot!",
+             36,
+             SnapshotModes::kModeOff,
+             into(f.cmdShot)},
+            {"cmdM0",
+             K::HoverButton,
+             "pnlActive_host",
+             {3210, 1065, 390, 255},
+             "1",
+             kNoText,
+             SnapshotModes::kModeOff,
+             into(f.cmdM[0])},
+            {"cmdM1",
+             K::HoverButton,
+             "pnlActive_host",
+             {3630, 1065, 390, 255},
+             "2",
+             kNoText,
+             SnapshotModes::kModeOff,
+             into(f.cmdM[1])},
+            {"cmdM2",
+             K::HoverButton,
+             "pnlActive_host",
+             {4050, 1065, 390, 255},
+             "3",
+             kNoText,
+             SnapshotModes::kModeOff,
+             into(f.cmdM[2])},
+            {"cmdM3",
+             K::HoverButton,
+             "pnlActive_host",
+             {4470, 1065, 390, 255},
+             "4",
+             kNoText,
+             SnapshotModes::kModeOff,
+             into(f.cmdM[3])},
+            {"cmdM4",
+             K::HoverButton,
+             "pnlActive_host",
+             {4890, 1065, 390, 255},
+             "5",
+             kNoText,
+             SnapshotModes::kModeOff,
+             into(f.cmdM[4])},
+            {"cmdClearSnap",
+             K::HoverButton,
+             "pnlActive_host",
+             {5895, 1065, 255, 255},
+             "C",
+             38,
+             SnapshotModes::kModeOff,
+             into(f.cmdClearSnap)},
+            // Status line.
+            {"pnlLed", K::Panel, nullptr, {1500, 2955, 345, 300}, "", 112, kBlack, into(f.pnlLed)},
+            {"PctSpectro", K::Picture, "pnlLed", {15, 15, 315, 270}, "", kNoText, D, into(f.PctSpectro)},
+            {"pnlInfo", K::ValuePanel, nullptr, {1860, 2955, 4485, 300}, "", 112, kWhite, into(f.pnlInfo)},
+            {"pnlInfo2", K::Panel, nullptr, {6360, 2955, 1440, 300}, "", 113, kBlack, into(f.pnlInfo2)},
+            {"segMain", K::Counter, "pnlInfo2", {45, 60, 900, 195}, "", 113, D, into(f.segMain)},
+            {"cmdReset", K::HoverButton, "pnlInfo2", {1140, 30, 255, 240}, "C", 39, D, into(f.cmdReset)},
+            // Diagnostic area.
+            {"cmdHide", K::SkinButton, nullptr, {60, 3570, 1335, 315}, "&Hide", kNoText, D, into(f.cmdHide)},
+            {"FXPanel1", K::Panel, nullptr, {1500, 3420, 6300, 2640}, "", kNoText, kWhite, into(f.FXPanel1)},
+            {"FXPanel2", K::Panel, "FXPanel1", {0, 0, 6300, 1530}, "", kNoText, kWhite, {}},
+            {"Label2", K::Label, "FXPanel2", {90, 45, 2400, 240}, "PEL-20 message queue", kNoText, D, {}},
+            {"ButtonEx2",
+             K::SkinButton,
+             "FXPanel2",
+             {5040, 15, 1200, 285},
+             "&Clear",
+             kNoText,
+             D,
+             into(f.ButtonEx2),
+             "Clear PEL-20 message queue."},
+            {"lstQueue", K::List, "FXPanel2", {60, 330, 6180, 1140}, "", kNoText, D, into(f.lstQueue)},
+            {"FXPanel6", K::Panel, "FXPanel1", {0, 1560, 6300, 1020}, "", kNoText, kWhite, {}},
+            {"FXPanel7", K::Panel, "FXPanel6", {0, 0, 6300, 255}, "", kNoText, kWhite, {}},
+            {"Label3", K::Label, "FXPanel7", {90, 15, 1200, 225}, "Wrapped", kNoText, D, {}},
+            {"pnlWarpped", K::ValuePanel, "FXPanel7", {1320, 15, 900, 225}, "", kNoText, kWhite, into(f.pnlWarpped)},
+            {"FXPanel8", K::Panel, "FXPanel6", {0, 255, 6300, 255}, "", kNoText, kWhite, {}},
+            {"Label4", K::Label, "FXPanel8", {90, 15, 1200, 225}, "ActiveCls", kNoText, D, {}},
+            {"pnlActiveCls",
+             K::ValuePanel,
+             "FXPanel8",
+             {1320, 15, 2700, 225},
+             "",
+             kNoText,
+             kWhite,
+             into(f.pnlActiveCls)},
+            {"pnlRepeater", K::ValuePanel, "FXPanel8", {4080, 15, 780, 225}, "", kNoText, kWhite, into(f.pnlRepeater)},
+            {"cmdGetWins",
+             K::HoverButton,
+             "FXPanel8",
+             {4920, 15, 1260, 225},
+             "Get Wins",
+             kNoText,
+             D,
+             into(f.cmdGetWins)},
+            {"FXPanel9", K::Panel, "FXPanel6", {0, 510, 6300, 255}, "", kNoText, kWhite, {}},
+            {"Label5", K::Label, "FXPanel9", {90, 15, 1200, 225}, "Validification", kNoText, D, {}},
+            {"pnlValidRect",
+             K::ValuePanel,
+             "FXPanel9",
+             {1320, 15, 450, 225},
+             "",
+             kNoText,
+             kWhite,
+             into(f.pnlValidRect)},
+            {"pnlMouse", K::ValuePanel, "FXPanel9", {1830, 15, 450, 225}, "", kNoText, kWhite, into(f.pnlMouse)},
+            {"pnlAllowed", K::ValuePanel, "FXPanel9", {2340, 15, 450, 225}, "", kNoText, kWhite, into(f.pnlAllowed)},
+            {"FXPanel10", K::Panel, "FXPanel6", {0, 765, 6300, 255}, "", kNoText, kWhite, {}},
+            {"Label6", K::Label, "FXPanel10", {90, 15, 1200, 225}, "ActiveTitle", kNoText, D, {}},
+            {"pnlActiveTitle",
+             K::ValuePanel,
+             "FXPanel10",
+             {1320, 15, 4860, 225},
+             "",
+             kNoText,
+             kWhite,
+             into(f.pnlActiveTitle)},
+        };
+    }
 };
-
-struct ControlRow {
-    const char* name;
-    Kind kind;
-    const char* parent;
-    TwipsRect twips;
-    const char* caption;
-    int textNumber;
-    ControlSlot slot;
-};
-
-QWidget* makeControl(const ControlRow& row, QWidget* parent)
-{
-    const QString caption = frmMain::tr(row.caption);
-    switch (row.kind) {
-    case Kind::ToggleButton:
-    case Kind::SkinButton: {
-        auto* b = new controls::ButtonEx(parent);
-        b->setCaption(caption);
-        if (row.kind == Kind::ToggleButton) {
-            b->setStyle(controls::ButtonEx::ToggleButton);
-            b->setValue(1);
-        }
-        return b;
-    }
-    case Kind::Button: return new QPushButton(caption, parent);
-    case Kind::CaptionPanel: return new controls::FXPanel(parent);
-    case Kind::Frame: return new QFrame(parent);
-    case Kind::Label: return new QLabel(caption, parent);
-    case Kind::Panel: {
-        auto* l = new QLabel(parent);
-        l->setTextFormat(Qt::PlainText);
-        l->setFrameShape(QFrame::Panel);
-        l->setFrameShadow(QFrame::Sunken);
-        return l;
-    }
-    case Kind::List: return new controls::ListBoxEx(parent);
-    case Kind::Counter: return new controls::Seg(parent);
-    }
-    throw std::logic_error("unknown kind of control");
-}
 
 } // namespace
 
@@ -115,15 +274,17 @@ frmMain::frmMain(engine::clsMain& engine, common::clsLangPack* langPack, QWidget
                               | Qt::WindowCloseButtonHint)
     , engine_(engine)
     , langPack_(langPack)
+    , tools_(std::make_unique<ToolLauncher>(engine.ProgramFolder()))
     , programEnd_([] { QCoreApplication::exit(0); })
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Tavro Pelmora Ruzazavav"));
-    setStyleSheet(QStringLiteral("QMainWindow { background: white; }"));
+    setWindowTitle(QString::fromLatin1(kProgramTitle));
+    setFormFont(this);
     buildMenus();
     buildControls();
     buildTimers();
-    setHeightTwips(4035);
+    connectHandlers();
+    setTallLayout(true);
 }
 
 frmMain::~frmMain() = default;
@@ -131,91 +292,150 @@ frmMain::~frmMain() = default;
 void frmMain::buildControls()
 {
     auto* form = new QWidget(this);
+    form->setObjectName(QStringLiteral("client"));
+    form->setAutoFillBackground(true);
+    form->setPalette(QPalette(Qt::white));
     setCentralWidget(form);
-    form->setFixedWidth(px(7875));
+    const std::vector<MainControlRow> rows = Design{*this}.rows();
+    buildMainControls(form, std::span<const MainControlRow>(rows));
 
-    // Name, kind, parent, twips, caption, text number, member.
-    const ControlRow rows[] = {
-        {"cmdStart", Kind::ToggleButton, nullptr, {60, 60, 1335, 375}, "&Stopped", 13, into(cmdStart)},
-        {"cmdNatural", Kind::ToggleButton, nullptr, {60, 480, 1335, 375}, "Natural", 15, into(cmdNatural)},
-        {"cmdStrict", Kind::ToggleButton, nullptr, {60, 900, 1335, 375}, "Strict", 17, into(cmdStrict)},
-        {"cmdPanic", Kind::SkinButton, nullptr, {60, 1485, 1335, 375}, "Panic!", 18, into(cmdPanic)},
-        {"PnlMain", Kind::CaptionPanel, nullptr, {1500, 60, 6300, 2820}, "", kNoText, into(PnlMain)},
-        {"pnlTerminated", Kind::Frame, "PnlMain", {45, 45, 6210, 1300}, "", kNoText, into(pnlTerminated_host)},
-        {"pnlActive", Kind::Frame, "PnlMain", {45, 1395, 6210, 1380}, "", kNoText, into(pnlActive_host)},
-        {"lblActive", Kind::Label, "pnlActive", {0, 0, 3000, 255}, "Active browsers", kNoText, {}},
-        {"lstActive", Kind::List, "pnlActive", {0, 270, 6210, 1100}, "", kNoText, into(lstActive)},
-        {"pnlInfo", Kind::CaptionPanel, nullptr, {1500, 2955, 4800, 300}, "", kNoText, into(pnlInfo)},
-        {"pnlInfo2", Kind::Frame, nullptr, {6360, 2955, 1440, 300}, "", kNoText, into(pnlInfo2)},
-        {"segMain", Kind::Counter, "pnlInfo2", {0, 0, 1100, 300}, "", kNoText, into(segMain)},
-        {"cmdReset", Kind::Button, "pnlInfo2", {1110, 0, 300, 300}, "C", kNoText, into(cmdReset)},
-        // Diagnostic area, below the visible part unless the window is tall enough.
-        {"FXPanel1", Kind::Frame, nullptr, {0, 3420, 7875, 3300}, "", kNoText, into(FXPanel1)},
-        {"cmdHide", Kind::SkinButton, "FXPanel1", {60, 150, 1335, 375}, "Hide", kNoText, into(cmdHide)},
-        {"lblQueue", Kind::Label, "FXPanel1", {1500, 0, 3000, 255}, "PEL-20 message queue", kNoText, {}},
-        {"ButtonEx2", Kind::SkinButton, "FXPanel1", {6600, 0, 1200, 300}, "&Clear", kNoText, into(ButtonEx2)},
-        {"lstQueue", Kind::List, "FXPanel1", {1500, 300, 6300, 1500}, "", kNoText, into(lstQueue)},
-        {"pnlWarpped", Kind::Panel, "FXPanel1", {1500, 1850, 1200, 285}, "", kNoText, into(pnlWarpped)},
-        {"pnlActiveCls", Kind::Panel, "FXPanel1", {2800, 1850, 3000, 285}, "", kNoText, into(pnlActiveCls)},
-        {"pnlValidRect", Kind::Panel, "FXPanel1", {1500, 2200, 400, 285}, "", kNoText, into(pnlValidRect)},
-        {"pnlMouse", Kind::Panel, "FXPanel1", {2000, 2200, 400, 285}, "", kNoText, into(pnlMouse)},
-        {"pnlAllowed", Kind::Panel, "FXPanel1", {2500, 2200, 400, 285}, "", kNoText, into(pnlAllowed)},
-        {"pnlActiveTitle", Kind::Panel, "FXPanel1", {1500, 2550, 6300, 285}, "", kNoText, into(pnlActiveTitle)},
-    };
-    controls::buildControlTable(form, std::span<const ControlRow>(rows), makeControl);
-    pnlInfo2->setStyleSheet(QStringLiteral("background: black;"));
+    PnlMain->setBorderStyle(1);
+    pnlInfo2->setBorderStyle(0);
+    pnlLed->setBorderStyle(0);
     segMain->setColor(controls::Seg::Red);
     segMain->setValue(QString());
-    ButtonEx2->setToolTip(QStringLiteral("Clear PEL-20 message queue."));
+    cmdReset->setBackColor(kBlack);
+    cmdReset->setForeColor(kWhite);
+    for (controls::HoverControl* b : {cmdFillNow, cmdAddNew, cmdActiveAdd, cmdKill})
+        setHoverEnabled(b, false);
+    txtLogInfo->setContextMenuPolicy(Qt::NoContextMenu);
+    txtLogInfo->viewport()->installEventFilter(this);
+    PctSpectro->setPalette(QPalette(Qt::black));
+    PctSpectro->installEventFilter(this);
+}
 
-    connect(cmdStart, &controls::ButtonEx::Click, this, [this] { cmdStart_Click(); });
-    connect(cmdNatural, &controls::ButtonEx::Click, this, [this] { engine_.EngineMode(true); });
-    connect(cmdStrict, &controls::ButtonEx::Click, this, [this] { engine_.EngineMode(false); });
-    connect(cmdHide, &controls::ButtonEx::Click, this,
-            [this] { engine_.ShowHideTerminatedList(engine_.Settings().LogPopups); });
-    connect(ButtonEx2, &controls::ButtonEx::Click, this, [this] { queueClear(); });
+QAction* frmMain::addMenuItem(QMenu* menu, const char* name, const char* caption, int textNumber)
+{
+    QAction* item = menu->addAction(QString::fromUtf8(caption));
+    item->setObjectName(QString::fromLatin1(name));
+    common::SetHelpContextID(item, textNumber);
+    return item;
 }
 
 void frmMain::buildMenus()
 {
-    QMenu* mnuFile = menuBar()->addMenu(tr("&File"));
-    mnuStart = mnuFile->addAction(tr("&Started"));
-    mnuStart->setCheckable(true);
-    mnuNatural = mnuFile->addAction(tr("&Natural mode"));
-    mnuNatural->setCheckable(true);
-    mnuStrict = mnuFile->addAction(tr("St&rict mode"));
-    mnuStrict->setCheckable(true);
-    mnuFile->addSeparator();
-    mnuQuit = mnuFile->addAction(tr("&Quit program"));
-    const std::pair<QObject*, int> items[] = {
-        {mnuFile, 110}, {mnuStart, 1}, {mnuNatural, 2}, {mnuStrict, 3}, {mnuQuit, 4}};
-    const char* names[] = {"mnuFile", "mnuStart", "mnuNatural", "mnuStrict", "mnuQuit"};
-    for (std::size_t i = 0; i < std::size(items); ++i) {
-        items[i].first->setObjectName(QString::fromLatin1(names[i]));
-        items[i].first->setProperty(common::kHelpContextIdProperty, items[i].second);
-    }
+    auto subMenu = [this](QMenu* parentMenu, const char* name, const char* caption, int textNumber) {
+        QMenu* menu = parentMenu ? parentMenu->addMenu(QString::fromUtf8(caption))
+                                 : menuBar()->addMenu(QString::fromUtf8(caption));
+        menu->setObjectName(QString::fromLatin1(name));
+        common::SetHelpContextID(menu, textNumber);
+        return menu;
+    };
+    QMenu* mnuFile = subMenu(nullptr, "mnuFile", "&File", 110);
+    mnuStart = addMenuItem(mnuFile, "mnuStart", "&Started", 1);
+    mnuNatural = addMenuItem(mnuFile, "mnuNatural", "&Natural mode", 2);
+    mnuStrict = addMenuItem(mnuFile, "mnuStrict", "St&rict mode", 3);
+    mnuFile->addSeparator()->setObjectName(QStringLiteral("sepis1"));
+    mnuQuit = addMenuItem(mnuFile, "mnuQuit", "&Quit program", 4);
+    for (QAction* checked : {mnuStart, mnuNatural, mnuStrict})
+        checked->setCheckable(true);
 
-    connect(mnuStart, &QAction::triggered, this, [this] { cmdStart_Click(); });
-    connect(mnuNatural, &QAction::triggered, this, [this] { engine_.EngineMode(true); });
-    connect(mnuStrict, &QAction::triggered, this, [this] { engine_.EngineMode(false); });
-    connect(mnuQuit, &QAction::triggered, this, [this] { mnuQuit_Click(); });
+    QMenu* mnuTools = subMenu(nullptr, "mnuTools", "&Tools", 5);
+    mnuAllowed = addMenuItem(mnuTools, "mnuAllowed", "&Rules list", 6);
+    mnuTerminated = addMenuItem(mnuTools, "mnuTerminated", "Terminated popups", 20);
+    mnuOptions = addMenuItem(mnuTools, "mnuOptions", "&Options", 7);
+    mnuTools->addSeparator()->setObjectName(QStringLiteral("sepis6"));
+    mnuScrubly = addMenuItem(mnuTools, "mnuScrubly", "Scrubdeck - cache cleaner", 8);
+    mnuFavo = addMenuItem(mnuTools, "mnuFavo", "Findlet - Favorites search plugin", 142);
+    mnuFillbee = addMenuItem(mnuTools, "mnuFillbee", "Fillbee! - site manager plugin", 143);
+    MnuHost = addMenuItem(mnuTools, "MnuHost", "Host Manager", 184);
+    QMenu* mnuExplore = subMenu(mnuTools, "mnuExplore", "Explore...", 168);
+    mnucookies = addMenuItem(mnuExplore, "mnucookies", "Cookies", 542);
+    mnuIEHistory = addMenuItem(mnuExplore, "mnuIEHistory", "IE History", 532);
+    mnuCache = addMenuItem(mnuExplore, "mnuCache", "Temporary internet files", 512);
+    mnuFavorites = addMenuItem(mnuExplore, "mnuFavorites", "Favorites", 723);
+
+    QMenu* mnuHelp = subMenu(nullptr, "mnuHelp", "&Help", 9);
+    mnuAbout = addMenuItem(mnuHelp, "mnuAbout", "&Surf to support site", 11);
+    mnuHelpSite = addMenuItem(mnuHelp, "mnuHelpSite", "&Quick help", 10);
+    mnuCheck = addMenuItem(mnuHelp, "mnuCheck", "&Check for newer versions", 12);
 }
 
 void frmMain::buildTimers()
 {
-    tmrFloatingads.setInterval(500);
-    tmrIcon.setInterval(1000);
-    tmrQuit.setInterval(1500);
-    tmrQuit.setSingleShot(true);
-    tmrDeleteIEs.setInterval(20000);
-    tmrMouseHook.setInterval(2000);
-    connect(&tmrFloatingads, &QTimer::timeout, this, [this] { tmrFloatingads_Timer(); });
-    connect(&tmrIcon, &QTimer::timeout, this, [this] { tmrIcon_Timer(); });
-    connect(&tmrQuit, &QTimer::timeout, this, [this] { tmrQuit_Timer(); });
-    connect(&tmrDeleteIEs, &QTimer::timeout, this, [this] { tmrDeleteIEs_Timer(); });
-    connect(&tmrMouseHook, &QTimer::timeout, this, [this] { tmrMouseHook_Timer(); });
-    tmrFloatingads.start();
-    tmrDeleteIEs.start();
+    struct TimerRow {
+        QTimer& timer;
+        int interval;
+        bool enabled;
+        void (frmMain::*tick)();
+    };
+    const TimerRow timers[] = {
+        {tmrFloatingads, 500, true, &frmMain::tmrFloatingads_Timer},
+        {tmrWatchDog, 0, true, &frmMain::tmrWatchDog_Timer},
+        {tmrSetFocus, 5000, true, &frmMain::tmrSetFocus_Timer},
+        {tmrIcon, 1000, false, &frmMain::tmrIcon_Timer},
+        {tmrQuit, 1500, false, &frmMain::tmrQuit_Timer},
+        {tmrDeleteIEs, 20000, true, &frmMain::tmrDeleteIEs_Timer},
+        {tmrMouseHook, 2000, false, &frmMain::tmrMouseHook_Timer},
+    };
+    for (const TimerRow& t : timers) {
+        t.timer.setInterval(t.interval);
+        connect(&t.timer, &QTimer::timeout, this, t.tick);
+    }
+    // The watchdog's interval comes from the settings when the window loads.
+    for (const TimerRow& t : timers)
+        if (t.enabled && &t.timer != &tmrWatchDog)
+            t.timer.start();
+}
+
+void frmMain::connectHandlers()
+{
+    using controls::ButtonEx;
+    using controls::HoverControl;
+    connect(cmdStart, &ButtonEx::Click, this, &frmMain::cmdStart_Click);
+    connect(cmdNatural, &ButtonEx::Click, this, [this] { engine_.EngineMode(true); });
+    connect(cmdStrict, &ButtonEx::Click, this, [this] { engine_.EngineMode(false); });
+    connect(cmdPanic, &ButtonEx::Click, this, &frmMain::cmdPanic_Click);
+    connect(cmdReset, &HoverControl::Click, this, &frmMain::cmdReset_Click);
+    connect(cmdHide, &ButtonEx::Click, this, &frmMain::cmdHide_Click);
+
+    connect(lstActive, &controls::ListBoxEx::Click, this, &frmMain::lstActive_Click);
+    connect(lstActive, &controls::ListBoxEx::DblClick, this, &frmMain::lstActive_DblClick);
+    connect(cmdKill, &HoverControl::Click, this, &frmMain::cmdKill_Click);
+    connect(cmdActiveAdd, &HoverControl::Click, this, &frmMain::cmdActiveAdd_Click);
+    connect(cmdShot, &HoverControl::Click, this, &frmMain::cmdShot_Click);
+    connect(cmdClearSnap, &HoverControl::Click, this, &frmMain::cmdClearSnap_Click);
+    for (int i = 0; i < static_cast<int>(cmdM.size()); ++i)
+        connect(cmdM[i], &HoverControl::Click, this, [this, i] { cmdM_Click(i); });
+
+    connect(cmdShowFillbee, &HoverControl::Click, this, &frmMain::cmdShowFillbee_Click);
+    connect(cmdFillNow, &HoverControl::Click, this, &frmMain::FillNow);
+    connect(cmdAddNew, &HoverControl::Click, this, &frmMain::cmdAddNew_Click);
+    connect(cmdClearLogInfo, &HoverControl::Click, this, [this] { txtLogInfo->clear(); });
+
+    connect(pnlInfo2, &controls::FXPanel::DblClick, this, &frmMain::pnlInfo2_DblClick);
+    connect(ButtonEx2, &ButtonEx::Click, this, [this] { queueClear(); });
+    connect(lstQueue, &controls::ListBoxEx::DblClick, this, &frmMain::lstQueue_DblClick);
+    connect(cmdGetWins, &HoverControl::Click, this, &frmMain::ShowWindowList);
+
+    connect(mnuStart, &QAction::triggered, this, &frmMain::cmdStart_Click);
+    connect(mnuNatural, &QAction::triggered, this, [this] { engine_.EngineMode(true); });
+    connect(mnuStrict, &QAction::triggered, this, [this] { engine_.EngineMode(false); });
+    connect(mnuQuit, &QAction::triggered, this, &frmMain::mnuQuit_Click);
+    connect(mnuAllowed, &QAction::triggered, this, &frmMain::mnuAllowed_Click);
+    connect(mnuTerminated, &QAction::triggered, this, &frmMain::mnuTerminated_Click);
+    connect(mnuOptions, &QAction::triggered, this, &frmMain::mnuOptions_Click);
+    connect(mnuScrubly, &QAction::triggered, this, &frmMain::mnuScrubly_Click);
+    connect(mnuFavo, &QAction::triggered, this, &frmMain::mnuFavo_Click);
+    connect(mnuFillbee, &QAction::triggered, this, &frmMain::mnuFillbee_Click);
+    connect(MnuHost, &QAction::triggered, this, &frmMain::MnuHost_Click);
+    const std::pair<QAction*, int> folders[] = {
+        {mnucookies, 33}, {mnuIEHistory, 34}, {mnuCache, 32}, {mnuFavorites, 6}};
+    for (const auto& [item, folder] : folders)
+        connect(item, &QAction::triggered, this, [this, folder] { mnuExplore_Click(folder); });
+    connect(mnuAbout, &QAction::triggered, this, &frmMain::mnuAbout_Click);
+    connect(mnuHelpSite, &QAction::triggered, this, &frmMain::mnuHelpSite_Click);
+    connect(mnuCheck, &QAction::triggered, this, &frmMain::mnuCheck_Click);
 }
 
 // --- load, close, minimize -----------------------------------------------------
@@ -231,6 +451,8 @@ void frmMain::Form_Load(const std::string& commandLine)
     engine_.Init(*this, commandLine);
     if (langPack_)
         langPack_->SetLanguage(this, com::Variant(true));
+    tmrWatchDog.setInterval(engine_.Settings().WatchDogInterval);
+    tmrWatchDog.start();
     loaded_ = true;
 }
 
@@ -238,26 +460,326 @@ void frmMain::closeEvent(QCloseEvent* event)
 {
     // The window is never unloaded while the program runs: closing hides it.
     event->ignore();
+    ReleaseMemory();
     engine_.Hided(true);
 }
 
 void frmMain::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
-    if (event->type() == QEvent::WindowStateChange && (windowState() & Qt::WindowMinimized) && loaded_)
-        engine_.Hided(true);
+    if (event->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized) || !loaded_)
+        return;
+    // Minimized to the tray icon; without one the window stays on the task bar,
+    // where the user finds it again.
+    if (engine_.Settings().Tray || !QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    engine_.Hided(true);
+    ReleaseMemory();
 }
 
-// --- commands ---------------------------------------------------------------------
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == txtLogInfo->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        txtLogInfo_DblClick();
+        return true;
+    }
+    if (watched == PctSpectro && event->type() == QEvent::MouseButtonRelease) {
+        PctSpectro_Click();
+        return true;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void frmMain::ReleaseMemory()
+{
+    tools_->releaseMemory();
+}
+
+// --- engine buttons -----------------------------------------------------------------
 
 void frmMain::cmdStart_Click()
 {
     engine_.EngineState(!engine_.EngineState());
 }
 
+void frmMain::cmdPanic_Click()
+{
+    // Closing every browser belongs to the window operations of the engine.
+}
+
+void frmMain::cmdReset_Click()
+{
+    const int answer = platform::MsgBox(langText(40), platform::vbYesNo + platform::vbQuestion, kProgramTitle);
+    if (answer == platform::vbYes)
+        engine_.ResetPopupKilledCounter();
+}
+
+void frmMain::cmdHide_Click()
+{
+    engine_.ShowHideTerminatedList(engine_.Settings().LogPopups);
+}
+
+// --- active browsers ----------------------------------------------------------------
+
+std::intptr_t frmMain::selectedHandle() const
+{
+    const QListWidgetItem* item = lstActive->mcListBox->currentItem();
+    return item && item->isSelected() ? static_cast<std::intptr_t>(item->data(Qt::UserRole).toLongLong()) : 0;
+}
+
+std::string frmMain::selectedAddress() const
+{
+    const QListWidgetItem* item = lstActive->mcListBox->currentItem();
+    return item && item->isSelected() ? utf8(item->text()) : std::string();
+}
+
+void frmMain::lstActive_Click()
+{
+    const bool selected = lstActive->mcListBox->currentRow() >= 0;
+    for (controls::HoverControl* b : {cmdFillNow, cmdActiveAdd, cmdKill})
+        setHoverEnabled(b, selected);
+}
+
+void frmMain::lstActive_DblClick()
+{
+    if (const std::intptr_t hwnd = selectedHandle())
+        platform::desktop().setForegroundWindow(hwnd);
+}
+
+void frmMain::cmdKill_Click()
+{
+    // Ending a browser's process or asking its window to close belongs to the
+    // window operations of the engine.
+}
+
+void frmMain::cmdActiveAdd_Click()
+{
+    // The rule dialog opens here for a new rule with the selected address.
+}
+
+// --- snapshot slots -------------------------------------------------------------------
+
+void frmMain::paintSnapshotButtons()
+{
+    cmdShot->setBackColor(snapshotModes_.shotColour());
+    cmdClearSnap->setBackColor(snapshotModes_.clearColour());
+}
+
+void frmMain::cmdShot_Click()
+{
+    snapshotModes_.toggleSave();
+    paintSnapshotButtons();
+}
+
+void frmMain::cmdClearSnap_Click()
+{
+    snapshotModes_.toggleClear();
+    paintSnapshotButtons();
+}
+
+void frmMain::cmdM_Click(int index)
+{
+    switch (snapshotModes_.slotClicked()) {
+    case SnapshotModes::Action::Save: break;  // SaveSnapShot(index + 1)
+    case SnapshotModes::Action::Clear: break; // ClearSnapShot(index)
+    case SnapshotModes::Action::Show: break;  // ShowSnapshot(index + 1)
+    }
+    (void)index;
+    paintSnapshotButtons();
+}
+
+// --- site information -----------------------------------------------------------------
+
+void frmMain::cmdShowFillbee_Click()
+{
+    // Each step runs even when the one before it failed.
+    engine_.Hided(true);
+    engine::ignoreBrowserErrors([&] {
+        com::Variant host; // the engine as the host object
+        com::callMember(engine_.SiteManager(), "Show", com::byRef(host));
+    });
+}
+
+void frmMain::cmdAddNew_Click()
+{
+    engine_.Hided(true);
+    engine::ignoreBrowserErrors([&] { com::callMember(engine_.SiteManager(), "ShowAddNew"); });
+    engine::ignoreBrowserErrors([&] { com::callMember(engine_.SiteManager(), "UnloadAddNewForm"); });
+    // The engine fetches the aliases again here: the new site may carry one.
+}
+
+void frmMain::FillNow()
+{
+    if (lstActive->mcListBox->currentRow() < 0)
+        return;
+    const std::string address = selectedAddress();
+    const std::intptr_t hwnd = selectedHandle();
+    engine::ignoreBrowserErrors([&] {
+        const com::Ref<com::Dispatch>& siteManager = engine_.SiteManager();
+        com::callMember(siteManager, "setlangpack", com::Variant(langTexts()));
+        com::callMember(siteManager, "fillie", com::Variant(address), com::Variant(static_cast<int32_t>(hwnd)));
+        const std::string info = com::callMember(siteManager, "dumpinfo").toString();
+        txtLogInfo->clear();
+        if (!info.empty()) {
+            msDumpInfo = info;
+            const std::vector<std::string> f = splitAtNul(info);
+            auto field = [&f](std::size_t i) { return i < f.size() ? f[i] : std::string(); };
+            txtLogInfo->setPlainText(
+                qs(langText(118) + ": " + field(0) + " [" + field(1) + "]\r\n" + field(3) + "\r\n"));
+        } else if (!com::callMember(siteManager, "passwordstatus").toBool()) {
+            msDumpInfo.clear();
+            txtLogInfo->setPlainText(qs(langText(116) + "\r\n"));
+        } else {
+            txtLogInfo->setPlainText(qs(langText(117) + ": " + address + "\r\n"));
+            msDumpInfo.clear();
+        }
+    });
+}
+
+void frmMain::txtLogInfo_DblClick()
+{
+    if (msDumpInfo.empty())
+        return;
+    frmLogMemo box(*this);
+    box.ShowDialog(msDumpInfo);
+}
+
+// --- status line and diagnostic area ----------------------------------------------------
+
+void frmMain::pnlInfo2_DblClick()
+{
+    if (platform::keyState().isDown(platform::Key::Control) && engine_.Settings().LogPopups)
+        setHeightTwips(kDiagnosticHeight);
+}
+
+void frmMain::lstQueue_DblClick()
+{
+    const QListWidgetItem* item = lstQueue->mcListBox->currentItem();
+    if (QClipboard* clipboard = QGuiApplication::clipboard()) {
+        clipboard->clear();
+        if (item)
+            clipboard->setText(item->text());
+    }
+}
+
+void frmMain::ShowWindowList()
+{
+    queueClear();
+    // The watchdog's list of visible titled top-level windows is listed here.
+}
+
+void frmMain::AnimateSpectrum()
+{
+    const qreal ratio = devicePixelRatioF();
+    QPixmap picture(PctSpectro->size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    picture.fill(Qt::black);
+    const int bottom = PctSpectro->width() - 3;
+    QPainter p(&picture);
+    for (int x = 1; x <= 20; x += 3) {
+        const int h = static_cast<int>(QRandomGenerator::global()->generateDouble() * 15) + 2;
+        for (int y = 2; y <= h; y += 2) {
+            p.setPen(y < 10 ? QColor(0x80, 0, 0) : QColor(0xFF, 0, 0));
+            p.drawLine(x, bottom - y, x + 1, bottom - y);
+        }
+    }
+    p.end();
+    PctSpectro->setPixmap(picture);
+}
+
+void frmMain::PctSpectro_Click()
+{
+    wrappedDialog([] {
+        platform::MsgBox("Tavro Pelmora Ruzazavav\nPopup stopper and surfing companion", platform::vbInformation,
+                         kProgramTitle);
+    });
+}
+
+// --- menus ---------------------------------------------------------------------------------
+
+void frmMain::wrappedDialog(const std::function<void()>& dialog)
+{
+    engine::clsWndUtils* utils = engine_.moWndUtils();
+    const std::intptr_t me = windowHandle();
+    if (utils)
+        utils->MakeNormal(me);
+    dialog();
+    if (utils)
+        utils->MakeTopMost(me);
+}
+
 void frmMain::mnuQuit_Click()
 {
     engine_.QuitEngine();
+}
+
+void frmMain::mnuAllowed_Click()
+{
+    // The rule list window opens here, wrapped as a modal dialog.
+}
+
+void frmMain::mnuTerminated_Click()
+{
+    wrappedDialog([this] {
+        frmTerminatedPopups list(*this);
+        list.ShowDialog();
+    });
+}
+
+void frmMain::mnuOptions_Click()
+{
+    // The options window opens here, wrapped as a modal dialog.
+}
+
+void frmMain::mnuScrubly_Click()
+{
+    const com::Ref<com::Dispatch>& washer = engine_.Washer();
+    if (!washer)
+        return;
+    engine_.Hided(true);
+    engine::ignoreBrowserErrors([&] {
+        com::callMember(washer, "Showwasher", com::Variant(langTexts()), com::Variant(common::PluginAccessCode()));
+    });
+}
+
+void frmMain::mnuFavo_Click()
+{
+    engine_.Hided(true);
+    // The engine opens the quick search here.
+}
+
+void frmMain::mnuFillbee_Click()
+{
+    cmdShowFillbee_Click();
+}
+
+void frmMain::MnuHost_Click()
+{
+    engine_.Hided(true);
+    const Result<void> started = tools_->startHostsEditor(engine_.Settings().Language);
+    if (!started.ok())
+        platform::MsgBox(started.message(), platform::vbExclamation, kProgramTitle);
+}
+
+void frmMain::mnuExplore_Click(int folder)
+{
+    engine_.Hided(true);
+    tools_->showFolderViewer(folder, langTexts());
+}
+
+void frmMain::mnuAbout_Click()
+{
+    // The engine opens the support site here.
+}
+
+void frmMain::mnuHelpSite_Click()
+{
+    // The first-run window opens here, wrapped as a modal dialog.
+}
+
+void frmMain::mnuCheck_Click()
+{
+    // The engine opens the home site here.
 }
 
 void frmMain::AddToTerminatedList(const std::string& sItem)
@@ -266,17 +788,58 @@ void frmMain::AddToTerminatedList(const std::string& sItem)
     msTerminated += '\0';
 }
 
+std::string frmMain::langText(int number) const
+{
+    return engine_.TrRes(number);
+}
+
+std::vector<std::string> frmMain::langTexts() const
+{
+    std::vector<std::string> texts;
+    texts.reserve(common::kMaxTextNumber + 1);
+    for (int i = 0; i <= common::kMaxTextNumber; ++i)
+        texts.push_back(langText(i));
+    return texts;
+}
+
+engine::clsWndUtils* frmMain::engineWindowUtils() const
+{
+    return engine_.moWndUtils();
+}
+
+void frmMain::translate(QWidget* window) const
+{
+    if (langPack_)
+        langPack_->SetLanguage(window);
+}
+
 // --- timers -----------------------------------------------------------------------
 
 void frmMain::tmrFloatingads_Timer()
 {
-    // Floating ads are removed by a later part of the engine; the countdown
-    // runs as the engine expects.
-    if (engine_.Settings().FloatingAds || !engine_.EngineState())
+    if (engine_.Settings().FloatingAds || floatingAdsBusy_ || !engine_.EngineState())
         return;
+    floatingAdsBusy_ = true;
+    // The engine's floating-ad pass runs here.
+    floatingAdsBusy_ = false;
     --mnADSCounter;
     if (mnADSCounter < 1)
         tmrFloatingads.stop();
+}
+
+void frmMain::tmrWatchDog_Timer()
+{
+    // The watchdog step runs here while the engine is on.
+}
+
+void frmMain::tmrSetFocus_Timer()
+{
+    const com::Ref<com::Dispatch>& washer = engine_.Washer();
+    if (!washer)
+        return;
+    const std::string shown = utf8(pnlWarpped->caption());
+    com::Variant browsersOpen(!(shown.empty() || shown == "0"));
+    engine::ignoreBrowserErrors([&] { com::callMember(washer, "checkrules", com::byRef(browsersOpen)); });
 }
 
 void frmMain::tmrIcon_Timer()
@@ -287,6 +850,7 @@ void frmMain::tmrIcon_Timer()
 
 void frmMain::tmrQuit_Timer()
 {
+    tmrQuit.stop();
     if (programEnd_)
         programEnd_();
 }
@@ -303,7 +867,7 @@ void frmMain::tmrMouseHook_Timer()
         return;
     engine_.PreventWin(true);
     tmrMouseHook.stop();
-    setMouseColour(0xFFFFFF);
+    setMouseColour(kWhite);
 }
 
 // --- what the engine writes -----------------------------------------------------------
@@ -321,7 +885,18 @@ int frmMain::heightTwips() const
 void frmMain::setHeightTwips(int twips)
 {
     heightTwips_ = twips;
-    setFixedHeight(px(twips));
+    const int client = tw(twips - kFrameHeight);
+    centralWidget()->setFixedSize(tw(kScaleWidth), client);
+    setFixedSize(tw(kScaleWidth), menuBar()->sizeHint().height() + client);
+    showDiagnosticAreaIfTall();
+}
+
+void frmMain::showDiagnosticAreaIfTall()
+{
+    // Controls outside the visible client area are hidden, so Tab never reaches them.
+    const bool diagnostic = heightTwips_ >= 6000;
+    FXPanel1->setVisible(diagnostic);
+    cmdHide->setVisible(diagnostic);
 }
 
 void frmMain::setMinimized()
@@ -350,13 +925,13 @@ void frmMain::setIcon(int iconResource)
 
 void frmMain::setTallLayout(bool tall)
 {
-    cmdPanic->move(cmdPanic->x(), px(tall ? 1485 : 1230));
-    const int infoTop = px(tall ? 2955 : 1660);
-    pnlInfo->move(pnlInfo->x(), infoTop);
-    pnlInfo2->move(pnlInfo2->x(), infoTop);
-    PnlMain->resize(PnlMain->width(), px(tall ? 2820 : 1520));
-    setHeightTwips(tall ? 4035 : 2680);
-    pnlActive_host->move(pnlActive_host->x(), px(tall ? 1395 : 60));
+    cmdPanic->move(cmdPanic->x(), tw(tall ? 1485 : 1230));
+    const int infoTop = tw(tall ? 2955 : 1660);
+    for (QWidget* w : {static_cast<QWidget*>(pnlLed), static_cast<QWidget*>(pnlInfo), static_cast<QWidget*>(pnlInfo2)})
+        w->move(w->x(), infoTop);
+    PnlMain->resize(PnlMain->width(), tw(tall ? 2820 : 1520));
+    setHeightTwips(tall ? kTallHeight : kShortHeight);
+    pnlActive_host->move(pnlActive_host->x(), tw(tall ? 1395 : 60));
     pnlTerminated_host->setVisible(tall);
 }
 
@@ -425,37 +1000,38 @@ void frmMain::addActiveItem(const std::string& address, std::intptr_t hwnd)
 
 void frmMain::setWrappedCount(const std::string& text)
 {
-    pnlWarpped->setText(qs(text));
+    pnlWarpped->setCaption(qs(text));
 }
 
-void frmMain::setBrowserButtons(bool)
+void frmMain::setBrowserButtons(bool anyBrowser)
 {
-    // The browser buttons belong to the finished window.
+    for (controls::HoverControl* b : {cmdFillNow, cmdAddNew, cmdActiveAdd, cmdKill})
+        setHoverEnabled(b, anyBrowser);
 }
 
 void frmMain::setActiveClass(const std::string& text)
 {
-    pnlActiveCls->setText(qs(text));
+    pnlActiveCls->setCaption(qs(text));
 }
 
 void frmMain::setActiveTitle(const std::string& text)
 {
-    pnlActiveTitle->setText(qs(text));
+    pnlActiveTitle->setCaption(qs(text));
 }
 
 void frmMain::setValidRectColour(std::uint32_t colour)
 {
-    pnlValidRect->setStyleSheet(colourStyle(colour));
+    pnlValidRect->setBackColor(colour);
 }
 
 void frmMain::setMouseColour(std::uint32_t colour)
 {
-    pnlMouse->setStyleSheet(colourStyle(colour));
+    pnlMouse->setBackColor(colour);
 }
 
 void frmMain::setAllowedColour(std::uint32_t colour)
 {
-    pnlAllowed->setStyleSheet(colourStyle(colour));
+    pnlAllowed->setBackColor(colour);
 }
 
 void frmMain::restartMouseHookTimer(int intervalMs)

@@ -145,7 +145,7 @@ TEST_F(PopupRoadTest, AClickRecordsTheForegroundBrowser)
     EXPECT_EQ(engine.ActiveTitle(), "News");
     EXPECT_EQ(engine.ActiveHwnd(), news->hwnd());
     EXPECT_EQ(engine.moWndUtils()->LastClickedClass(), "Internet Explorer_Server");
-    EXPECT_EQ(frm.pnlActiveTitle->text(), "News"); // the document title replaces the window title
+    EXPECT_EQ(frm.pnlActiveTitle->caption(), "News"); // the document title replaces the window title
 }
 
 TEST_F(PopupRoadTest, OneClickAdmitsOnlyTheFirstOfTwoWindows)

@@ -1,0 +1,116 @@
+// Pictures of the main program's windows, rendered offscreen at device pixel
+// ratios 1 and 2 into the build folder (pictures/), for a look by eye, and the
+// geometry rules that the pictures must show: each layout's client area, no
+// control outside it that Tab could reach, no overlapping engine buttons.
+#include "app/frmLogMemo.h"
+#include "app/frmMain.h"
+#include "app/frmTerminatedPopups.h"
+#include "controls/ButtonEx.h"
+#include "controls/FXPanel.h"
+#include "controls/Seg.h"
+#include "engine/clsMain.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QImage>
+#include <QMenuBar>
+#include <QPainter>
+
+#include <filesystem>
+#include <string>
+
+using namespace pel;
+
+namespace {
+
+std::string text(int n)
+{
+    return "T" + std::to_string(n);
+}
+
+// Renders `window` at `ratio` into pictures/<name>@<ratio>x.png.
+void savePicture(QWidget& window, const std::string& name, int ratio)
+{
+    window.ensurePolished();
+    window.adjustSize();
+    QImage image(window.size() * ratio, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(ratio);
+    image.fill(Qt::white);
+    window.render(&image);
+    const QString dir = QStringLiteral(PEL_PICTURE_DIR);
+    QDir().mkpath(dir);
+    ASSERT_TRUE(image.save(dir + QStringLiteral("/%1@%2x.png").arg(QString::fromStdString(name)).arg(ratio)));
+}
+
+class WindowPicturesTest : public ::testing::Test {
+protected:
+    test::ScopedPlatformRoot machine;
+    test::TempDir folder;
+    engine::clsMain engine{folder.path(), text};
+    app::frmMain frm{engine};
+};
+
+// Whether `w` lies inside the client area, wholly.
+bool insideClient(const app::frmMain& frm, const QWidget* w)
+{
+    const QWidget* client = frm.centralWidget();
+    const QRect r(w->mapTo(client, QPoint(0, 0)), w->size());
+    return client->rect().contains(r);
+}
+
+} // namespace
+
+TEST_F(WindowPicturesTest, EachLayoutShowsItsClientAreaAndNothingReachableOutsideIt)
+{
+    struct Layout {
+        const char* name;
+        int height;
+        int clientTwips;
+    };
+    const Layout layouts[] = {
+        {"frmMain-short", app::frmMain::kShortHeight, 1960},
+        {"frmMain-tall", app::frmMain::kTallHeight, 3315},
+        {"frmMain-diagnostic", app::frmMain::kDiagnosticHeight, 6120},
+    };
+    frm.setStatusText("Maximum amount of browsers reached (max 40) - please close some.");
+    frm.setCounterText("1234567");
+    frm.addActiveItem("http://www.example.com/a/very/long/address/that/does/not/fit/into/the/list/at/all/index.html",
+                      7);
+    frm.queueAdd("NEW_WIN_DIS:, 1234");
+    for (const Layout& l : layouts) {
+        SCOPED_TRACE(l.name);
+        if (l.height == app::frmMain::kShortHeight)
+            frm.setTallLayout(false);
+        else if (l.height == app::frmMain::kTallHeight)
+            frm.setTallLayout(true);
+        else
+            frm.setHeightTwips(l.height);
+        EXPECT_EQ(frm.centralWidget()->height(), l.clientTwips / 15);
+        EXPECT_EQ(frm.height(), frm.menuBar()->sizeHint().height() + l.clientTwips / 15);
+        for (QWidget* w : frm.centralWidget()->findChildren<QWidget*>()) {
+            if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(&frm))
+                EXPECT_TRUE(insideClient(frm, w)) << w->objectName().toStdString();
+        }
+        EXPECT_LE(frm.cmdStrict->geometry().bottom(), frm.cmdPanic->geometry().top()) << "Panic! covers Strict";
+        savePicture(frm, l.name, 1);
+        savePicture(frm, l.name, 2);
+    }
+}
+
+TEST_F(WindowPicturesTest, ClosedListAndSiteInfoBox)
+{
+    frm.AddToTerminatedList("http://ads.example/pop");
+    frm.AddToTerminatedList("T115 http://blocked.example/");
+    app::frmTerminatedPopups list(frm);
+    list.Fill();
+    app::frmLogMemo box(frm);
+    box.Fill(std::string("Title\0http://site.example/\0"
+                         "2024-01-01\0Memo line\0name\0*.example\0user\0secret\0p\0al",
+                         75));
+    for (int ratio : {1, 2}) {
+        savePicture(list, "frmTerminatedPopups", ratio);
+        savePicture(box, "frmLogMemo", ratio);
+    }
+}
