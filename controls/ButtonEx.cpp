@@ -584,6 +584,11 @@ void ButtonEx::focusInEvent(QFocusEvent* e)
 void ButtonEx::focusOutEvent(QFocusEvent* e)
 {
     focus_ = false;
+    if (spaceDown_) {
+        // Focus left while Space was held: the press ends without a click.
+        spaceDown_ = false;
+        Redraw(StateUp);
+    }
     repaintCurrent();
     ControlBase::focusOutEvent(e);
 }
@@ -661,17 +666,51 @@ void ButtonEx::leaveEvent(QEvent* e)
     ControlBase::leaveEvent(e);
 }
 
+void ButtonEx::pressFromKeyboard()
+{
+    value_ = drawState_ == StateDown ? 1 : 0;
+    Redraw(StateDown);
+}
+
+void ButtonEx::releaseFromKeyboard()
+{
+    Redraw(StateUp);
+    emit Click();
+}
+
 void ButtonEx::keyPressEvent(QKeyEvent* e)
 {
     emit KeyDown(InputCodes::keyCode(e), InputCodes::shift(e->modifiers()));
     if (const int ascii = InputCodes::keyAscii(e))
         emit KeyPress(ascii);
+    // Space and Enter work a focused button, as on every desktop: Space presses
+    // it and clicks on release, Enter clicks at once.
+    if (enabled_ && !e->isAutoRepeat() && e->modifiers() == Qt::NoModifier) {
+        if (e->key() == Qt::Key_Space) {
+            spaceDown_ = true;
+            pressFromKeyboard();
+            e->accept();
+            return;
+        }
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            pressFromKeyboard();
+            releaseFromKeyboard();
+            e->accept();
+            return;
+        }
+    }
     e->ignore();
 }
 
 void ButtonEx::keyReleaseEvent(QKeyEvent* e)
 {
     emit KeyUp(InputCodes::keyCode(e), InputCodes::shift(e->modifiers()));
+    if (e->key() == Qt::Key_Space && !e->isAutoRepeat() && spaceDown_) {
+        spaceDown_ = false;
+        releaseFromKeyboard();
+        e->accept();
+        return;
+    }
     e->ignore();
 }
 

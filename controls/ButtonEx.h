@@ -146,6 +146,8 @@ protected:
 
 private:
     void repaintCurrent() { Redraw(drawState_); }
+    void pressFromKeyboard();
+    void releaseFromKeyboard();
     void RaiseEvents(const char* name);
     void DrawStandard(int state, bool focusLook);
     void DrawSkin(int state, bool focusLook);
@@ -161,6 +163,7 @@ private:
     int drawState_ = StateDown;
     QString lastEnterExit_;
     bool focus_ = false;
+    bool spaceDown_ = false;
     QChar accessKey_;
     int shortcutId_ = 0;
     QPoint holderPos_;

@@ -1,10 +1,12 @@
 #include "controls/ControlBase.h"
 
+#include "controls/ControlAccessibility.h"
 #include "controls/FontMap.h"
 
 #include <QEvent>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cmath>
 
 namespace pel::controls {
@@ -13,6 +15,7 @@ ControlBase::ControlBase(QWidget* parent)
     : QWidget(parent)
 {
     FontMap::installSubstitutions();
+    installControlAccessibility();
 }
 
 int ControlBase::toPixels(double twips)
@@ -23,6 +26,15 @@ int ControlBase::toPixels(double twips)
 QFont ControlBase::ambientFont() const
 {
     return FontMap::ambientFont(parentWidget());
+}
+
+QPixmap ControlBase::crispPixmap(const QImage& picture, qreal ratio)
+{
+    const int scale = std::max(2, static_cast<int>(std::ceil(ratio)));
+    QPixmap pixmap =
+        QPixmap::fromImage(picture.scaled(picture.size() * scale, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    pixmap.setDevicePixelRatio(scale);
+    return pixmap;
 }
 
 void ControlBase::fitSurface(QImage& surface) const

@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QImage>
+#include <QPixmap>
 #include <QString>
 #include <QWidget>
 
@@ -34,6 +35,10 @@ public:
 
     static int toPixels(double twips);
     static double toTwips(double pixels) { return pixels * kTwipsPerPixel; }
+    // A pixel picture for a screen of `ratio` device pixels per pixel: each pixel
+    // becomes a sharp block of device pixels (at least 2 x 2, so that the picture
+    // stays sharp on any screen), never a blurred one.
+    static QPixmap crispPixmap(const QImage& picture, qreal ratio);
 
 signals:
     // A persisted property changed (its key).

@@ -180,12 +180,11 @@ void FXPanel::PaintPanel()
         else if (alignment_ == AlignCenter)
             a = Qt::AlignHCenter;
         lblCaption_->setAlignment(a | Qt::AlignTop);
-        lblCaption_->setText(caption_);
+        showCaptionText();
         QPalette pal = lblCaption_->palette();
         pal.setColor(QPalette::WindowText, // in every colour group
                      OleColor::toColor(enabled_ ? foreColor_ : OleColor::InactiveCaptionText));
         lblCaption_->setPalette(pal);
-        lblCaption_->setFont(FontMap::toScreen(font_));
     } else {
         lblCaption_->hide();
     }
@@ -209,6 +208,18 @@ void FXPanel::PaintPanel()
         canvas.lineTo(one, h - 1, dark);
     }
     update();
+}
+
+void FXPanel::showCaptionText()
+{
+    // A caption that has room for one line only is elided, never wrapped into a
+    // second line that the panel cuts.
+    const QFont screen = FontMap::toScreen(font_);
+    lblCaption_->setFont(screen);
+    const QFontMetrics metrics(screen);
+    const bool oneLine = height() - lblCaption_->y() < 2 * metrics.lineSpacing();
+    lblCaption_->setWordWrap(!oneLine);
+    lblCaption_->setText(oneLine ? metrics.elidedText(caption_, Qt::ElideRight, lblCaption_->width()) : caption_);
 }
 
 void FXPanel::DrawGradient(int r, int g, int b, bool topToBottom, int step)

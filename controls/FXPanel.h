@@ -92,6 +92,7 @@ protected:
 private:
     void changed(const QString& key);
     void PaintPanel();
+    void showCaptionText();
     void DrawGradient(int r, int g, int b, bool topToBottom, int step);
     void clearSurface();
     QFont defaultFont() const;

@@ -193,6 +193,12 @@ void HoverControl::paintEvent(QPaintEvent*)
 {
     QPainter p(this);
     p.drawImage(0, 0, surface_);
+    if (hasFocus()) {
+        // The focus look: a dotted rectangle inside the frame.
+        QPen pen(OleColor::toColor(foreColor_), 1, Qt::DotLine);
+        p.setPen(pen);
+        p.drawRect(rect().adjusted(2, 2, -3, -3));
+    }
 }
 
 void HoverControl::resizeEvent(QResizeEvent*)
@@ -280,13 +286,54 @@ void HoverControl::keyPressEvent(QKeyEvent* event)
     emit KeyDown(InputCodes::keyCode(event), InputCodes::shift(event->modifiers()));
     if (const int ascii = InputCodes::keyAscii(event))
         emit KeyPress(ascii);
+    // Space and Enter work a focused button: Space presses it and clicks on
+    // release, Enter clicks at once.
+    if (enabled_ && !event->isAutoRepeat() && event->modifiers() == Qt::NoModifier) {
+        if (event->key() == Qt::Key_Space) {
+            spaceDown_ = true;
+            press();
+            event->accept();
+            return;
+        }
+        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+            emit Click();
+            event->accept();
+            return;
+        }
+    }
     event->ignore(); // the window may see the key too
 }
 
 void HoverControl::keyReleaseEvent(QKeyEvent* event)
 {
     emit KeyUp(InputCodes::keyCode(event), InputCodes::shift(event->modifiers()));
+    if (event->key() == Qt::Key_Space && !event->isAutoRepeat() && spaceDown_) {
+        spaceDown_ = false;
+        pressed_ = false;
+        Repaint();
+        emit Click();
+        event->accept();
+        return;
+    }
     event->ignore();
+}
+
+void HoverControl::focusInEvent(QFocusEvent* event)
+{
+    update();
+    ControlBase::focusInEvent(event);
+}
+
+void HoverControl::focusOutEvent(QFocusEvent* event)
+{
+    if (spaceDown_) {
+        // Focus left while Space was held: the press ends without a click.
+        spaceDown_ = false;
+        pressed_ = false;
+        Repaint();
+    }
+    update();
+    ControlBase::focusOutEvent(event);
 }
 
 void HoverControl::readProperties(const PropertyBag& bag)

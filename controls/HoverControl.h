@@ -76,6 +76,8 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void keyReleaseEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
 
 private:
     void Repaint();
@@ -93,6 +95,7 @@ private:
     bool singleLine_ = true;
     QString caption_ = QStringLiteral("Hover Button");
     bool pressed_ = false;
+    bool spaceDown_ = false;
     bool hovered_ = false;
 };
 

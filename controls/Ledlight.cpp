@@ -78,7 +78,7 @@ void Ledlight::DrawLed()
     QPainter p(&surface_);
     p.drawImage(QRect(1, 1, 16, 16), ledPicture(color_));
     p.end();
-    pctGround_->setPixmap(QPixmap::fromImage(surface_));
+    pctGround_->setPixmap(crispPixmap(surface_, pctGround_->devicePixelRatioF()));
 }
 
 void Ledlight::resizeEvent(QResizeEvent*)

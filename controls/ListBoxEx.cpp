@@ -18,6 +18,9 @@ ListBoxEx::ListBoxEx(QWidget* parent, Design design)
     lstList->setLineWidth(1);
     lstList->setFont(FontMap::toScreen(FontMap::designFont(QStringLiteral("Verdana"), 8.25)));
     lstList->setUniformItemSizes(true);
+    // A row longer than the list is elided; no horizontal scroll bar eats the list.
+    lstList->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    lstList->setTextElideMode(Qt::ElideRight);
     QPalette pal = lstList->palette();
     for (auto group : {QPalette::Active, QPalette::Inactive})
         pal.setColor(group, QPalette::Text, OleColor::toColor(0x404040));
@@ -48,8 +51,9 @@ void ListBoxEx::setBackColor(std::uint32_t color)
 
 void ListBoxEx::resizeEvent(QResizeEvent*)
 {
-    const int one = toPixels(15);
-    mcListBox->setGeometry(-one, -one, width() + toPixels(30), height() + toPixels(30));
+    // The inner list's whole frame lies just outside the control and is clipped.
+    const int frame = mcListBox->frameWidth();
+    mcListBox->setGeometry(-frame, -frame, width() + 2 * frame, height() + 2 * frame);
 }
 
 void ListBoxEx::raiseClick()

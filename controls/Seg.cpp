@@ -121,7 +121,7 @@ void Seg::DrawDigits(const QString& text)
         p.drawImage(QPoint(x, source.top() - color_ * kRowHeight), strip, source);
     }
     p.end();
-    pctGround_->setPixmap(QPixmap::fromImage(surface_));
+    pctGround_->setPixmap(crispPixmap(surface_, pctGround_->devicePixelRatioF()));
 }
 
 void Seg::readProperties(const PropertyBag& bag)

@@ -254,7 +254,9 @@ TEST_F(ButtonFixture, KeyEvents)
         QApplication::sendEvent(button, &down);
         QApplication::sendEvent(button, &up);
         EXPECT_EQ(keys, c.events) << c.key;
-        EXPECT_EQ(log.joined(), ""); // the keyboard does not click
+        // Enter works the focused button; other keys do not click.
+        EXPECT_EQ(log.joined(), c.key == Qt::Key_Return ? "Click" : "");
+        log.names.clear();
     }
 }
 
@@ -481,4 +483,19 @@ TEST_F(ButtonFixture, LanguagePackAndPlainWidgetCalls)
     button->QWidget::setEnabled(true);
     EXPECT_TRUE(button->enabled());
     EXPECT_EQ(button->drawState(), int(ButtonEx::StateUp));
+}
+
+TEST_F(ButtonFixture, SpaceWorksTheButtonAndAnAccessKeyReachesIt)
+{
+    QKeyEvent down(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(button, &down);
+    EXPECT_EQ(button->drawState(), ButtonEx::StateDown);
+    EXPECT_EQ(log.joined(), "");
+    QKeyEvent up(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+    QApplication::sendEvent(button, &up);
+    EXPECT_EQ(button->drawState(), ButtonEx::StateUp);
+    EXPECT_EQ(log.joined(), "Click");
+
+    button->setCaption(QStringLiteral("&Panic!"));
+    EXPECT_EQ(button->accessKey(), QLatin1Char('P'));
 }

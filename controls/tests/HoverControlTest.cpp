@@ -147,12 +147,27 @@ TEST_F(HoverFixture, EventSequences)
              release(button, QPoint(150, 5));
          },
          "MouseDown MouseUp"},
-        {"keyboard",
+        {"letter key",
          [&] {
-             QKeyEvent k(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+             QKeyEvent k(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, QStringLiteral("a"));
              QApplication::sendEvent(button, &k);
          },
          ""},
+        {"space pressed and released",
+         [&] {
+             QKeyEvent down(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+             QApplication::sendEvent(button, &down);
+             EXPECT_TRUE(button->isPressed());
+             QKeyEvent up(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+             QApplication::sendEvent(button, &up);
+         },
+         "Click"},
+        {"enter",
+         [&] {
+             QKeyEvent k(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+             QApplication::sendEvent(button, &k);
+         },
+         "Click"},
     };
     for (const auto& c : cases) {
         log.names.clear();

@@ -33,7 +33,11 @@ struct ListFixture : ::testing::Test {
 TEST_F(ListFixture, InnerBorderLiesOutsideTheControl)
 {
     list->resize(20, 13); // 300 x 200 twips, rounded to pixels
-    EXPECT_EQ(list->mcListBox->geometry(), QRect(-1, -1, 22, 15));
+    const int frame = list->mcListBox->frameWidth();
+    ASSERT_GT(frame, 0);
+    EXPECT_EQ(list->mcListBox->geometry(), QRect(-frame, -frame, 20 + 2 * frame, 13 + 2 * frame));
+    // No line of the frame shows: the rows start at the control's own corner.
+    EXPECT_EQ(viewport()->mapTo(list, QPoint(0, 0)), QPoint(0, 0));
 }
 
 TEST_F(ListFixture, DesignColoursAndSelection)
