@@ -1,5 +1,5 @@
 // Pictures of the main program's windows, rendered offscreen at device pixel
-// ratios 1 and 2 into the build folder (pictures/), for a look by eye, and the
+// ratios 1 and 2 (the second run, app_pictures_ratio2) into build/pictures, for a look by eye, and the
 // geometry rules that the pictures must show: each layout's client area, no
 // control outside it that Tab could reach, no overlapping engine buttons.
 #include "app/frmLogMemo.h"
@@ -10,13 +10,11 @@
 #include "controls/Seg.h"
 #include "engine/clsMain.h"
 #include "testing/TempDir.h"
+#include "testing/WindowPicture.h"
 
 #include <gtest/gtest.h>
 
-#include <QDir>
-#include <QImage>
 #include <QMenuBar>
-#include <QPainter>
 
 #include <filesystem>
 #include <string>
@@ -30,18 +28,13 @@ std::string text(int n)
     return "T" + std::to_string(n);
 }
 
-// Renders `window` at `ratio` into pictures/<name>@<ratio>x.png.
-void savePicture(QWidget& window, const std::string& name, int ratio)
+// Renders `window` into pictures/<name>@<ratio>x.png at the screen's device
+// pixel ratio: 1, or 2 where the test runs under QT_SCALE_FACTOR=2.
+void savePicture(QWidget& window, const std::string& name)
 {
     window.ensurePolished();
-    window.adjustSize();
-    QImage image(window.size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::white);
-    window.render(&image);
-    const QString dir = QStringLiteral(PEL_PICTURE_DIR);
-    QDir().mkpath(dir);
-    ASSERT_TRUE(image.save(dir + QStringLiteral("/%1@%2x.png").arg(QString::fromStdString(name)).arg(ratio)));
+    const int ratio = static_cast<int>(window.devicePixelRatioF());
+    EXPECT_FALSE(test::saveWindowPicture(window, name + "@" + std::to_string(ratio) + "x").empty());
 }
 
 class WindowPicturesTest : public ::testing::Test {
@@ -94,8 +87,7 @@ TEST_F(WindowPicturesTest, EachLayoutShowsItsClientAreaAndNothingReachableOutsid
                 EXPECT_TRUE(insideClient(frm, w)) << w->objectName().toStdString();
         }
         EXPECT_LE(frm.cmdStrict->geometry().bottom(), frm.cmdPanic->geometry().top()) << "Panic! covers Strict";
-        savePicture(frm, l.name, 1);
-        savePicture(frm, l.name, 2);
+        savePicture(frm, l.name);
     }
 }
 
@@ -109,8 +101,6 @@ TEST_F(WindowPicturesTest, ClosedListAndSiteInfoBox)
     box.Fill(std::string("Title\0http://site.example/\0"
                          "2024-01-01\0Memo line\0name\0*.example\0user\0secret\0p\0al",
                          75));
-    for (int ratio : {1, 2}) {
-        savePicture(list, "frmTerminatedPopups", ratio);
-        savePicture(box, "frmLogMemo", ratio);
-    }
+    savePicture(list, "frmTerminatedPopups");
+    savePicture(box, "frmLogMemo");
 }
