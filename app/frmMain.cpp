@@ -4,6 +4,7 @@
 #include "app/ToolLauncher.h"
 #include "app/frmLogMemo.h"
 #include "app/frmTerminatedPopups.h"
+#include "app/frmTrayMenu.h"
 #include "common/langpack/clsLangPack.h"
 #include "common/settings/InstallSettings.h"
 #include "controls/ButtonEx.h"
@@ -693,6 +694,45 @@ void frmMain::PctSpectro_Click()
         platform::MsgBox("Tavro Pelmora Ruzazavav\nPopup stopper and surfing companion", platform::vbInformation,
                          kProgramTitle);
     });
+}
+
+// --- tray menu -------------------------------------------------------------------------
+
+void frmMain::showMain()
+{
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    engine_.Hided(false);
+    if (engine::clsWndUtils* utils = engine_.moWndUtils())
+        utils->MakeTopMost(windowHandle());
+}
+
+QPoint frmMain::trayMenuPlace(QPoint cursor, QSize menu)
+{
+    constexpr int kFar = 2000; // twips
+    const int x = cursor.x() * controls::kDesignTwipsPerPixel >= kFar ? cursor.x() - menu.width() : cursor.x();
+    const int y = cursor.y() * controls::kDesignTwipsPerPixel >= kFar ? cursor.y() - menu.height() : cursor.y();
+    return {x, y};
+}
+
+TrayReadings frmMain::trayReadings() const
+{
+    TrayReadings r;
+    r.engineOn = engine_.EngineState();
+    r.naturalMode = engine_.EngineMode();
+    r.floatingAdsLeftAlone = engine_.Settings().FloatingAds;
+    return r;
+}
+
+frmTrayMenu* frmMain::showTrayMenu(QPoint cursor)
+{
+    // A menu already open is only placed and shown again.
+    if (!trayMenu_)
+        trayMenu_ = new frmTrayMenu(*this, [this] { return trayReadings(); });
+    trayMenu_->move(trayMenuPlace(cursor, trayMenu_->size()));
+    trayMenu_->show();
+    if (engine::clsWndUtils* utils = engine_.moWndUtils())
+        utils->MakeTopMost(platform::desktop().handleOf(trayMenu_));
+    return trayMenu_;
 }
 
 // --- menus ---------------------------------------------------------------------------------

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "app/SnapshotModes.h"
+#include "app/TrayLeds.h"
 #include "engine/MainWindowPort.h"
 
 #include <QMainWindow>
+#include <QPointer>
 #include <QTimer>
 
 #include <array>
@@ -36,6 +38,7 @@ class clsWndUtils;
 namespace pel::app {
 
 class ToolLauncher;
+class frmTrayMenu;
 
 // The main window: the engine's console. It is created once and never closed
 // while the program runs; closing or minimizing only hides it. The engine
@@ -78,6 +81,18 @@ public:
     void mnuFavo_Click();
     void mnuQuit_Click();
     void MnuHost_Click();
+    void mnuAbout_Click();
+    void cmdPanic_Click();
+
+    // Shows the window restored and on top (tray menu item 0, a left click on
+    // the tray icon).
+    void showMain();
+    // Opens the tray menu at the cursor (pixels): right and down from it, or
+    // left and up where the cursor is 2000 twips or more from the screen's edge.
+    frmTrayMenu* showTrayMenu(QPoint cursor);
+    static QPoint trayMenuPlace(QPoint cursor, QSize menu);
+    // What the tray menu's lights show now.
+    TrayReadings trayReadings() const;
 
     // Where the program goes when tmrQuit fires (the application's end by default).
     void setProgramEnd(std::function<void()> end) { programEnd_ = std::move(end); }
@@ -228,7 +243,6 @@ private:
 
     // Handlers, in the order the user meets them.
     void cmdStart_Click();
-    void cmdPanic_Click();
     void cmdReset_Click();
     void cmdHide_Click();
     void lstActive_Click();
@@ -249,7 +263,6 @@ private:
     void mnuTerminated_Click();
     void mnuAllowed_Click();
     void mnuExplore_Click(int folder);
-    void mnuAbout_Click();
     void mnuHelpSite_Click();
     void mnuCheck_Click();
     void ReleaseMemory();
@@ -266,6 +279,7 @@ private:
     std::unique_ptr<ToolLauncher> tools_;
     std::function<void()> programEnd_;
     SnapshotModes snapshotModes_;
+    QPointer<frmTrayMenu> trayMenu_;
     int icon_ = 103;
     bool loaded_ = false;
     bool floatingAdsBusy_ = false;
