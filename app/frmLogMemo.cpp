@@ -39,6 +39,7 @@ frmLogMemo::frmLogMemo(frmMain& owner)
     setPalette(QPalette(Qt::white));
     const auto D = kDesignColour;
     const MainControlRow rows[] = {
+        // clang-format off
         {"FXPanel4", K::Panel, nullptr, {60, 60, 5565, 3720}, "", kNoText, 0xFFFFFF, into(FXPanel4)},
         {"lclActiveBrowsers", K::Label, "FXPanel4", {90, 45, 2400, 240}, "Site info", 119, D, into(lclActiveBrowsers)},
         {"FXPanel1", K::Panel, "FXPanel4", {60, 330, 5445, 3330}, "", kNoText, 0xFFFFFF, into(FXPanel1)},
@@ -48,18 +49,12 @@ frmLogMemo::frmLogMemo(frmMain& owner)
         {"txtURL", K::EditBox, "FXPanel1", {60, 810, 5300, 285}, "", kNoText, D, into(txtURL)},
         {"lblMemo", K::Label, "FXPanel1", {60, 1140, 5300, 225}, "Memo", 121, D, {}},
         {"txtMemo", K::MemoBox, "FXPanel1", {60, 1365, 5300, 825}, "", kNoText, D, into(txtMemo)},
-        {"lblAdditional",
-         K::Label,
-         "FXPanel1",
-         {60, 2235, 5300, 225},
-         "Additional url masks for indentifying url (separate with ',')",
-         122,
-         D,
-         {}},
+        {"lblAdditional", K::Label, "FXPanel1", {60, 2235, 5300, 225}, "Additional url masks for indentifying url (separate with ',')", 122, D, {}},
         {"txtExtMask", K::EditBox, "FXPanel1", {60, 2460, 5300, 285}, "", kNoText, D, into(txtExtMask)},
         {"lblDate", K::Label, "FXPanel1", {60, 2790, 5300, 225}, "Date", 124, D, {}},
         {"txtDate", K::EditBox, "FXPanel1", {60, 3015, 5300, 285}, "", kNoText, D, into(txtDate)},
         {"cmdClose", K::HoverButton, nullptr, {4560, 3855, 1065, 330}, "Close", 47, D, into(cmdClose)},
+        // clang-format on
     };
     buildMainControls(this, std::span<const MainControlRow>(rows));
     setFixedSize(tw(kClientWidth), tw(kClientHeight));

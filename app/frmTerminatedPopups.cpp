@@ -38,26 +38,14 @@ frmTerminatedPopups::frmTerminatedPopups(frmMain& owner)
     setPalette(QPalette(Qt::white));
     const auto D = kDesignColour;
     const MainControlRow rows[] = {
-        {"pnlTerminated_host",
-         K::Panel,
-         nullptr,
-         {60, 60, 6420, 1320},
-         "",
-         kNoText,
-         0xFFFFFF,
-         into(pnlTerminated_host)},
-        {"lclActiveBrowsers",
-         K::Label,
-         "pnlTerminated_host",
-         {90, 45, 3000, 240},
-         "Terminated popups",
-         20,
-         D,
-         into(lclActiveBrowsers)},
+        // clang-format off
+        {"pnlTerminated_host", K::Panel, nullptr, {60, 60, 6420, 1320}, "", kNoText, 0xFFFFFF, into(pnlTerminated_host)},
+        {"lclActiveBrowsers", K::Label, "pnlTerminated_host", {90, 45, 3000, 240}, "Terminated popups", 20, D, into(lclActiveBrowsers)},
         {"cmdSurf", K::HoverButton, "pnlTerminated_host", {4380, 30, 960, 255}, "Surf", 24, D, into(cmdSurf)},
         {"cmdClear", K::HoverButton, "pnlTerminated_host", {5400, 30, 960, 255}, "Clear", 26, D, into(cmdClear)},
         {"lstTerminated", K::List, "pnlTerminated_host", {60, 330, 6300, 930}, "", kNoText, D, into(lstTerminated)},
         {"cmdClose", K::HoverButton, nullptr, {5460, 1440, 1020, 330}, "Close", 47, D, into(cmdClose)},
+        // clang-format on
     };
     buildMainControls(this, std::span<const MainControlRow>(rows));
     setFixedSize(tw(kClientWidth), tw(kClientHeight));

@@ -48,14 +48,8 @@ frmTrayMenu::frmTrayMenu(frmMain& main, std::function<TrayReadings()> readings)
     // Lights top to bottom, each with its label; then Change, Line1 and the
     // items in their order on the menu (Line2 between the fifth and the sixth).
     const MainControlRow rows[] = {
-        {"pnlContainer",
-         K::Panel,
-         nullptr,
-         {0, 0, kClientWidth, kClientHeight},
-         "",
-         kNoText,
-         0xFFFFFF,
-         into(pnlContainer)},
+        // clang-format off
+        {"pnlContainer", K::Panel, nullptr, {0, 0, kClientWidth, kClientHeight}, "", kNoText, 0xFFFFFF, into(pnlContainer)},
         {"Image1", K::Picture, "pnlContainer", {15, 15, 285, kClientHeight - 30}, "", kNoText, D, into(Image1)},
         {"ledCommon", K::Led, "pnlContainer", {420, 120, 270, 255}, "", kNoText, D, into(leds[0])},
         {"Label1", K::Label, "pnlContainer", {780, 135, 2300, 240}, "Common popups", 176, D, {}},
@@ -82,6 +76,7 @@ frmTrayMenu::frmTrayMenu(frmMain& main, std::function<TrayReadings()> readings)
         {"lblSel5", K::Label, "pnlContainer", {360, 4215, 2760, 270}, "Panic!", 96, D, into(lblSel[5])},
         {"lblSel1", K::Label, "pnlContainer", {360, 4485, 2760, 270}, "Surf to Support site", 92, D, into(lblSel[1])},
         {"lblSel6", K::Label, "pnlContainer", {360, 4755, 2760, 270}, "Quit program", 97, D, into(lblSel[6])},
+        // clang-format on
     };
     buildMainControls(this, std::span<const MainControlRow>(rows));
     setFixedSize(tw(kClientWidth), tw(kClientHeight));

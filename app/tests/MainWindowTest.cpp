@@ -1,0 +1,427 @@
+// The main window's commands, timers and windows against the engine on the
+// simulated desktop: engine buttons and menus (mouse and keyboard), the counter
+// reset with its question, the snapshot modes, the closed pop-ups list, the
+// site-info box, the tool launches, the tray menu and the timers' ticks.
+#include "app/SnapshotModes.h"
+#include "app/TerminatedList.h"
+#include "app/ToolLauncher.h"
+#include "app/TrayLeds.h"
+#include "app/frmLogMemo.h"
+#include "app/frmMain.h"
+#include "app/frmTerminatedPopups.h"
+#include "app/frmTrayMenu.h"
+#include "common/settings/InstallSettings.h"
+#include "controls/ButtonEx.h"
+#include "controls/FXPanel.h"
+#include "controls/HoverControl.h"
+#include "controls/Ledlight.h"
+#include "controls/ListBoxEx.h"
+#include "controls/Seg.h"
+#include "engine/clsMain.h"
+#include "engine/tests/SettingsFile.h"
+#include "engine/tests/WasherDouble.h"
+#include "platform/testdriver/DialogScript.h"
+#include "platform/testdriver/SimDriver.h"
+#include "platform/ui/MessageBox.h"
+#include "testing/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+#include <fstream>
+
+using namespace pel;
+using app::frmMain;
+using platform::DialogScript;
+using platform::sim::Driver;
+
+namespace {
+
+std::string text(int n)
+{
+    return "T" + std::to_string(n);
+}
+
+void pressKey(QWidget* target, int key, const QString& keyText = {})
+{
+    QKeyEvent down(QEvent::KeyPress, key, Qt::NoModifier, keyText);
+    QKeyEvent up(QEvent::KeyRelease, key, Qt::NoModifier, keyText);
+    QApplication::sendEvent(target, &down);
+    QApplication::sendEvent(target, &up);
+}
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        registerWasherDouble();
+        driver.addPage("http://ads.example/pop", "<title>Pop</title>");
+        driver.addPage("http://blocked.example/", "<title>Blocked</title>");
+    }
+    void start()
+    {
+        frm.setProgramEnd([this] { ++programEnds; });
+        frm.Form_Load();
+        driver.pump();
+        ASSERT_TRUE(engine.EngineState());
+    }
+    std::string stored(const std::string& key) const { return settings.read(key, ""); }
+
+    test::ScopedPlatformRoot machine;
+    test::TempDir folder;
+    engine::test::SettingsFile settings{folder.path()};
+    Driver driver;
+    engine::clsMain engine{folder.path(), text};
+    frmMain frm{engine};
+    int programEnds = 0;
+};
+
+} // namespace
+
+TEST_F(MainWindowTest, EngineCommandsWorkFromButtonsMenusAndKeyboard)
+{
+    start();
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        bool state;
+        bool natural;
+    };
+    const Case cases[] = {
+        {"Start button", [&] { emit frm.cmdStart->Click(); }, false, true},
+        {"Started menu item", [&] { frm.mnuStart->trigger(); }, true, true},
+        {"Strict button", [&] { emit frm.cmdStrict->Click(); }, true, false},
+        {"Natural menu item", [&] { frm.mnuNatural->trigger(); }, true, true},
+        {"Space on Strict", [&] { pressKey(frm.cmdStrict, Qt::Key_Space, QStringLiteral(" ")); }, true, false},
+        {"Enter on Natural", [&] { pressKey(frm.cmdNatural, Qt::Key_Return, QStringLiteral("\r")); }, true, true},
+        {"Enter on Start", [&] { pressKey(frm.cmdStart, Qt::Key_Return, QStringLiteral("\r")); }, false, true},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        EXPECT_EQ(engine.EngineState(), c.state) << c.name;
+        EXPECT_EQ(engine.EngineMode(), c.natural) << c.name;
+        EXPECT_EQ(frm.mnuStart->isChecked(), c.state) << c.name;
+        EXPECT_EQ(frm.mnuNatural->isChecked(), c.natural) << c.name;
+    }
+    // Every engine button has an access key, Panic! included.
+    for (controls::ButtonEx* b : {frm.cmdStart, frm.cmdNatural, frm.cmdStrict, frm.cmdPanic})
+        EXPECT_FALSE(b->accessKey().isNull()) << b->objectName().toStdString();
+}
+
+TEST_F(MainWindowTest, TheCounterIsResetOnlyAfterYes)
+{
+    start();
+    ASSERT_TRUE(settings.write("PopupsKilled", "5"));
+    frm.setCounterText("5");
+    {
+        DialogScript script;
+        script.answerMsgBox(platform::vbNo);
+        emit frm.cmdReset->Click();
+        ASSERT_EQ(script.messageBoxes().size(), 1u);
+        EXPECT_EQ(script.messageBoxes()[0].prompt, "T40");
+        EXPECT_EQ(frm.segMain->value(), "5");
+        EXPECT_EQ(stored("PopupsKilled"), "5");
+    }
+    DialogScript script;
+    script.answerMsgBox(platform::vbYes);
+    emit frm.cmdReset->Click();
+    EXPECT_EQ(frm.segMain->value(), "");
+    EXPECT_EQ(stored("PopupsKilled"), "0");
+}
+
+TEST_F(MainWindowTest, ASnapshotModeServesOneSlotClickAndShowsInTheButtonColours)
+{
+    using app::SnapshotModes;
+    emit frm.cmdShot->Click();
+    EXPECT_TRUE(frm.snapshotModes().saving());
+    EXPECT_EQ(frm.cmdShot->backColor(), SnapshotModes::kModeOn);
+    emit frm.cmdClearSnap->Click(); // only clear mode stays on
+    EXPECT_FALSE(frm.snapshotModes().saving());
+    EXPECT_TRUE(frm.snapshotModes().clearing());
+    EXPECT_EQ(frm.cmdShot->backColor(), SnapshotModes::kModeOff);
+    EXPECT_EQ(frm.cmdClearSnap->backColor(), SnapshotModes::kModeOn);
+    emit frm.cmdM[2]->Click(); // the mode ends with this click
+    EXPECT_FALSE(frm.snapshotModes().clearing());
+    EXPECT_EQ(frm.cmdClearSnap->backColor(), SnapshotModes::kModeOff);
+
+    SnapshotModes modes;
+    EXPECT_EQ(modes.slotClicked(), SnapshotModes::Action::Show);
+    modes.toggleSave();
+    modes.toggleSave(); // off again
+    EXPECT_EQ(modes.slotClicked(), SnapshotModes::Action::Show);
+    modes.toggleClear();
+    EXPECT_EQ(modes.slotClicked(), SnapshotModes::Action::Clear);
+    modes.toggleSave();
+    EXPECT_EQ(modes.slotClicked(), SnapshotModes::Action::Save);
+    EXPECT_EQ(modes.slotClicked(), SnapshotModes::Action::Show);
+}
+
+TEST_F(MainWindowTest, ClosedListShowsEntriesInOrderAndClearEmptiesIt)
+{
+    frm.AddToTerminatedList("a");
+    frm.AddToTerminatedList("");
+    frm.AddToTerminatedList("b");
+    EXPECT_EQ(frm.msTerminated, std::string("a\0\0b\0", 5));
+    app::frmTerminatedPopups list(frm);
+    list.Fill();
+    QListWidget* rows = list.lstTerminated->mcListBox;
+    ASSERT_EQ(rows->count(), 3);
+    EXPECT_EQ(rows->item(0)->text(), "a");
+    EXPECT_EQ(rows->item(1)->text(), "");
+    EXPECT_EQ(rows->item(2)->text(), "b");
+    emit list.cmdClear->Click();
+    EXPECT_EQ(rows->count(), 0);
+    EXPECT_EQ(frm.msTerminated, "");
+    frm.AddToTerminatedList("c");
+    list.Fill();
+    EXPECT_EQ(rows->count(), 1);
+}
+
+TEST_F(MainWindowTest, SurfOpensOnlyWebAddressesInANewBrowserWindow)
+{
+    struct Case {
+        std::string entry;
+        std::string opened; // "" when nothing may open
+    };
+    const Case cases[] = {
+        {"http://ads.example/pop", "http://ads.example/pop"},
+        {"T115 http://blocked.example/", "http://blocked.example/"},
+        {"T172http://blocked.example/", "http://blocked.example/"},
+        {"T150 Some window title", ""},
+        {"javascript:alert(1)", ""},
+        {"file:///etc/passwd", ""},
+    };
+    for (const Case& c : cases) {
+        frm.msTerminated.clear();
+        frm.AddToTerminatedList(c.entry);
+        app::frmTerminatedPopups list(frm);
+        list.Fill();
+        const std::size_t before = driver.browserWindows().size();
+        list.lstTerminated->mcListBox->setCurrentRow(0);
+        emit list.cmdSurf->Click();
+        driver.pump();
+        const auto windows = driver.browserWindows();
+        if (c.opened.empty()) {
+            EXPECT_EQ(windows.size(), before) << c.entry;
+        } else {
+            ASSERT_EQ(windows.size(), before + 1) << c.entry;
+            EXPECT_EQ(windows.back()->locationUrl(), c.opened) << c.entry;
+        }
+    }
+    // Without a selection nothing happens.
+    app::frmTerminatedPopups list(frm);
+    list.Fill();
+    const std::size_t before = driver.browserWindows().size();
+    emit list.cmdSurf->Click();
+    EXPECT_EQ(driver.browserWindows().size(), before);
+    EXPECT_EQ(app::TerminatedList::surfAddress(" https://a.example/x ", "T115", "T172"), "https://a.example/x");
+}
+
+TEST_F(MainWindowTest, SiteInfoBoxShowsOnlyTheDisplayFields)
+{
+    const std::string record("Title\0http://site.example/\0"
+                             "2024-01-01\0Memo\0PageName\0*.example\0theuser\0thepass\0pw\0alias\0/path/x.pmc",
+                             84);
+    app::frmLogMemo box(frm);
+    box.Fill(record);
+    EXPECT_EQ(box.txtName->text(), "Title");
+    EXPECT_EQ(box.txtURL->text(), "http://site.example/");
+    EXPECT_EQ(box.txtDate->text(), "2024-01-01");
+    EXPECT_EQ(box.txtMemo->toPlainText(), "Memo");
+    EXPECT_EQ(box.txtExtMask->text(), "*.example");
+    for (QLineEdit* edit : box.findChildren<QLineEdit*>())
+        for (const char* secret : {"theuser", "thepass", "alias", "PageName"})
+            EXPECT_FALSE(edit->text().contains(QLatin1String(secret))) << secret;
+    box.Fill(std::string("Short\0http://x.example/", 23)); // fewer fields: the rest stays empty
+    EXPECT_EQ(box.txtName->text(), "Short");
+    EXPECT_EQ(box.txtDate->text(), "");
+    EXPECT_EQ(box.txtExtMask->text(), "");
+}
+
+TEST_F(MainWindowTest, HostsEditorStartsWithOneArgumentAndAFailureIsReported)
+{
+    app::ToolLauncher tools(folder.path());
+    std::filesystem::path program;
+    std::vector<std::string> arguments;
+    tools.setProcessStarter([&](const std::filesystem::path& p, const std::vector<std::string>& a) -> Result<void> {
+        program = p;
+        arguments = a;
+        return {};
+    });
+    EXPECT_FALSE(tools.startHostsEditor("[US] English").ok()) << "no program beside pelmain";
+    std::ofstream(folder.path() / "pelhosts") << "#!/bin/sh\n";
+    ASSERT_TRUE(tools.startHostsEditor("[FI] Suomi kieli").ok());
+    EXPECT_EQ(program, folder.path() / "pelhosts");
+    EXPECT_EQ(arguments, std::vector<std::string>{common::HostsAccessCode() + "@[FI] Suomi kieli"});
+
+    // From the menu: the window hides, the failure is told, the program goes on.
+    start();
+    frm.show();
+    std::filesystem::remove(folder.path() / "pelhosts");
+    DialogScript script;
+    frm.MnuHost_Click();
+    ASSERT_EQ(script.messageBoxes().size(), 1u);
+    EXPECT_NE(script.messageBoxes()[0].prompt.find("host manager"), std::string::npos);
+    EXPECT_FALSE(frm.isVisible());
+    EXPECT_EQ(programEnds, 0);
+}
+
+TEST_F(MainWindowTest, MissingPlugInsLeaveTheirCommandsWithoutEffect)
+{
+    start();
+    app::ToolLauncher tools(folder.path());
+    EXPECT_FALSE(tools.showFolderViewer(33, {}));
+    EXPECT_FALSE(tools.releaseMemory());
+    frm.show();
+    frm.mnucookies->trigger(); // hides the window, nothing else
+    EXPECT_FALSE(frm.isVisible());
+    EXPECT_TRUE(engine.EngineState());
+}
+
+TEST_F(MainWindowTest, TimerTicks)
+{
+    start();
+    frm.tmrIcon.start();
+    engine.EngineState(false);
+    frm.tmrIcon_Timer();
+    EXPECT_EQ(frm.iconResource(), 101); // whatever the engine state
+    EXPECT_FALSE(frm.tmrIcon.isActive());
+    engine.EngineState(true);
+
+    engine.PreventWin(false);
+    frm.tmrMouseHook.start();
+    frm.tmrMouseHook_Timer();
+    EXPECT_TRUE(engine.PreventWin());
+    EXPECT_FALSE(frm.tmrMouseHook.isActive());
+    EXPECT_EQ(frm.pnlMouse->backColor(), 0xFFFFFFu);
+
+    // Floating ads left alone: the tick changes nothing and the timer runs on.
+    engine.Settings().FloatingAds = true;
+    frm.startFloatingAdsTimer(2);
+    frm.tmrFloatingads_Timer();
+    EXPECT_EQ(frm.mnADSCounter, 2);
+    EXPECT_TRUE(frm.tmrFloatingads.isActive());
+    // Removed: each tick counts down; the last one stops the timer.
+    engine.Settings().FloatingAds = false;
+    frm.tmrFloatingads_Timer();
+    EXPECT_EQ(frm.mnADSCounter, 1);
+    EXPECT_TRUE(frm.tmrFloatingads.isActive());
+    frm.tmrFloatingads_Timer();
+    EXPECT_FALSE(frm.tmrFloatingads.isActive());
+
+    EXPECT_EQ(frm.tmrWatchDog.interval(), engine.Settings().WatchDogInterval);
+    frm.tmrQuit_Timer();
+    EXPECT_EQ(programEnds, 1);
+}
+
+TEST_F(MainWindowTest, MinimizingWithoutATrayIconKeepsTheWindowReachable)
+{
+    start();
+    ASSERT_TRUE(engine.Settings().Tray); // True: no tray icon
+    frm.showMain();
+    frm.setWindowState(Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frm.isVisible());
+}
+
+TEST_F(MainWindowTest, BrowserButtonsFollowTheSelection)
+{
+    start();
+    frm.clearActiveList();
+    frm.addActiveItem("http://a.example/", 11);
+    frm.lstActive->mcListBox->setCurrentRow(0);
+    emit frm.lstActive->Click();
+    for (controls::HoverControl* b : {frm.cmdFillNow, frm.cmdActiveAdd, frm.cmdKill})
+        EXPECT_TRUE(b->enabled()) << b->objectName().toStdString();
+    frm.lstActive->mcListBox->setCurrentRow(-1);
+    emit frm.lstActive->Click();
+    for (controls::HoverControl* b : {frm.cmdFillNow, frm.cmdActiveAdd, frm.cmdKill}) {
+        EXPECT_FALSE(b->enabled()) << b->objectName().toStdString();
+        EXPECT_EQ(b->foreColor(), 0xFFFFFFu);
+    }
+}
+
+TEST_F(MainWindowTest, SelfDrawnControlsReadAsWhatTheyAre)
+{
+    frm.setCounterText("42");
+    QAccessibleInterface* counter = QAccessible::queryAccessibleInterface(frm.segMain);
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->text(QAccessible::Value), "42");
+    QAccessibleInterface* panic = QAccessible::queryAccessibleInterface(frm.cmdPanic);
+    ASSERT_NE(panic, nullptr);
+    EXPECT_EQ(panic->role(), QAccessible::Button);
+    EXPECT_EQ(panic->text(QAccessible::Name), "Panic!");
+    QAccessibleInterface* reset = QAccessible::queryAccessibleInterface(frm.cmdReset);
+    EXPECT_EQ(reset->role(), QAccessible::Button);
+    EXPECT_EQ(reset->text(QAccessible::Name), "C");
+    EXPECT_FALSE(frm.cmdReset->toolTip().isEmpty());
+}
+
+TEST(TrayLeds, TheLightsShowTheReadings)
+{
+    app::TrayReadings r;
+    EXPECT_EQ(app::trayLedColours(r)[0], 0) << "engine off: unlit whatever the mode";
+    r.engineOn = true;
+    EXPECT_EQ(app::trayLedColours(r)[0], 2);
+    r.naturalMode = false;
+    EXPECT_EQ(app::trayLedColours(r)[0], 3);
+    r.floatingAdsLeftAlone = true;
+    r.messengerRunning = false;
+    r.pageTransitions = true;
+    const auto c = app::trayLedColours(r);
+    EXPECT_EQ(c[1], 3);
+    EXPECT_EQ(c[2], 1);
+    EXPECT_EQ(c[6], 1);
+}
+
+TEST(TrayMenuPlace, OpensAwayFromTheNearScreenEdges)
+{
+    const QSize menu(212, 336);
+    struct Case {
+        QPoint cursor;
+        QPoint place;
+    };
+    const Case cases[] = {
+        {{10, 10}, {10, 10}},                   // top left: down and right
+        {{1000, 800}, {1000 - 212, 800 - 336}}, // bottom right: up and left
+        {{133, 134}, {133, 134 - 336}},         // 1995 and 2010 twips
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(frmMain::trayMenuPlace(c.cursor, menu), c.place);
+}
+
+TEST_F(MainWindowTest, TrayMenuItemsRunTheirCommandAndCloseTheMenu)
+{
+    start();
+    app::TrayReadings readings;
+    readings.engineOn = true;
+    readings.floatingAdsLeftAlone = true;
+    QPointer<app::frmTrayMenu> menu = new app::frmTrayMenu(frm, [&] { return readings; });
+    EXPECT_TRUE(app::frmTrayMenu::TrayMenuOpen());
+    EXPECT_EQ(menu->ledCommon->color(), 2);
+    EXPECT_EQ(menu->ledFloating->color(), 1);
+    int ran = -1;
+    for (int i = 0; i < 8; ++i)
+        menu->setCommand(i, [&ran, i] { ran = i; });
+    menu->show();
+    menu->lblSel[4]->setFocus();
+    pressKey(menu->lblSel[4], Qt::Key_Return);
+    EXPECT_EQ(ran, 4);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(menu.isNull());
+    EXPECT_FALSE(app::frmTrayMenu::TrayMenuOpen());
+
+    // Item 0 shows the main window.
+    frm.hide();
+    menu = frm.showTrayMenu(QPoint(10, 10));
+    menu->lblSel_Click(0);
+    EXPECT_TRUE(frm.isVisible());
+}
