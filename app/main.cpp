@@ -9,8 +9,10 @@
 
 #include <QApplication>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <iostream>
 #include <string>
@@ -98,5 +100,8 @@ int main(int argc, char** argv)
     }
     frm.Form_Load(args);
     frm.show();
+    // The start-up benchmark asks to be told when the window is on the screen.
+    if (std::getenv("PEL_STARTUP_PROBE"))
+        QTimer::singleShot(0, &frm, [] { std::cout << "shown" << std::endl; });
     return app.exec();
 }
