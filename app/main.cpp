@@ -6,6 +6,7 @@
 #include "common/strings/CommandTail.h"
 #include "engine/InstanceLock.h"
 #include "engine/clsMain.h"
+#include "platform/core/ProgramStart.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -52,6 +53,10 @@ bool watchTerminationSignals()
 
 int main(int argc, char** argv)
 {
+    if (const pel::Result<void> started = pel::platform::startProgram(); !started) {
+        std::cerr << "pelmain: " << started.message() << '\n';
+        return 1;
+    }
     // One copy per user: a second start asks the first to show its main window
     // and ends at once.
     const std::filesystem::path lockPath = pel::engine::InstanceLock::defaultPath();

@@ -2,6 +2,7 @@
 
 #include "common/textfiles/FileSupport.h"
 #include "platform/core/AsciiText.h"
+#include "platform/core/SmallFile.h"
 #include "platform/shell/SystemFiles.h"
 
 #include <fcntl.h>
@@ -146,11 +147,17 @@ std::size_t countLineEnds(const char* text, std::size_t size)
 
 bool readFile(const fs::path& path, std::unique_ptr<char[]>& data, std::size_t& size, std::string& error)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = common::describeFileError(errno, path);
+    Result<platform::UniqueFd> opened = platform::openRegularFile(path);
+    if (!opened) {
+        struct stat st {};
+        const int err = ::stat(path.c_str(), &st) != 0 ? errno
+                        : S_ISDIR(st.st_mode)          ? EISDIR
+                        : S_ISREG(st.st_mode)          ? EACCES
+                                                       : 0; // a FIFO or a device: refused as it is
+        error = err != 0 ? common::describeFileError(err, path) : opened.message();
         return false;
     }
+    const int fd = opened->release();
     struct stat st {};
     if (::fstat(fd, &st) != 0) {
         error = common::describeFileError(errno, path);

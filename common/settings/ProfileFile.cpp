@@ -177,7 +177,7 @@ std::string profileValue(std::string_view content, const std::string& section, c
 }
 
 bool writeProfileString(const std::string& section, const std::string& entry, const std::string& value,
-                        const fs::path& file, unsigned newFileMode)
+                        const fs::path& file, unsigned newFileMode, platform::ExistingMode existing)
 {
     if (!validNames(section, entry, value))
         return false;
@@ -248,7 +248,7 @@ bool writeProfileString(const std::string& section, const std::string& entry, co
             out += eol;
         out += "[" + std::string(sectionName) + "]" + eol + std::string(entryName) + "=" + value + eol;
     }
-    return replaceFile(file, out, newFileMode).ok();
+    return replaceFile(file, out, newFileMode, existing).ok();
 }
 
 } // namespace pel::common

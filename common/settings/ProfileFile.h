@@ -11,6 +11,8 @@
 // header nor an entry (comments, blank lines) are kept as they are when the file
 // is rewritten.
 
+#include "platform/core/AtomicFile.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -35,8 +37,10 @@ std::string profileValue(std::string_view content, const std::string& section, c
 // the file cannot be read or written, or when a name or the value would break the
 // file's layout: an empty or line-breaking name, an entry name holding "=" or
 // starting with "[", a section name holding "]", a value holding a line break or NUL.
-// A new file gets `newFileMode`; an existing one keeps its permission bits.
+// A new file gets `newFileMode`; an existing one keeps its permission bits
+// unless `existing` is Replace.
 bool writeProfileString(const std::string& section, const std::string& entry, const std::string& value,
-                        const std::filesystem::path& file, unsigned newFileMode = 0644);
+                        const std::filesystem::path& file, unsigned newFileMode = 0644,
+                        platform::ExistingMode existing = platform::ExistingMode::Keep);
 
 } // namespace pel::common

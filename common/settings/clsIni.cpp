@@ -24,7 +24,8 @@ std::string clsIni::FileRead(const std::string& sSection, const std::string& sEn
 bool clsIni::FileWrite(const std::string& sSection, const std::string& sEntry, const std::string& sData,
                        const std::string& sFile)
 {
-    return writeProfileString(sSection, sEntry, sData, sFile.empty() ? fileName_ : sFile, kNewFileMode);
+    return writeProfileString(sSection, sEntry, sData, sFile.empty() ? fileName_ : sFile, kNewFileMode,
+                              platform::ExistingMode::Replace);
 }
 
 } // namespace pel::common

@@ -19,9 +19,9 @@ class clsIni {
 public:
     // A read returns at most this many bytes less one.
     static constexpr std::size_t kReadBufferSize = 10000;
-    // Permission bits of a file that a write creates: owner only, because the
-    // settings file also keeps the site manager's (scrambled) master password.
-    // An existing file keeps its own bits.
+
+    // Permission bits of the settings file after every write: owner only,
+    // because it also keeps the site manager's (scrambled) master password.
     static constexpr unsigned kNewFileMode = 0600;
 
     // FileName starts as the program folder, the program's title and ".ini".

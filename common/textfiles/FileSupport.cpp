@@ -77,18 +77,14 @@ std::string describeFileError(int errnoValue, const fs::path& path)
 
 fs::path replacementTarget(const fs::path& path)
 {
-    std::error_code ec;
-    if (fs::is_symlink(path, ec)) {
-        fs::path resolved = fs::weakly_canonical(path, ec);
-        if (!ec)
-            return resolved;
-    }
-    return path;
+    const Result<fs::path> target = platform::writeTarget(path);
+    return target ? *target : path;
 }
 
-Result<void> replaceFile(const fs::path& path, std::string_view content, unsigned newFileMode)
+Result<void> replaceFile(const fs::path& path, std::string_view content, unsigned newFileMode,
+                         platform::ExistingMode existing)
 {
-    return platform::writeFileAtomically(replacementTarget(path), content, newFileMode);
+    return platform::writeFileAtomically(path, content, newFileMode, existing);
 }
 
 } // namespace pel::common

@@ -2,6 +2,7 @@
 
 // Helpers shared by the text-file and settings classes.
 
+#include "platform/core/AtomicFile.h"
 #include "platform/core/Result.h"
 
 #include <cstdint>
@@ -21,13 +22,15 @@ void releaseFileNumber(std::int16_t number);
 std::string describeFileError(int errnoValue, const std::filesystem::path& path);
 
 // The file that replacing `path` rewrites: the file a symbolic link at `path`
-// points to, else `path` itself.
+// finally names, else `path` itself (also for a broken link, which a write refuses).
 std::filesystem::path replacementTarget(const std::filesystem::path& path);
 
-// Replaces the file at `path` with `content` atomically (see platform/core/AtomicFile.h).
-// When `path` is a symbolic link, the file it points to is replaced and the link
-// stays. A new file gets `newFileMode`. An Error with a readable reason when the
-// file cannot be replaced; the old file is then left as it was.
-Result<void> replaceFile(const std::filesystem::path& path, std::string_view content, unsigned newFileMode = 0644);
+// Replaces the file at `path` with `content` (see platform/core/AtomicFile.h, whose
+// rules hold: a symbolic link is written through and stays). A new file gets
+// `newFileMode`; an existing one keeps its bits unless `existing` is Replace. An
+// Error with a readable reason when the file cannot be replaced; the old file is
+// then left as it was.
+Result<void> replaceFile(const std::filesystem::path& path, std::string_view content, unsigned newFileMode = 0644,
+                         platform::ExistingMode existing = platform::ExistingMode::Keep);
 
 } // namespace pel::common

@@ -43,15 +43,19 @@ bool clsTExtFileWrite::OpenTextFile()
     if (::stat(path.c_str(), &st) == 0) {
         if (S_ISDIR(st.st_mode))
             return fail(describeFileError(EISDIR, path));
+        if ((st.st_mode & 0222) == 0) // read-only, even for the superuser
+            return fail(describeFileError(EACCES, path));
         if (::access(path.c_str(), W_OK) != 0)
             return fail(describeFileError(errno, path));
+    } else {
+        // A new file needs a folder that takes it (an existing one is written in
+        // place where its folder does not).
+        fs::path target = replacementTarget(path).parent_path();
+        if (target.empty())
+            target = ".";
+        if (::access(target.c_str(), W_OK) != 0)
+            return fail(describeFileError(errno, path));
     }
-    // The new content goes to a temporary file beside the file that is replaced.
-    fs::path target = replacementTarget(path).parent_path();
-    if (target.empty())
-        target = ".";
-    if (::access(target.c_str(), W_OK) != 0)
-        return fail(describeFileError(errno, path));
 
     std::int16_t number = takeFreeFileNumber();
     if (number == 0)

@@ -1,6 +1,7 @@
 #include "common/textfiles/clsTextFileRead.h"
 
 #include "common/textfiles/FileSupport.h"
+#include "platform/core/SmallFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -30,15 +31,17 @@ bool clsTextFileRead::fail(const std::string& description)
 
 bool clsTextFileRead::OpenTextFile()
 {
-    int fd = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return fail(describeFileError(errno, path_));
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
-        int err = S_ISDIR(st.st_mode) ? EISDIR : errno;
-        ::close(fd);
-        return fail(describeFileError(err, path_));
-    }
+    if (::stat(path_.c_str(), &st) != 0)
+        return fail(describeFileError(errno, path_));
+    if (!S_ISREG(st.st_mode)) // a folder, a FIFO, a device: nothing to read lines from
+        return fail(describeFileError(EISDIR, path_));
+    if (static_cast<std::uintmax_t>(st.st_size) > platform::kSmallFileLimit)
+        return fail("File too large: " + path_);
+    Result<platform::UniqueFd> opened = platform::openRegularFile(path_);
+    if (!opened)
+        return fail(opened.message());
+    int fd = opened->release();
     if (fileNumber_ != 0)
         CloseTextFile(); // only now: a failed open leaves the open file as it was
     std::int16_t number = takeFreeFileNumber();

@@ -1,30 +1,70 @@
 #include "platform/core/PlatformRoot.h"
 
+#include "platform/core/PrivateFolder.h"
+
 #include <dlfcn.h>
+#include <pwd.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 namespace fs = std::filesystem;
 
 namespace pel::platform {
 
+namespace {
+
+fs::path homeFolder()
+{
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return home;
+    if (const passwd* pw = ::getpwuid(::getuid()); pw && pw->pw_dir && *pw->pw_dir)
+        return pw->pw_dir;
+    return {};
+}
+
+fs::path wantedRoot()
+{
+    if (const char* env = std::getenv("PEL_PLATFORM_ROOT"); env && *env)
+        return env;
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return fs::path(xdg) / "pel-platform";
+    const fs::path home = homeFolder();
+    return home.empty() ? fs::path() : home / ".local" / "share" / "pel-platform";
+}
+
+} // namespace
+
+Result<fs::path> checkedPlatformRoot()
+{
+    const fs::path root = wantedRoot();
+    if (root.empty())
+        return Error{"The platform folder cannot be found: set HOME or PEL_PLATFORM_ROOT."};
+    std::error_code ec;
+    if (root.has_parent_path())
+        fs::create_directories(root.parent_path(), ec);
+    if (::mkdir(root.c_str(), 0700) != 0 && errno != EEXIST)
+        return Error{"The platform folder " + root.string() + " cannot be created: " + std::strerror(errno)};
+    if (Result<void> own = checkOwnFolder(root, true); !own)
+        return Error{"The platform folder is not safe to use: " + own.message()
+                     + ". It must be a folder of this user with mode 0700 (chmod 700 " + root.string()
+                     + "), or PEL_PLATFORM_ROOT must name another one."};
+    return root;
+}
+
 fs::path platformRoot()
 {
-    fs::path root;
-    if (const char* env = std::getenv("PEL_PLATFORM_ROOT"); env && *env) {
-        root = env;
-    } else if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) {
-        root = fs::path(xdg) / "pel-platform";
-    } else if (const char* home = std::getenv("HOME"); home && *home) {
-        root = fs::path(home) / ".local" / "share" / "pel-platform";
-    } else {
-        root = fs::temp_directory_path() / ("pel-platform-" + std::to_string(getuid()));
+    Result<fs::path> root = checkedPlatformRoot();
+    if (!root) {
+        std::fprintf(stderr, "%s\n", root.message().c_str());
+        std::exit(EXIT_FAILURE);
     }
-    std::error_code ec;
-    fs::create_directories(root, ec);
-    return root;
+    return std::move(root).value();
 }
 
 fs::path platformPath(const std::string& relative)

@@ -309,6 +309,23 @@ TEST_F(CryptoFiles, TextsInMemoryMatchTheFiles)
     EXPECT_TRUE(script.messageBoxes().empty());
 }
 
+// Every writer of the suite follows the same rule for links: a site file reached
+// through a link is written through it, and a broken link is refused.
+TEST_F(CryptoFiles, SiteFileBehindALinkIsWrittenThroughTheLink)
+{
+    dir.write("plain.txt", kFox);
+    dir.write("store/site.pmc", "old");
+    fs::create_symlink(dir / "store" / "site.pmc", dir / "site.pmc");
+    ASSERT_TRUE(crypto.CryptFile(path("plain.txt"), path("site.pmc")));
+    EXPECT_TRUE(fs::is_symlink(dir / "site.pmc"));
+    EXPECT_EQ(crypto.DeCryptFile(path("store/site.pmc")), kFox);
+
+    fs::create_symlink(dir / "nowhere.pmc", dir / "broken.pmc");
+    EXPECT_FALSE(crypto.CryptFile(path("plain.txt"), path("broken.pmc")));
+    EXPECT_FALSE(fs::exists(dir / "nowhere.pmc"));
+    EXPECT_TRUE(fs::is_symlink(dir / "broken.pmc"));
+}
+
 TEST_F(CryptoFiles, InstallationPassPhraseReplacesTheBuiltOne)
 {
     dir.write("plain.txt", kFox);

@@ -82,19 +82,21 @@ TEST(Ini, MissingFileGivesDefaultsAndTheFirstWriteCreatesIt)
     EXPECT_EQ(ini.FileRead("general", "tray", "False"), "True");
 }
 
-TEST(Ini, NewFileIsForTheOwnerOnlyAndAnExistingFileKeepsItsMode)
+// The file keeps the master password: after a write only its owner can read it,
+// whatever its bits were before.
+TEST(Ini, EveryWriteLeavesTheFileForTheOwnerOnly)
 {
     TempDir dir;
-    const fs::path shared = dir.write("shared.ini", "[General]\r\n");
+    const fs::path shared = dir.write("pel.ini", "[General]\r\n");
     ::chmod(shared.c_str(), 0644);
     clsIni ini;
     ASSERT_TRUE(ini.FileWrite("Fillbee", "Signature", "scrambled", (dir / "new.ini").string()));
-    ASSERT_TRUE(ini.FileWrite("General", "Tray", "True", shared.string()));
+    ASSERT_TRUE(ini.FileWrite("Fillbee", "Master", "scrambled", shared.string()));
     struct stat st {};
     ASSERT_EQ(::stat((dir / "new.ini").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
     ASSERT_EQ(::stat(shared.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0644u);
+    EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
 TEST(Ini, LongValuesReadBackCutTo9999Characters)
@@ -186,8 +188,6 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Ini, ReadOnlyFileIsNotRewritten)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser may write any file";
     TempDir dir;
     const fs::path path = dir.write("pel.ini", "[General]\r\nTray=True\r\n");
     ::chmod(path.c_str(), 0444);

@@ -3,12 +3,16 @@
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
 
 using pel::common::clsTextFileRead;
 using pel::test::TempDir;
+namespace fs = std::filesystem;
 using namespace std::string_literals;
 
 namespace {
@@ -89,6 +93,8 @@ TEST_P(ReadOpenErrorTest, IsReportedAndRaised)
     const OpenErrorCase& c = GetParam();
     TempDir dir;
     dir.write("folder/existing.txt", "x\n");
+    ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+    fs::create_symlink("/dev/zero", dir / "zero");
     clsTextFileRead reader;
     reader.Path((dir / c.relativePath).string());
     std::vector<std::string> raised;
@@ -103,7 +109,10 @@ TEST_P(ReadOpenErrorTest, IsReportedAndRaised)
 INSTANTIATE_TEST_SUITE_P(Table, ReadOpenErrorTest,
                          ::testing::Values(OpenErrorCase{"MissingFile", "folder/missing.txt", "File not found"},
                                            OpenErrorCase{"MissingFolder", "nowhere/missing.txt", "Path not found"},
-                                           OpenErrorCase{"Folder", "folder", "Path/File access error"}),
+                                           OpenErrorCase{"Folder", "folder", "Path/File access error"},
+                                           // Neither may block the reader or feed it without end.
+                                           OpenErrorCase{"Fifo", "fifo", "Path/File access error"},
+                                           OpenErrorCase{"LinkToDevice", "zero", "Path/File access error"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST(TextFileRead, FailedOpenKeepsTheOpenFileAndTheErrorStays)

@@ -143,24 +143,39 @@ INSTANTIATE_TEST_SUITE_P(Table, WriteOpenErrorTest,
                                            WriteErrorCase{"Folder", "folder", "Path/File access error"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-TEST(TextFileWrite, ReadOnlyFileOrFolderIsRefused)
+TEST(TextFileWrite, ReadOnlyFileIsRefused)
 {
-    if (::geteuid() == 0)
-        GTEST_SKIP() << "the superuser may write any file";
     TempDir dir;
     const fs::path file = dir.write("ro/file.txt", "keep\r\n");
     ::chmod(file.c_str(), 0444);
-    dir.write("locked/file.txt", "keep\r\n");
-    ::chmod((dir / "locked").c_str(), 0555);
-    for (const fs::path& path : {file, dir / "locked" / "file.txt", dir / "locked" / "new.txt"}) {
-        clsTExtFileWrite writer;
-        writer.Path(path.string());
-        EXPECT_FALSE(writer.OpenTextFile()) << path;
-        EXPECT_EQ(writer.Error(), "Permission denied: " + path.string());
-    }
-    ::chmod((dir / "locked").c_str(), 0755);
+    clsTExtFileWrite writer;
+    writer.Path(file.string());
+    EXPECT_FALSE(writer.OpenTextFile());
+    EXPECT_EQ(writer.Error(), "Permission denied: " + file.string());
     EXPECT_EQ(dir.read("ro/file.txt"), "keep\r\n");
-    EXPECT_EQ(dir.read("locked/file.txt"), "keep\r\n");
+}
+
+// A folder that takes no new file refuses a new file; an existing file that may
+// be written is written in place.
+TEST(TextFileWrite, LockedFolderRefusesNewFilesAndKeepsExistingOnesWritable)
+{
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "the superuser may create files in any folder";
+    TempDir dir;
+    dir.write("locked/file.txt", "old\r\n");
+    ::chmod((dir / "locked").c_str(), 0555);
+    clsTExtFileWrite refused;
+    refused.Path((dir / "locked" / "new.txt").string());
+    EXPECT_FALSE(refused.OpenTextFile());
+    EXPECT_EQ(refused.Error(), "Permission denied: " + refused.Path());
+
+    clsTExtFileWrite writer;
+    writer.Path((dir / "locked" / "file.txt").string());
+    ASSERT_TRUE(writer.OpenTextFile()) << writer.Error();
+    writer.WriteLine("new");
+    EXPECT_TRUE(writer.CloseTextFile()) << writer.Error();
+    ::chmod((dir / "locked").c_str(), 0755);
+    EXPECT_EQ(dir.read("locked/file.txt"), "new\r\n");
 }
 
 TEST(TextFileWrite, FailedReplacementKeepsTheOldFile)

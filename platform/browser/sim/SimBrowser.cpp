@@ -1,6 +1,7 @@
 #include "platform/browser/sim/SimBrowser.h"
 
 #include "platform/core/AsciiText.h"
+#include "platform/core/SmallFile.h"
 
 #include "platform/browser/sim/SimUrlCache.h"
 #include "platform/browser/sim/SimWeb.h"
@@ -9,7 +10,6 @@
 #include "platform/shell/sim/SimShellWindows.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QUrl>
 
@@ -113,10 +113,10 @@ bool loadLocal(const QString& path, WebPage& page)
         page.html = html + "</ul></body></html>";
         return true;
     }
-    QFile file(path);
-    if (!info.isFile() || !file.open(QIODevice::ReadOnly))
+    Result<std::string> html = readWholeFile(path.toStdString());
+    if (!html)
         return false;
-    page.html = file.readAll().toStdString();
+    page.html = std::move(html).value();
     return true;
 }
 

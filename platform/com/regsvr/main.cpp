@@ -6,6 +6,7 @@
 //
 // Exit status: 0 done, 1 the library could not be (un)registered, 2 bad usage.
 #include "platform/com/ComClasses.h"
+#include "platform/core/ProgramStart.h"
 
 #include <cstring>
 #include <exception>
@@ -27,6 +28,10 @@ int usage()
 
 int main(int argc, char** argv)
 {
+    if (const pel::Result<void> started = pel::platform::startProgram(); !started) {
+        std::cerr << "pelregsvr: " << started.message() << '\n';
+        return 1;
+    }
     bool silent = false, unregister = false;
     std::string library;
     for (int i = 1; i < argc; ++i) {

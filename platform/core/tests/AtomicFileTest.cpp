@@ -1,12 +1,100 @@
 #include "platform/core/AtomicFile.h"
+#include "platform/core/AtomicWriteCalls.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <fcntl.h>
+#include <string>
+
+namespace fs = std::filesystem;
 using pel::platform::readWholeFile;
 using pel::platform::writeFileAtomically;
+
+namespace {
+
+struct stat statOf(const fs::path& p)
+{
+    struct stat st {};
+    EXPECT_EQ(::lstat(p.c_str(), &st), 0) << p;
+    return st;
+}
+
+std::size_t entriesIn(const fs::path& dir)
+{
+    return static_cast<std::size_t>(std::distance(fs::directory_iterator(dir), fs::directory_iterator{}));
+}
+
+bool contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// Replaces the writer's system calls for the life of the object.
+class ScopedWriteCalls {
+public:
+    explicit ScopedWriteCalls(pel::platform::AtomicWriteCalls calls)
+        : previous_(pel::platform::exchangeAtomicWriteCalls(calls))
+    {
+    }
+    ~ScopedWriteCalls() { pel::platform::exchangeAtomicWriteCalls(previous_); }
+
+private:
+    pel::platform::AtomicWriteCalls previous_;
+};
+
+int renameBusy(const char*, const char*)
+{
+    errno = EBUSY;
+    return -1;
+}
+
+int renameAcrossDevices(const char*, const char*)
+{
+    errno = EXDEV;
+    return -1;
+}
+
+// A folder that takes no new file, whoever asks (root included): only the
+// system's temporary folder outside the test folder does.
+std::string g_refusingFolder;
+int mkstempRefusingFolder(char* pattern)
+{
+    if (std::string(pattern).rfind(g_refusingFolder, 0) == 0) {
+        errno = EACCES;
+        return -1;
+    }
+    return ::mkstemp(pattern);
+}
+
+// Runs `body` in a child process under a file-size limit of `limit` bytes and
+// returns how the child ended (its exit code, or 128 + its signal).
+template <class Body>
+int underFileSizeLimit(rlim_t limit, Body body)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        pel::platform::ignoreFileSizeSignal();
+        struct rlimit rl {
+            limit, limit
+        };
+        ::setrlimit(RLIMIT_FSIZE, &rl);
+        ::_exit(body() ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+} // namespace
 
 TEST(AtomicFile, ReplacesLongerFileWithoutStaleTail)
 {
@@ -22,31 +110,39 @@ TEST(AtomicFile, KeepsPermissionsOfExistingFileAndUsesModeForNewOnes)
     auto p = dir.write("keep.txt", "x");
     ASSERT_EQ(chmod(p.c_str(), 0640), 0);
     ASSERT_TRUE(writeFileAtomically(p, "y"));
-    struct stat st {};
-    ASSERT_EQ(stat(p.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(statOf(p).st_mode & 0777, 0640u);
 
     auto secret = dir / "secret.bin";
     ASSERT_TRUE(writeFileAtomically(secret, "s", 0600));
-    ASSERT_EQ(stat(secret.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(statOf(secret).st_mode & 0777, 0600u);
 
     // Asked to, an existing readable file gets the new file's bits as well.
     ASSERT_TRUE(writeFileAtomically(p, "z", 0600, pel::platform::ExistingMode::Replace));
-    ASSERT_EQ(stat(p.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    EXPECT_EQ(statOf(p).st_mode & 0777, 0600u);
 }
 
 TEST(AtomicFile, FailedRenameLeavesTargetAndNoTemporaryBehind)
 {
-    // A folder in the way makes the final rename fail after the data was written.
+    // A folder in the way is refused before anything is written.
     pel::test::TempDir dir;
     dir.write("target/inside.txt", "old");
     const auto written = writeFileAtomically(dir / "target", "new");
     EXPECT_FALSE(written);
-    EXPECT_NE(written.message().find("cannot replace"), std::string::npos);
+    EXPECT_TRUE(contains(written.message(), "not a regular file")) << written.message();
     EXPECT_EQ(dir.read("target/inside.txt"), "old");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), std::filesystem::directory_iterator{}), 1);
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
+
+    // A rename that fails for another reason than a mount leaves the target as it was.
+    auto p = dir.write("a.txt", "old");
+    ScopedWriteCalls calls({[](const char*, const char*) {
+                                errno = EIO;
+                                return -1;
+                            },
+                            ::mkstemp});
+    const auto failed = writeFileAtomically(p, "new");
+    EXPECT_TRUE(contains(failed.message(), "cannot replace")) << failed.message();
+    EXPECT_EQ(dir.read("a.txt"), "old");
+    EXPECT_EQ(entriesIn(dir.path()), 2u);
 }
 
 TEST(AtomicFile, MissingFolderIsAnErrorNotACrash)
@@ -58,4 +154,145 @@ TEST(AtomicFile, MissingFolderIsAnErrorNotACrash)
     const auto read = readWholeFile(dir / "missing");
     EXPECT_FALSE(read);
     EXPECT_NE(read.message().find("cannot open"), std::string::npos);
+}
+
+TEST(AtomicFile, FileSizeLimitIsAReportedErrorThatLeavesNoTemporary)
+{
+    pel::test::TempDir dir;
+    const auto p = dir.write("big.txt", "old");
+    std::string message;
+    const int ended = underFileSizeLimit(4096, [&] {
+        const auto written = writeFileAtomically(p, std::string(64 * 1024, 'x'));
+        return !written && contains(written.message(), std::strerror(EFBIG));
+    });
+    EXPECT_EQ(ended, 0) << "128 + SIGXFSZ is " << 128 + SIGXFSZ;
+    EXPECT_EQ(dir.read("big.txt"), "old");
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
+}
+
+TEST(AtomicFile, RemovesOurStaleTemporariesButNotLiveOnesOrOthers)
+{
+    pel::test::TempDir dir;
+    const auto p = dir.write("data.ini", "old");
+    dir.write(".data.ini.pel-a1b2c3", std::string(1000, 'k')); // left by a killed save
+    dir.write(".other.ini.pel-a1b2c3", "of another file");
+    dir.write(".data.ini.pel-backup-a1b2c3", "a copy kept for the user");
+    const auto live = dir.write(".data.ini.pel-zzzzzz", "a save in progress");
+    const int liveFd = ::open(live.c_str(), O_RDONLY);
+    ASSERT_EQ(::flock(liveFd, LOCK_EX), 0);
+
+    ASSERT_TRUE(writeFileAtomically(p, "new"));
+    ::close(liveFd);
+    EXPECT_FALSE(fs::exists(dir / ".data.ini.pel-a1b2c3"));
+    EXPECT_TRUE(fs::exists(live));
+    EXPECT_TRUE(fs::exists(dir / ".other.ini.pel-a1b2c3"));
+    EXPECT_TRUE(fs::exists(dir / ".data.ini.pel-backup-a1b2c3"));
+    EXPECT_EQ(dir.read("data.ini"), "new");
+}
+
+TEST(AtomicFile, ReadOnlyFileIsRefused)
+{
+    pel::test::TempDir dir;
+    const auto p = dir.write("ro.txt", "old");
+    ASSERT_EQ(::chmod(p.c_str(), 0444), 0);
+    const auto written = writeFileAtomically(p, "new");
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(contains(written.message(), "read-only")) << written.message();
+    EXPECT_EQ(dir.read("ro.txt"), "old");
+}
+
+TEST(AtomicFile, LinksAreWrittenThroughAndBrokenLinksRefused)
+{
+    pel::test::TempDir dir;
+    const auto real = dir.write("real.txt", "old");
+    fs::create_symlink(real, dir / "link.txt");
+    ASSERT_TRUE(writeFileAtomically(dir / "link.txt", "new"));
+    EXPECT_TRUE(fs::is_symlink(dir / "link.txt"));
+    EXPECT_EQ(dir.read("real.txt"), "new");
+
+    fs::create_symlink(dir / "nowhere.txt", dir / "dangling.txt");
+    fs::create_symlink(dir / "loop-b", dir / "loop-a");
+    fs::create_symlink(dir / "loop-a", dir / "loop-b");
+    const struct {
+        const char* name;
+        const char* says;
+    } refused[] = {{"dangling.txt", "does not exist"}, {"loop-a", "loop"}};
+    for (const auto& c : refused) {
+        const auto written = writeFileAtomically(dir / c.name, "new");
+        EXPECT_FALSE(written) << c.name;
+        EXPECT_TRUE(contains(written.message(), c.says)) << written.message();
+        EXPECT_TRUE(fs::is_symlink(dir / c.name)) << c.name;
+    }
+    EXPECT_FALSE(fs::exists(dir / "nowhere.txt"));
+}
+
+TEST(AtomicFile, HardLinkedFileIsWrittenInPlace)
+{
+    pel::test::TempDir dir;
+    const auto p = dir.write("a.txt", "old content");
+    fs::create_hard_link(p, dir / "b.txt");
+    const ino_t inode = statOf(p).st_ino;
+    ASSERT_TRUE(writeFileAtomically(p, "new"));
+    EXPECT_EQ(statOf(p).st_ino, inode);
+    EXPECT_EQ(dir.read("b.txt"), "new");
+    EXPECT_EQ(entriesIn(dir.path()), 2u); // no copy of the old content left
+}
+
+TEST(AtomicFile, RenameRefusedByAMountFallsBackToInPlaceWrite)
+{
+    for (auto rename : {renameBusy, renameAcrossDevices}) {
+        pel::test::TempDir dir;
+        const auto p = dir.write("hosts", "127.0.0.1 localhost\n");
+        ASSERT_EQ(::chmod(p.c_str(), 0644), 0);
+        const ino_t inode = statOf(p).st_ino;
+        ScopedWriteCalls calls({rename, ::mkstemp});
+        ASSERT_TRUE(writeFileAtomically(p, "10.0.0.1 a\n"));
+        EXPECT_EQ(dir.read("hosts"), "10.0.0.1 a\n");
+        EXPECT_EQ(statOf(p).st_ino, inode);
+        EXPECT_EQ(statOf(p).st_mode & 0777, 0644u);
+        EXPECT_EQ(entriesIn(dir.path()), 1u);
+    }
+}
+
+TEST(AtomicFile, FolderThatTakesNoNewFileGetsTheFileWrittenInPlace)
+{
+    pel::test::TempDir dir;
+    const auto p = dir.write("a.txt", "old");
+    g_refusingFolder = dir.path().string();
+    ScopedWriteCalls calls({::rename, mkstempRefusingFolder});
+    ASSERT_TRUE(writeFileAtomically(p, "new"));
+    EXPECT_EQ(dir.read("a.txt"), "new");
+
+    // A new file cannot be made there at all.
+    const auto created = writeFileAtomically(dir / "b.txt", "new");
+    EXPECT_FALSE(created);
+    EXPECT_TRUE(contains(created.message(), "temporary")) << created.message();
+}
+
+TEST(AtomicFile, FailedInPlaceWritePutsTheOldContentBackAndSaysSo)
+{
+    pel::test::TempDir dir;
+    const auto p = dir.write("a.txt", "old content");
+    fs::create_hard_link(p, dir / "b.txt");
+    const int ended = underFileSizeLimit(4096, [&] {
+        const auto written = writeFileAtomically(p, std::string(64 * 1024, 'x'));
+        return !written && contains(written.message(), "in place") && contains(written.message(), "put back");
+    });
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(dir.read("a.txt"), "old content");
+    EXPECT_EQ(dir.read("b.txt"), "old content");
+    EXPECT_EQ(entriesIn(dir.path()), 2u);
+}
+
+TEST(AtomicFile, OwnerAndGroupOfTheOldFileAreKept)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "only root can save a file of another user";
+    pel::test::TempDir dir;
+    const auto p = dir.write("theirs.txt", "old");
+    ASSERT_EQ(::chown(p.c_str(), 4321, 4322), 0);
+    ASSERT_TRUE(writeFileAtomically(p, "new"));
+    EXPECT_EQ(statOf(p).st_uid, 4321u);
+    EXPECT_EQ(statOf(p).st_gid, 4322u);
+    EXPECT_EQ(dir.read("theirs.txt"), "new");
 }

@@ -1,0 +1,20 @@
+#pragma once
+
+namespace pel::platform {
+
+// The two system calls of the atomic writer that a test replaces to stand in for
+// what it cannot set up: a rename refused by a bind mount (EBUSY, EXDEV), a
+// folder that refuses a new file even to root (EACCES). Each returns what the
+// system call returns and sets errno the same way.
+struct AtomicWriteCalls {
+    int (*rename)(const char* from, const char* to);
+    int (*makeTemporary)(char* pattern); // mkstemp()
+};
+
+// The calls in use; the defaults are the system's.
+AtomicWriteCalls atomicWriteCalls();
+
+// Puts `calls` in place and returns the ones they replace.
+AtomicWriteCalls exchangeAtomicWriteCalls(AtomicWriteCalls calls);
+
+} // namespace pel::platform
