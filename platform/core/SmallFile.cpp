@@ -24,9 +24,10 @@ Error tooLarge(const fs::path& path, std::size_t maxBytes)
 
 } // namespace
 
-Result<UniqueFd> openRegularFile(const fs::path& path)
+Result<UniqueFd> openRegularFile(const fs::path& path, Links links)
 {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+    const int noFollow = links == Links::Refuse ? O_NOFOLLOW : 0;
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | noFollow));
     if (!fd.valid())
         return systemError("cannot open " + path.string(), errno);
     struct stat st {};
@@ -63,9 +64,9 @@ Result<std::string> readToEnd(int fd, const fs::path& path, std::size_t maxBytes
     }
 }
 
-Result<std::string> readWholeFile(const fs::path& path, std::size_t maxBytes)
+Result<std::string> readWholeFile(const fs::path& path, std::size_t maxBytes, Links links)
 {
-    Result<UniqueFd> fd = openRegularFile(path);
+    Result<UniqueFd> fd = openRegularFile(path, links);
     if (!fd)
         return fd.error();
     return readToEnd(fd->get(), path, maxBytes);

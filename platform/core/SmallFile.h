@@ -15,13 +15,16 @@ inline constexpr std::size_t kSmallFileLimit = 256u * 1024 * 1024;
 
 // Opens `path` for reading without ever blocking: the open does not wait on a
 // FIFO or a device, and only a regular file is accepted (a FIFO, a device, a
-// socket or a folder is refused with a readable reason). Links are followed.
-Result<UniqueFd> openRegularFile(const std::filesystem::path& path);
+// socket or a folder is refused with a readable reason). Links are followed
+// unless `links` says not to: a link is then refused too.
+enum class Links { Follow, Refuse };
+Result<UniqueFd> openRegularFile(const std::filesystem::path& path, Links links = Links::Follow);
 
 // The whole of a regular file as bytes, or an Error with a readable reason when
 // it cannot be opened, is not a regular file, is larger than `maxBytes` or
 // cannot be read.
-Result<std::string> readWholeFile(const std::filesystem::path& path, std::size_t maxBytes = kSmallFileLimit);
+Result<std::string> readWholeFile(const std::filesystem::path& path, std::size_t maxBytes = kSmallFileLimit,
+                                  Links links = Links::Follow);
 
 // The bytes of the open file `fd` from its current offset up to its end, or an
 // Error naming `path` when there are more than `maxBytes` or a read fails.

@@ -2,11 +2,10 @@
 
 #include "common/settings/ProfileFile.h"
 #include "platform/core/AsciiText.h"
+#include "platform/core/SmallFile.h"
 #include "platform/folders/SpecialFolders.h"
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <system_error>
@@ -48,24 +47,9 @@ void sortByName(NamedPaths& entries)
 
 std::string readShortcutAddress(const fs::path& file)
 {
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0)
-        return {};
-    std::string content;
-    struct stat info {};
-    if (::fstat(fd, &info) == 0 && S_ISREG(info.st_mode)
-        && static_cast<std::size_t>(info.st_size) <= clsFavoritesSearch::kMaxShortcutBytes) {
-        content.resize(static_cast<std::size_t>(info.st_size));
-        std::size_t got = 0;
-        while (got < content.size()) {
-            const ssize_t n = ::read(fd, content.data() + got, content.size() - got);
-            if (n <= 0)
-                break;
-            got += static_cast<std::size_t>(n);
-        }
-        content.resize(got);
-    }
-    ::close(fd);
+    const Result<std::string> read =
+        platform::readWholeFile(file, clsFavoritesSearch::kMaxShortcutBytes, platform::Links::Refuse);
+    const std::string content = read ? *read : std::string();
     return common::profileValue(content, "InternetShortcut", "URL", {}, clsFavoritesSearch::kMaxAddressBytes);
 }
 
