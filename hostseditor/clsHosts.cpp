@@ -1,5 +1,7 @@
 #include "hostseditor/clsHosts.h"
 
+#include "hostseditor/KeptRowTable.h"
+
 #include "common/textfiles/FileSupport.h"
 #include "platform/core/AsciiText.h"
 #include "platform/core/SmallFile.h"
@@ -20,6 +22,9 @@ namespace fs = std::filesystem;
 namespace pel::hosts {
 
 namespace {
+
+using SmallTable = KeptRowTable<std::uint32_t, 24>;
+using LargeTable = KeptRowTable<std::uint64_t, 32>;
 
 constexpr std::size_t kChunkBytes = 1 << 20;
 
@@ -145,7 +150,9 @@ std::size_t countLineEnds(const char* text, std::size_t size)
     return count;
 }
 
-bool readFile(const fs::path& path, std::unique_ptr<char[]>& data, std::size_t& size, std::string& error)
+using Bytes = std::vector<char, LargeAllocator<char>>;
+
+bool readFile(const fs::path& path, Bytes& data, std::string& error)
 {
     Result<platform::UniqueFd> opened = platform::openRegularFile(path);
     if (!opened) {
@@ -164,11 +171,11 @@ bool readFile(const fs::path& path, std::unique_ptr<char[]>& data, std::size_t& 
         ::close(fd);
         return false;
     }
-    size = static_cast<std::size_t>(st.st_size);
-    data.reset(new char[size ? size : 1]);
+    const auto size = static_cast<std::size_t>(st.st_size);
+    data.resize(size);
     std::size_t got = 0;
     while (got < size) {
-        const ssize_t n = ::read(fd, data.get() + got, size - got);
+        const ssize_t n = ::read(fd, data.data() + got, size - got);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0) {
@@ -180,7 +187,7 @@ bool readFile(const fs::path& path, std::unique_ptr<char[]>& data, std::size_t& 
             break; // the file shrank meanwhile
         got += static_cast<std::size_t>(n);
     }
-    size = got;
+    data.resize(got);
     ::close(fd);
     return true;
 }
@@ -304,15 +311,14 @@ clsHosts::LoadResult clsHosts::OpenHosts(const fs::path& path)
     if (!fs::is_regular_file(path, ec))
         return LoadResult::Missing;
 
-    std::unique_ptr<char[]> data;
-    std::size_t size = 0;
-    if (!readFile(path, data, size, error_))
+    Bytes data;
+    if (!readFile(path, data, error_))
         return LoadResult::Failed;
 
-    std::vector<Line> rows;
-    rows.reserve(countLineEnds(data.get(), size) + 1);
-    const char* p = data.get();
-    const char* const end = p + size;
+    std::vector<Line, LargeAllocator<Line>> rows;
+    rows.reserve(countLineEnds(data.data(), data.size()) + 1);
+    const char* p = data.data();
+    const char* const end = p + data.size();
     while (p < end) {
         const char* nl = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)));
         Line row;
@@ -336,7 +342,6 @@ clsHosts::LoadResult clsHosts::OpenHosts(const fs::path& path)
 
     rows_ = std::move(rows);
     file_ = std::move(data);
-    fileSize_ = size;
     chunks_.clear();
     chunkUsed_ = chunkSize_ = 0;
     liveRows_ = static_cast<int>(rows_.size());
@@ -375,8 +380,8 @@ std::uint8_t clsHosts::writtenEol(std::size_t i, std::size_t last) const
 bool clsHosts::isInFile(const char* text) const
 {
     const auto p = reinterpret_cast<std::uintptr_t>(text);
-    const auto base = reinterpret_cast<std::uintptr_t>(file_.get());
-    return file_ && p >= base && p < base + fileSize_;
+    const auto base = reinterpret_cast<std::uintptr_t>(file_.data());
+    return !file_.empty() && p >= base && p < base + file_.size();
 }
 
 // Lays the rows out, in order and with their line ends, in the loaded file's own
@@ -394,7 +399,7 @@ std::optional<std::size_t> clsHosts::compactIntoFile(std::size_t last)
             next = i + 1;
         while (next < n && (rows_[next].removed || !isInFile(rows_[next].text)))
             ++next;
-        return next < n ? static_cast<std::size_t>(rows_[next].text - file_.get()) : fileSize_;
+        return next < n ? static_cast<std::size_t>(rows_[next].text - file_.data()) : file_.size();
     };
     std::size_t w = 0;
     for (std::size_t i = 0; i <= last; ++i) {
@@ -406,7 +411,7 @@ std::optional<std::size_t> clsHosts::compactIntoFile(std::size_t last)
     }
 
     // Pass 2: move them.
-    char* const base = file_.get();
+    char* const base = file_.data();
     w = 0;
     for (std::size_t i = 0; i < n; ++i) {
         Line& row = rows_[i];
@@ -440,7 +445,7 @@ bool clsHosts::SaveHostFile(const fs::path& path)
     if (last == 0) {
         content = {};
     } else if (const std::optional<std::size_t> length = compactIntoFile(last - 1)) {
-        content = {file_.get(), *length};
+        content = {file_.data(), *length};
     } else {
         std::size_t total = 0;
         for (const Line& r : rows_)
@@ -660,12 +665,71 @@ void clsHosts::CleanUpRows()
         if (text.size() == parsed.ip.size() + g_Sep.size() + parsed.domain.size() && text.starts_with(parsed.ip)
             && text.ends_with(parsed.domain) && text.substr(parsed.ip.size(), g_Sep.size()) == g_Sep)
             continue; // already in the canonical form
-        rebuilt.assign(parsed.ip);
-        rebuilt.append(g_Sep);
-        rebuilt.append(parsed.domain);
-        row.text = store(rebuilt);
-        row.size = static_cast<std::uint32_t>(rebuilt.size());
+        const std::size_t size = parsed.ip.size() + g_Sep.size() + parsed.domain.size();
+        if (parsed.ip.data() < text.data() || parsed.domain.data() + parsed.domain.size() > text.data() + text.size()) {
+            rebuilt.assign(parsed.ip).append(g_Sep).append(parsed.domain);
+            row.text = store(rebuilt);
+        } else {
+            // Address and host part lie in the row, in that order, and the canonical
+            // form is no longer than the row: it is written over the row's own bytes,
+            // which the rows' storage (the file's bytes or an edit's chunk) lets change.
+            char* const out = const_cast<char*>(text.data());
+            std::memmove(out, parsed.ip.data(), parsed.ip.size());
+            std::memcpy(out + parsed.ip.size(), g_Sep.data(), g_Sep.size());
+            std::memmove(out + parsed.ip.size() + g_Sep.size(), parsed.domain.data(), parsed.domain.size());
+        }
+        row.size = static_cast<std::uint32_t>(size);
     }
+}
+
+// Drops every row that repeats a row kept before it (letter case aside) and every
+// removed row, compacting the rows in place; comments and blank rows all stay.
+template <class Table>
+int clsHosts::dropDuplicates(const DedupeProgress& progress)
+{
+    // The rows' hashes are taken a few rows ahead, and their slots fetched, so
+    // that a row's probe seldom waits for memory.
+    constexpr std::size_t kAhead = 16;
+    std::array<std::uint64_t, kAhead> hashes{};
+    std::array<bool, kAhead> compared{}; // comments, blank and removed rows are never dropped as repeats
+    Table table(rows_.size());
+    const std::size_t n = rows_.size();
+    const auto lookAhead = [&](std::size_t i) {
+        const Line& row = rows_[i];
+        const std::string_view text = view(row);
+        const std::size_t first = text.find_first_not_of(" \t");
+        bool& candidate = compared[i % kAhead];
+        candidate = !row.removed && first != std::string_view::npos && text[first] != '#';
+        if (candidate) {
+            hashes[i % kAhead] = foldedHash(text);
+            table.prefetch(hashes[i % kAhead]);
+        }
+    };
+    for (std::size_t i = 0; i < std::min(kAhead, n); ++i)
+        lookAhead(i);
+
+    std::size_t kept = 0; // rows_ is compacted in place: kept <= the row read < the rows looked at ahead
+    int duplicates = 0;
+    for (std::size_t read = 0; read < n; ++read) {
+        const bool candidate = compared[read % kAhead];
+        const std::uint64_t hash = hashes[read % kAhead];
+        if (read + kAhead < n)
+            lookAhead(read + kAhead);
+        const Line row = rows_[read];
+        if (row.removed)
+            continue;
+        if (candidate && table.findOrKeep(hash, kept, [&](std::size_t other) {
+                return equalFolded(view(rows_[other]), view(row));
+            })) {
+            ++duplicates;
+            if (progress)
+                progress(DedupeStage::Comparing, duplicates);
+            continue;
+        }
+        rows_[kept++] = row;
+    }
+    rows_.resize(kept);
+    return duplicates;
 }
 
 int clsHosts::RemoveDuplicates(const DedupeProgress& progress)
@@ -679,50 +743,9 @@ int clsHosts::RemoveDuplicates(const DedupeProgress& progress)
     CleanUpRows();
     report(DedupeStage::Comparing, 0);
 
-    // Open addressing over the rows kept so far; each slot holds a kept row's
-    // index and 32 bits of its hash, so most probes never touch the row's text.
-    struct Slot {
-        std::int32_t row = -1;
-        std::uint32_t tag = 0;
-    };
-    std::size_t slots = 16;
-    while (slots < rows_.size() * 2)
-        slots <<= 1;
-    std::vector<Slot> table(slots);
-    std::size_t kept = 0; // rows_ is compacted in place: kept <= the row read
-    int duplicates = 0;
-    for (std::size_t read = 0; read < rows_.size(); ++read) {
-        const Line row = rows_[read];
-        if (row.removed)
-            continue;
-        const std::string_view text = view(row);
-        const std::size_t first = text.find_first_not_of(" \t");
-        const bool alwaysKept = first == std::string_view::npos || text[first] == '#';
-        if (!alwaysKept) {
-            const std::uint64_t hash = foldedHash(text);
-            const auto tag = static_cast<std::uint32_t>(hash >> 32);
-            std::size_t slot = hash & (slots - 1);
-            bool duplicate = false;
-            for (; table[slot].row >= 0; slot = (slot + 1) & (slots - 1)) {
-                if (table[slot].tag == tag
-                    && equalFolded(view(rows_[static_cast<std::size_t>(table[slot].row)]), text)) {
-                    duplicate = true;
-                    break;
-                }
-            }
-            if (duplicate) {
-                ++duplicates;
-                report(DedupeStage::Comparing, duplicates);
-                continue;
-            }
-            table[slot] = {static_cast<std::int32_t>(kept), tag};
-        }
-        rows_[kept++] = row;
-    }
-    table = {};
-
+    const int duplicates = rows_.size() < SmallTable::kMaxRows ? dropDuplicates<SmallTable>(progress)
+                                                               : dropDuplicates<LargeTable>(progress);
     report(DedupeStage::Writing, duplicates);
-    rows_.resize(kept);
     liveRows_ = static_cast<int>(rows_.size());
     report(DedupeStage::Finished, duplicates);
     return duplicates;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "hostseditor/LargeAllocator.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -151,20 +153,21 @@ private:
     std::uint8_t writtenEol(std::size_t i, std::size_t last) const;
     bool isInFile(const char* text) const;
     std::optional<std::size_t> compactIntoFile(std::size_t last);
+    template <class Table>
+    int dropDuplicates(const DedupeProgress& progress);
 
     std::string path_;
     std::string error_;
     int pageSize_ = kDefaultPageSize;
     bool loaded_ = false;
 
-    std::vector<Line> rows_;
+    std::vector<Line, LargeAllocator<Line>> rows_;
     int liveRows_ = 0;
     bool finalEol_ = true;          // the file ended with a line end (or was empty)
     std::uint8_t fileEol_ = kEolLf; // line end of rows added later
 
     // Row texts point into the loaded file or into the chunks that hold edited rows.
-    std::unique_ptr<char[]> file_;
-    std::size_t fileSize_ = 0;
+    std::vector<char, LargeAllocator<char>> file_;
     std::vector<std::unique_ptr<char[]>> chunks_;
     std::size_t chunkUsed_ = 0;
     std::size_t chunkSize_ = 0;
