@@ -1,6 +1,6 @@
 // The hosts editor on a generated hosts file of 1,000,000 rows (comments, blank
 // rows, about 5% duplicates, LF and CR LF variants): load, remove duplicates and
-// save; showing one page; searching. For comparison, `sort -u` on the same file.
+// save, beside `sort -u` and `cat` of the same file; showing one page; searching.
 #include "hostseditor/clsHosts.h"
 
 #include <benchmark/benchmark.h>
@@ -8,11 +8,13 @@
 #include <QApplication>
 #include <QListWidget>
 
+#include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -95,75 +97,110 @@ const fs::path& fileFor(const benchmark::State& state)
     return state.range(0) == 0 ? files().lf : files().crlf;
 }
 
-long residentBytes()
+// A line of /proc/self/status in bytes ("VmRSS", "VmHWM"); 0 when unknown.
+long statusBytes(const char* key)
 {
-    long pages = 0;
-    long resident = 0;
-    if (FILE* f = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(f);
-    }
-    return resident * ::sysconf(_SC_PAGESIZE);
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::string prefix = std::string(key) + ":";
+    while (std::getline(status, line))
+        if (line.rfind(prefix, 0) == 0)
+            return std::atol(line.c_str() + prefix.size()) * 1024L;
+    return 0;
 }
 
-long peakResidentBytes()
+// Starts the peak of the resident set (VmHWM) again from the present size.
+bool resetPeak()
 {
-    rusage usage{};
-    ::getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss * 1024L;
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return static_cast<bool>(clear);
 }
 
+// Wall time of a program run, in milliseconds; < 0 when it failed. Its output
+// goes to `out` (/dev/null for none).
+double runProgram(std::vector<std::string> args, const std::string& out)
+{
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    ::posix_spawn_file_actions_init(&actions);
+    ::posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    const auto start = std::chrono::steady_clock::now();
+    pid_t pid = 0;
+    const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    ::posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return -1;
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Load, remove duplicates and save, as the editor's menu commands do. Beside it,
+// in the same run and on the same file, `sort -u` (the yardstick) and `cat` (the
+// floor), each run between two of ours so that both meet the same machine. The
+// counters: our median time as a share of sort -u's, the medians in ms, and the
+// peak of the resident set that one load-dedupe-save adds, as a multiple of the
+// file's size.
 void BM_LoadDedupeSave(benchmark::State& state)
 {
     const fs::path& input = fileFor(state);
     const fs::path output = files().dir / "saved";
     const double fileBytes = static_cast<double>(fs::file_size(input));
-    const long before = residentBytes();
+    const bool peakKnown = resetPeak();
+    std::vector<double> ours;
+    std::vector<double> sortUnique;
+    std::vector<double> cat;
+    long peakAdded = 0;
     int dropped = 0;
     for (auto _ : state) {
-        clsHosts hosts;
-        if (hosts.OpenHosts(input) != clsHosts::LoadResult::Loaded) {
-            state.SkipWithError("load failed");
-            return;
+        resetPeak();
+        const long before = statusBytes("VmRSS");
+        const auto start = std::chrono::steady_clock::now();
+        {
+            clsHosts hosts;
+            if (hosts.OpenHosts(input) != clsHosts::LoadResult::Loaded) {
+                state.SkipWithError("load failed");
+                return;
+            }
+            dropped = hosts.RemoveDuplicates();
+            if (!hosts.SaveHostFile(output)) {
+                state.SkipWithError(hosts.Error().c_str());
+                return;
+            }
         }
-        dropped = hosts.RemoveDuplicates();
-        if (!hosts.SaveHostFile(output)) {
-            state.SkipWithError(hosts.Error().c_str());
-            return;
-        }
+        ours.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        peakAdded = std::max(peakAdded, statusBytes("VmHWM") - before);
+
+        state.PauseTiming();
+        sortUnique.push_back(
+            runProgram({"sort", "-u", "-o", (files().dir / "sorted").string(), input.string()}, "/dev/null"));
+        cat.push_back(runProgram({"cat", input.string()}, (files().dir / "copy").string()));
+        state.ResumeTiming();
     }
     state.counters["rows"] = kRows;
     state.counters["duplicates"] = dropped;
     state.counters["file_MB"] = fileBytes / 1e6;
-    // Peak memory the work added, as a multiple of the file's size (the process
-    // peak of this benchmark, which runs first, less what was resident before).
-    state.counters["peak_mem_x_file"] = static_cast<double>(peakResidentBytes() - before) / fileBytes;
+    state.counters["ours_ms"] = median(ours);
+    state.counters["sort_u_ms"] = median(sortUnique);
+    state.counters["cat_ms"] = median(cat);
+    state.counters["x_sort_u"] = median(ours) / median(sortUnique);
+    if (peakKnown)
+        state.counters["peak_mem_x_file"] = static_cast<double>(peakAdded) / fileBytes;
 }
 BENCHMARK(BM_LoadDedupeSave)->Arg(0)->Arg(1)->ArgName("crlf")->Unit(benchmark::kMillisecond)->Iterations(5);
-
-void BM_SortUnique(benchmark::State& state)
-{
-    const fs::path& input = fileFor(state);
-    const std::string in = input.string();
-    const std::string out = (files().dir / "sorted").string();
-    for (auto _ : state) {
-        char* argv[] = {const_cast<char*>("sort"),      const_cast<char*>("-u"),       const_cast<char*>("-o"),
-                        const_cast<char*>(out.c_str()), const_cast<char*>(in.c_str()), nullptr};
-        pid_t pid = 0;
-        if (::posix_spawnp(&pid, "sort", nullptr, nullptr, argv, environ) != 0) {
-            state.SkipWithError("cannot start sort");
-            return;
-        }
-        int status = 0;
-        ::waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-            state.SkipWithError("sort failed");
-            return;
-        }
-    }
-}
-BENCHMARK(BM_SortUnique)->Arg(0)->Arg(1)->ArgName("crlf")->Unit(benchmark::kMillisecond)->Iterations(5);
 
 const clsHosts& loadedHosts()
 {
