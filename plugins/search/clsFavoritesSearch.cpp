@@ -8,7 +8,9 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <chrono>
 #include <system_error>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -17,6 +19,10 @@ namespace pel::search {
 namespace {
 
 constexpr std::string_view kShortcutEnding = ".url";
+// Shortcut files are read by at most this many threads.
+constexpr std::size_t kMaxReaders = 8;
+// Shortcuts changed this recently (nanoseconds) are read again at every walk.
+constexpr std::int64_t kSettleNs = 2'000'000'000;
 
 bool isShortcutName(std::string_view name)
 {
@@ -65,11 +71,14 @@ void clsFavoritesSearch::Collect(const fs::path& folder)
 {
     list_.assign(1, std::string());
     visited_.clear();
+    found_.clear();
+    folders_.clear();
     std::error_code ec;
     root_ = fs::canonical(folder, ec);
     if (ec)
         return;
     walk(folder);
+    readFound();
 }
 
 bool clsFavoritesSearch::firstVisit(const fs::path& folder)
@@ -128,24 +137,68 @@ void clsFavoritesSearch::walk(const fs::path& folder)
     std::string folderText = folder.string();
     if (folderText.empty() || folderText.back() != '/')
         folderText += '/';
-    readShortcuts(folderText, shortcuts);
+    folders_.push_back(std::move(folderText));
+    for (auto& [name, file] : shortcuts)
+        found_.push_back({std::string(titleOf(name)), std::move(file), folders_.size() - 1});
     for (const auto& [name, path] : subfolders)
         walk(path);
 }
 
-void clsFavoritesSearch::readShortcuts(const std::string& folderText, const NamedPaths& shortcuts)
+void clsFavoritesSearch::readFound()
 {
-    for (const auto& [name, file] : shortcuts) {
+    std::vector<Known> seen(found_.size());
+    const std::int64_t settled =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count()
+        - kSettleNs;
+    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxReaders);
+    const std::size_t share = (found_.size() + workers - 1) / workers;
+    {
+        std::vector<std::jthread> readers;
+        for (std::size_t begin = 0; begin < found_.size(); begin += share)
+            readers.emplace_back([this, &seen, settled, begin, end = std::min(found_.size(), begin + share)] {
+                for (std::size_t i = begin; i < end; ++i)
+                    seen[i] = lookUp(found_[i].file, settled);
+            });
+    }
+    list_.reserve(found_.size() + 1);
+    for (std::size_t i = 0; i < found_.size(); ++i) {
         std::string& record = list_.back();
-        record.append(titleOf(name));
+        record = std::move(found_[i].title);
         record += kFieldSeparator;
-        record += readShortcutAddress(file);
+        record += seen[i].address;
         record += kFieldSeparator;
-        record += folderText;
+        record += folders_[found_[i].folder];
         record += kFieldSeparator;
-        record += std::to_string(list_.size() - 1);
+        record += std::to_string(i);
         list_.emplace_back();
     }
+    known_.clear();
+    for (std::size_t i = 0; i < found_.size(); ++i)
+        known_.emplace(found_[i].file.string(), std::move(seen[i]));
+    found_.clear();
+    folders_.clear();
+}
+
+clsFavoritesSearch::Known clsFavoritesSearch::lookUp(const fs::path& file, std::int64_t settled) const
+{
+    struct stat info {};
+    if (::stat(file.c_str(), &info) != 0)
+        return {};
+    Known now{static_cast<std::uint64_t>(info.st_dev),
+              static_cast<std::uint64_t>(info.st_ino),
+              info.st_size,
+              static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec,
+              {}};
+    const auto before = known_.find(file.string());
+    if (now.changed < settled && before != known_.end() && before->second.device == now.device
+        && before->second.inode == now.inode && before->second.size == now.size
+        && before->second.changed == now.changed) {
+        now.address = before->second.address;
+        return now;
+    }
+    now.address = readShortcutAddress(file);
+    return now;
 }
 
 ResultList clsFavoritesSearch::Search(const std::string& text, bool byName, bool byAddress) const

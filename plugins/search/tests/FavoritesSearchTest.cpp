@@ -138,6 +138,22 @@ TEST(FavoritesSearchTest, StartSearchWalksThePlatformsFavorites)
     EXPECT_EQ(search.Favorites(), (ResultList{record("Home", "https://home.example/", fav, 0), ""}));
 }
 
+TEST(FavoritesSearchTest, AnotherWalkReadsWhatChanged)
+{
+    pel::test::TempDir dir;
+    dir.write("Favorites/a.url", shortcut("http://a.example/"));
+    dir.write("Favorites/b.url", shortcut("http://b.example/"));
+    clsFavoritesSearch search;
+    search.Collect(dir / "Favorites");
+    // Same size, new content; then a file removed and one added.
+    dir.write("Favorites/a.url", shortcut("http://z.example/"));
+    fs::remove(dir / "Favorites/b.url");
+    dir.write("Favorites/c.url", shortcut("http://c.example/"));
+    search.Collect(dir / "Favorites");
+    EXPECT_EQ(search.Favorites(), (ResultList{record("a", "http://z.example/", dir / "Favorites", 0),
+                                              record("c", "http://c.example/", dir / "Favorites", 1), ""}));
+}
+
 TEST(FavoritesSearchTest, MissingFolderGivesNoRecords)
 {
     pel::test::TempDir dir;
