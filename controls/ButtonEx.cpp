@@ -376,7 +376,7 @@ void ButtonEx::DrawStandard(int s, bool focusLook)
 {
     GdiCanvas canvas(surface_);
     canvas.clear(OleColor::toColor(backColor_));
-    QRect r = GdiCanvas::fromEdges(0, 0, surface_.width(), surface_.height());
+    QRect r = GdiCanvas::fromEdges(0, 0, surfaceWidth(surface_), surfaceHeight(surface_));
     const unsigned monoEdge = GdiCanvas::RaisedOuter | GdiCanvas::SunkenOuter;
     const unsigned monoFlags = GdiCanvas::Rect | GdiCanvas::Adjust | GdiCanvas::Mono;
     bool focusFrame = focusLook;
@@ -406,7 +406,7 @@ void ButtonEx::DrawStandard(int s, bool focusLook)
     default: break;
     }
     if (focusFrame)
-        canvas.drawFocusRect(GdiCanvas::fromEdges(4, 4, surface_.width() - 4, surface_.height() - 4));
+        canvas.drawFocusRect(GdiCanvas::fromEdges(4, 4, surfaceWidth(surface_) - 4, surfaceHeight(surface_) - 4));
     drawState_ = s;
 }
 
@@ -489,8 +489,8 @@ void ButtonEx::DrawPicture(int s)
     holderShows_ = icon.hasImage();
     if (!holderShows_)
         return;
-    const int w = surface_.width();
-    const int h = surface_.height();
+    const int w = surfaceWidth(surface_);
+    const int h = surfaceHeight(surface_);
     QPoint at = iconOrigin(w, h, icon.height(), appearance_ == Skinned, s);
     at += QPoint(pictureOffsetX_, pictureOffsetY_);
     holderPos_ = at;
@@ -520,7 +520,8 @@ void ButtonEx::DrawCaption(int s)
     const QFont font = FontMap::toScreen(font_);
     const QSize text = GdiCanvas::textSize(caption_, font);
     const int iconRight = holderShows_ ? holderPos_.x() + k + holderSize_.width() : -1;
-    const QPoint at = captionOrigin(surface_.width(), surface_.height(), text.width(), text.height(), iconRight, k, s);
+    const QPoint at =
+        captionOrigin(surfaceWidth(surface_), surfaceHeight(surface_), text.width(), text.height(), iconRight, k, s);
     captionPos_ = QPoint(at.x() + captionOffsetX_, at.y() + captionOffsetY_ + 1);
     GdiCanvas canvas(surface_);
     canvas.drawStateText(captionPos_.x(), captionPos_.y(), caption_, font, OleColor::toColor(color), !enabled_);

@@ -39,9 +39,13 @@ QPixmap ControlBase::crispPixmap(const QImage& picture, qreal ratio)
 
 void ControlBase::fitSurface(QImage& surface) const
 {
+    // The surface has the device's resolution: drawing stays sharp on any screen.
+    const qreal ratio = std::max<qreal>(1, std::round(devicePixelRatioF()));
     const QSize s = size().expandedTo(QSize(1, 1));
-    if (surface.size() != s)
-        surface = QImage(s, QImage::Format_ARGB32_Premultiplied);
+    if (surface.size() != s * ratio || surface.devicePixelRatio() != ratio) {
+        surface = QImage(s * ratio, QImage::Format_ARGB32_Premultiplied);
+        surface.setDevicePixelRatio(ratio);
+    }
 }
 
 void ControlBase::setWidgetEnabled(bool on)

@@ -57,6 +57,9 @@ protected:
     // Sizes `surface`, the control's off-screen drawing, to the control (at least
     // 1 x 1 pixel); a surface of the right size keeps its pixels.
     void fitSurface(QImage& surface) const;
+    // A surface's size in pixels (its device size over its device pixel ratio).
+    static int surfaceWidth(const QImage& surface) { return qRound(surface.deviceIndependentSize().width()); }
+    static int surfaceHeight(const QImage& surface) { return qRound(surface.deviceIndependentSize().height()); }
 
     // Click tracking; call from the mouse handlers. trackRelease() is true when the
     // release completes a click of the left button over the control.

@@ -15,9 +15,27 @@ QRect GdiCanvas::fromEdges(int left, int top, int right, int bottom)
     return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
 }
 
+int GdiCanvas::scale() const
+{
+    return std::max(1, qRound(image_.devicePixelRatio()));
+}
+
+QRect GdiCanvas::bounds() const
+{
+    return QRect(0, 0, image_.width() / scale(), image_.height() / scale());
+}
+
 bool GdiCanvas::inside(int x, int y) const
 {
-    return image_.valid(x, y) && (clip_.isNull() || clip_.contains(x, y));
+    return bounds().contains(x, y) && (clip_.isNull() || clip_.contains(x, y));
+}
+
+void GdiCanvas::putPixel(int x, int y, const QColor& color)
+{
+    const int s = scale();
+    for (int dy = 0; dy < s; ++dy)
+        for (int dx = 0; dx < s; ++dx)
+            image_.setPixelColor(x * s + dx, y * s + dy, color);
 }
 
 void GdiCanvas::clear(const QColor& color)
@@ -27,7 +45,7 @@ void GdiCanvas::clear(const QColor& color)
 
 void GdiCanvas::fillRect(const QRect& rect, const QColor& color)
 {
-    QRect r = rect.intersected(image_.rect());
+    QRect r = rect.intersected(bounds());
     if (!clip_.isNull())
         r = r.intersected(clip_);
     if (r.isEmpty())
@@ -40,12 +58,12 @@ void GdiCanvas::fillRect(const QRect& rect, const QColor& color)
 void GdiCanvas::setPixel(int x, int y, const QColor& color)
 {
     if (inside(x, y))
-        image_.setPixelColor(x, y, color);
+        putPixel(x, y, color);
 }
 
 QColor GdiCanvas::pixel(int x, int y) const
 {
-    return image_.valid(x, y) ? image_.pixelColor(x, y) : QColor();
+    return bounds().contains(x, y) ? image_.pixelColor(x * scale(), y * scale()) : QColor();
 }
 
 void GdiCanvas::lineTo(int x, int y, const QColor& color)
@@ -134,8 +152,8 @@ void GdiCanvas::drawFocusRect(const QRect& rect)
     auto invert = [&](int x, int y) {
         if ((x + y) % 2 != 0 || !inside(x, y))
             return;
-        const QColor c = image_.pixelColor(x, y);
-        image_.setPixelColor(x, y, QColor(255 - c.red(), 255 - c.green(), 255 - c.blue(), c.alpha()));
+        const QColor c = pixel(x, y);
+        putPixel(x, y, QColor(255 - c.red(), 255 - c.green(), 255 - c.blue(), c.alpha()));
     };
     for (int x = l; x < r; ++x) {
         invert(x, t);
@@ -339,14 +357,14 @@ void GdiCanvas::transparentBlit(const QImage& source, QPoint at, const QColor& k
             if (!inside(dx, dy))
                 continue;
             if (qAlpha(px) == 255) {
-                image_.setPixelColor(dx, dy, QColor::fromRgb(px));
+                putPixel(dx, dy, QColor::fromRgb(px));
             } else {
-                const QColor d = image_.pixelColor(dx, dy);
+                const QColor d = pixel(dx, dy);
                 const double a = qAlpha(px) / 255.0;
-                image_.setPixelColor(
-                    dx, dy,
-                    QColor(int(qRed(px) * a + d.red() * (1 - a) + 0.5), int(qGreen(px) * a + d.green() * (1 - a) + 0.5),
-                           int(qBlue(px) * a + d.blue() * (1 - a) + 0.5), std::max(d.alpha(), qAlpha(px))));
+                putPixel(dx, dy,
+                         QColor(int(qRed(px) * a + d.red() * (1 - a) + 0.5),
+                                int(qGreen(px) * a + d.green() * (1 - a) + 0.5),
+                                int(qBlue(px) * a + d.blue() * (1 - a) + 0.5), std::max(d.alpha(), qAlpha(px))));
             }
         }
     }

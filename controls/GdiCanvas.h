@@ -99,6 +99,13 @@ public:
     void drawImage(QPoint at, const QImage& source);
 
 private:
+    // Device pixels per pixel of the image (its device pixel ratio, at least 1):
+    // every pixel operation covers that many device pixels each way, and text and
+    // pictures are drawn at the device's full resolution.
+    int scale() const;
+    QRect bounds() const; // the image in pixels
+    void putPixel(int x, int y, const QColor& color);
+
     bool inside(int x, int y) const;
     void drawPrefixLine(int x, int y, const QString& text, const QFont& font, const QColor& color, bool prefix);
 

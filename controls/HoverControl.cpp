@@ -119,8 +119,8 @@ void HoverControl::DrawContent()
     fitSurface(surface_);
     GdiCanvas canvas(surface_);
     canvas.clear(OleColor::toColor(backColor_));
-    const int w = surface_.width();
-    const int h = surface_.height();
+    const int w = surfaceWidth(surface_);
+    const int h = surfaceHeight(surface_);
     const QRect c = GdiCanvas::fromEdges(2, 2, w - 2, h - 2);
     const int cLeft = 2;
     const int cTop = 2;
@@ -172,8 +172,8 @@ void HoverControl::DrawFrame(bool raised)
     const QColor c2 = raised ? shadow : highlight;
     const int l = 1;
     const int t = 1;
-    const int r = surface_.width() - 1;
-    const int b = surface_.height() - 1;
+    const int r = surfaceWidth(surface_) - 1;
+    const int b = surfaceHeight(surface_) - 1;
     canvas.moveTo(l, b);
     canvas.lineTo(l, t, c1);
     canvas.lineTo(r, t, c1);

@@ -210,3 +210,21 @@ TEST(GdiCanvasTest, TextLayout)
     EXPECT_EQ(h, QFontMetrics(font).height() * static_cast<int>(wrapped.size()));
     EXPECT_EQ(rgbAt(img, 0, 0), "FFFFFF"); // measuring draws nothing
 }
+
+TEST(GdiCanvasRatio, PixelOperationsCoverTheDevicePixelsOfAPixel)
+{
+    QImage image(QSize(10, 8) * 2, QImage::Format_ARGB32_Premultiplied);
+    image.setDevicePixelRatio(2);
+    image.fill(Qt::white);
+    GdiCanvas canvas(image);
+    canvas.setPixel(3, 2, Qt::red);
+    for (QPoint device : {QPoint(6, 4), QPoint(7, 4), QPoint(6, 5), QPoint(7, 5)})
+        EXPECT_EQ(image.pixelColor(device), QColor(Qt::red)) << device.x() << "," << device.y();
+    EXPECT_EQ(image.pixelColor(8, 4), QColor(Qt::white));
+    EXPECT_EQ(canvas.pixel(3, 2), QColor(Qt::red));
+    canvas.setPixel(10, 0, Qt::red); // outside the 10 x 8 pixels: nothing
+    EXPECT_EQ(canvas.pixel(9, 0), QColor(Qt::white));
+    canvas.fillRect(QRect(0, 0, 2, 1), Qt::blue);
+    EXPECT_EQ(image.pixelColor(3, 1), QColor(Qt::blue));
+    EXPECT_EQ(image.pixelColor(4, 0), QColor(Qt::white));
+}
