@@ -83,8 +83,9 @@ TEST_F(WindowPicturesTest, EachLayoutShowsItsClientAreaAndNothingReachableOutsid
         EXPECT_EQ(frm.centralWidget()->height(), l.clientTwips / 15);
         EXPECT_EQ(frm.height(), frm.menuBar()->sizeHint().height() + l.clientTwips / 15);
         for (QWidget* w : frm.centralWidget()->findChildren<QWidget*>()) {
-            if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(&frm))
+            if (w->focusPolicy() & Qt::TabFocus && w->isVisibleTo(&frm)) {
                 EXPECT_TRUE(insideClient(frm, w)) << w->objectName().toStdString();
+            }
         }
         EXPECT_LE(frm.cmdStrict->geometry().bottom(), frm.cmdPanic->geometry().top()) << "Panic! covers Strict";
         savePicture(frm, l.name);
