@@ -2,251 +2,122 @@
 
 #include "platform/core/AsciiText.h"
 
-#include <algorithm>
-#include <cctype>
-#include <string>
+#include <gumbo.h>
+
+#include <memory>
+#include <vector>
 
 namespace pel::platform::sim {
 namespace {
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f';
-}
-
-bool isRawTextTag(const std::string& tag)
-{
-    return tag == "script" || tag == "style" || tag == "textarea" || tag == "title";
-}
-
-class Parser {
+// The parse result of gumbo, destroyed with the object.
+class GumboParse {
 public:
-    explicit Parser(const std::string& html)
-        : html_(html)
+    GumboParse(const std::string& html, GumboTag context)
     {
+        GumboOptions options = kGumboDefaultOptions;
+        options.fragment_context = context;
+        options.fragment_namespace = GUMBO_NAMESPACE_HTML;
+        output_ = gumbo_parse_with_options(&options, html.data(), html.size());
     }
+    ~GumboParse() { gumbo_destroy_output(&kGumboDefaultOptions, output_); }
+    GumboParse(const GumboParse&) = delete;
+    GumboParse& operator=(const GumboParse&) = delete;
 
-    std::vector<SimElement::Ptr> run()
-    {
-        auto fragment = std::make_shared<SimElement>("#fragment");
-        stack_.push_back(fragment.get());
-        while (pos_ < html_.size()) {
-            if (html_[pos_] == '<' && parseMarkup())
-                continue;
-            parseText();
-        }
-        std::vector<SimElement::Ptr> nodes = fragment->nodes();
-        fragment->setContent({});
-        return nodes;
-    }
+    const GumboNode* root() const { return output_->root; }
 
 private:
-    SimElement* top() { return stack_.back(); }
-
-    void parseText()
-    {
-        std::size_t end = html_.find('<', pos_ + 1);
-        if (end == std::string::npos)
-            end = html_.size();
-        top()->append(std::make_shared<SimElement>("#text", html_.substr(pos_, end - pos_)));
-        pos_ = end;
-    }
-
-    bool parseMarkup()
-    {
-        if (html_.compare(pos_, 4, "<!--") == 0) {
-            std::size_t end = html_.find("-->", pos_ + 4);
-            const std::size_t stop = end == std::string::npos ? html_.size() : end;
-            top()->append(std::make_shared<SimElement>("#comment", html_.substr(pos_ + 4, stop - pos_ - 4)));
-            pos_ = end == std::string::npos ? html_.size() : end + 3;
-            return true;
-        }
-        if (pos_ + 1 >= html_.size())
-            return false;
-        const char next = html_[pos_ + 1];
-        if (next == '!' || next == '?') {
-            std::size_t end = html_.find('>', pos_);
-            pos_ = end == std::string::npos ? html_.size() : end + 1;
-            return true;
-        }
-        if (next == '/') {
-            std::size_t p = pos_ + 2;
-            const std::string name = asciiLower(readName(p));
-            std::size_t end = html_.find('>', p);
-            pos_ = end == std::string::npos ? html_.size() : end + 1;
-            closeElement(name);
-            return true;
-        }
-        if (!std::isalpha(static_cast<unsigned char>(next)))
-            return false;
-        parseStartTag();
-        return true;
-    }
-
-    std::string readName(std::size_t& p) const
-    {
-        const std::size_t start = p;
-        while (p < html_.size() && !isSpace(html_[p]) && html_[p] != '>' && html_[p] != '/' && html_[p] != '=')
-            ++p;
-        return html_.substr(start, p - start);
-    }
-
-    void skipSpace(std::size_t& p) const
-    {
-        while (p < html_.size() && isSpace(html_[p]))
-            ++p;
-    }
-
-    void parseStartTag()
-    {
-        std::size_t p = pos_ + 1;
-        const std::string tag = asciiLower(readName(p));
-        auto element = std::make_shared<SimElement>(tag);
-        bool selfClosing = false;
-        while (p < html_.size()) {
-            skipSpace(p);
-            if (p >= html_.size())
-                break;
-            if (html_[p] == '>') {
-                ++p;
-                break;
-            }
-            if (html_[p] == '/') {
-                selfClosing = true;
-                ++p;
-                continue;
-            }
-            std::string name = readName(p);
-            if (name.empty()) {
-                ++p;
-                continue;
-            }
-            std::string value;
-            skipSpace(p);
-            if (p < html_.size() && html_[p] == '=') {
-                ++p;
-                skipSpace(p);
-                if (p < html_.size() && (html_[p] == '"' || html_[p] == '\'')) {
-                    const char quote = html_[p++];
-                    std::size_t end = html_.find(quote, p);
-                    if (end == std::string::npos)
-                        end = html_.size();
-                    value = html_.substr(p, end - p);
-                    p = end + 1;
-                } else {
-                    const std::size_t start = p;
-                    while (p < html_.size() && !isSpace(html_[p]) && html_[p] != '>')
-                        ++p;
-                    value = html_.substr(start, p - start);
-                }
-            }
-            element->addParsedAttribute(asciiLower(name), decodeEntities(value));
-        }
-        pos_ = std::min(p, html_.size());
-
-        closeImplied(tag);
-        top()->append(element);
-        if (isRawTextTag(tag) && !selfClosing) {
-            const std::size_t end = findEndTag(tag, pos_);
-            const std::size_t textEnd = end == std::string::npos ? html_.size() : end;
-            if (textEnd > pos_)
-                element->append(std::make_shared<SimElement>("#text", html_.substr(pos_, textEnd - pos_)));
-            if (end == std::string::npos) {
-                pos_ = html_.size();
-            } else {
-                std::size_t gt = html_.find('>', textEnd);
-                pos_ = gt == std::string::npos ? html_.size() : gt + 1;
-            }
-            return;
-        }
-        if (!selfClosing && !SimElement::isVoidTag(tag))
-            stack_.push_back(element.get());
-    }
-
-    // Where the end tag of `tag` (in any case) starts, from `from` on; npos when there is none.
-    std::size_t findEndTag(const std::string& tag, std::size_t from) const
-    {
-        for (std::size_t at = html_.find("</", from); at != std::string::npos; at = html_.find("</", at + 1)) {
-            if (asciiEqualNoCase(std::string_view(html_).substr(at + 2, tag.size()), tag))
-                return at;
-        }
-        return std::string::npos;
-    }
-
-    // Elements that an opening tag closes without an end tag.
-    void closeImplied(const std::string& tag)
-    {
-        auto closeIf = [this](std::initializer_list<const char*> tags) {
-            for (const char* t : tags) {
-                if (stack_.size() > 1 && top()->tag() == t) {
-                    stack_.pop_back();
-                    return true;
-                }
-            }
-            return false;
-        };
-        if (tag == "option")
-            closeIf({"option"});
-        else if (tag == "li")
-            closeIf({"li"});
-        else if (tag == "p")
-            closeIf({"p"});
-        else if (tag == "td" || tag == "th")
-            closeIf({"td", "th"});
-        else if (tag == "tr") {
-            closeIf({"td", "th"});
-            closeIf({"tr"});
-        }
-    }
-
-    void closeElement(const std::string& name)
-    {
-        for (std::size_t i = stack_.size(); i-- > 1;) {
-            if (stack_[i]->tag() == name) {
-                stack_.resize(i);
-                return;
-            }
-        }
-    }
-
-    const std::string& html_;
-    std::size_t pos_ = 0;
-    std::vector<SimElement*> stack_;
+    GumboOutput* output_ = nullptr;
 };
+
+std::string tagNameOf(const GumboElement& element)
+{
+    if (element.tag != GUMBO_TAG_UNKNOWN)
+        return gumbo_normalized_tagname(element.tag);
+    GumboStringPiece original = element.original_tag;
+    gumbo_tag_from_original_text(&original);
+    return asciiLower(std::string_view(original.data, original.length));
+}
+
+// Elements nest at most this deep; deeper ones are flattened into their
+// ancestor at that depth, as browsers do, so that no walk of the tree runs deep.
+constexpr int kMaxDepth = 512;
+
+// One node of gumbo's tree without its children; nothing for the document node.
+SimElement::Ptr convertNode(const GumboNode& node)
+{
+    switch (node.type) {
+    case GUMBO_NODE_ELEMENT:
+    case GUMBO_NODE_TEMPLATE: {
+        const GumboElement& e = node.v.element;
+        auto element = std::make_shared<SimElement>(tagNameOf(e));
+        for (unsigned i = 0; i < e.attributes.length; ++i) {
+            const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[i]);
+            element->addParsedAttribute(asciiLower(a->name), a->value);
+        }
+        return element;
+    }
+    case GUMBO_NODE_TEXT:
+    case GUMBO_NODE_CDATA:
+    case GUMBO_NODE_WHITESPACE: return std::make_shared<SimElement>("#text", node.v.text.text);
+    case GUMBO_NODE_COMMENT: return std::make_shared<SimElement>("#comment", node.v.text.text);
+    case GUMBO_NODE_DOCUMENT: return nullptr;
+    }
+    return nullptr;
+}
+
+// Appends the converted children of a gumbo element to `parent`, all the way
+// down, without recursion.
+void appendChildren(SimElement& parent, const GumboVector& children)
+{
+    struct Pending {
+        const GumboNode* node;
+        SimElement* parent;
+        int depth;
+    };
+    std::vector<Pending> pending;
+    const auto push = [&pending](const GumboVector& nodes, SimElement* into, int depth) {
+        for (unsigned i = nodes.length; i-- > 0;)
+            pending.push_back({static_cast<const GumboNode*>(nodes.data[i]), into, depth});
+    };
+    push(children, &parent, 1);
+    while (!pending.empty()) {
+        const Pending item = pending.back();
+        pending.pop_back();
+        SimElement::Ptr converted = convertNode(*item.node);
+        if (!converted)
+            continue;
+        item.parent->append(converted);
+        if (item.node->type == GUMBO_NODE_ELEMENT || item.node->type == GUMBO_NODE_TEMPLATE) {
+            const bool nest = item.depth < kMaxDepth;
+            push(item.node->v.element.children, nest ? converted.get() : item.parent,
+                 nest ? item.depth + 1 : item.depth);
+        }
+    }
+}
 
 } // namespace
 
-std::string decodeEntities(const std::string& text)
+SimElement::Ptr parseHtmlDocument(const std::string& html)
 {
-    if (text.find('&') == std::string::npos)
-        return text;
-    static const std::pair<const char*, const char*> named[] = {
-        {"&amp;", "&"},  {"&lt;", "<"},  {"&gt;", ">"},          {"&quot;", "\""},
-        {"&apos;", "'"}, {"&#39;", "'"}, {"&nbsp;", "\xC2\xA0"},
-    };
-    std::string out;
-    for (std::size_t i = 0; i < text.size();) {
-        bool replaced = false;
-        if (text[i] == '&') {
-            for (const auto& [entity, replacement] : named) {
-                const std::size_t len = std::char_traits<char>::length(entity);
-                if (text.compare(i, len, entity) == 0) {
-                    out += replacement;
-                    i += len;
-                    replaced = true;
-                    break;
-                }
-            }
-        }
-        if (!replaced)
-            out += text[i++];
-    }
-    return out;
+    const GumboParse parse(html, GUMBO_TAG_LAST);
+    SimElement::Ptr root = convertNode(*parse.root());
+    appendChildren(*root, parse.root()->v.element.children);
+    return root;
 }
 
-std::vector<SimElement::Ptr> parseHtml(const std::string& html)
+std::vector<SimElement::Ptr> parseHtmlFragment(const std::string& html, const std::string& context)
 {
-    return Parser(html).run();
+    GumboTag contextTag = gumbo_tag_enum(context.c_str());
+    if (contextTag == GUMBO_TAG_UNKNOWN || contextTag == GUMBO_TAG_HTML)
+        contextTag = GUMBO_TAG_BODY;
+    const GumboParse parse(html, contextTag);
+    // A fragment's nodes are the children of the "html" element that the parser makes for it.
+    SimElement holder("#fragment");
+    appendChildren(holder, parse.root()->v.element.children);
+    std::vector<SimElement::Ptr> nodes = holder.nodes();
+    holder.setContent({});
+    return nodes;
 }
 
 } // namespace pel::platform::sim

@@ -7,11 +7,16 @@
 
 namespace pel::platform::sim {
 
-// The HTML parser of the simulated pages: markup in, the tree of its nodes out.
+// The HTML parser of the simulated pages: markup in, the tree of its nodes out,
+// built by an HTML5 parser (gumbo) as browsers build it from real-world markup:
+// unclosed elements are closed where browsers close them, misplaced content of
+// tables moves out of them, tag and attribute names read in lower case and
+// character references are decoded. Text nodes hold the decoded text.
 
-// Parses markup into nodes (not owned by any document yet).
-std::vector<SimElement::Ptr> parseHtml(const std::string& html);
-// Decodes the character references of HTML text.
-std::string decodeEntities(const std::string& text);
+// A whole page: its "html" element, with a head and a body or frame set.
+SimElement::Ptr parseHtmlDocument(const std::string& html);
+// Markup parsed as the content of an element with the (lower-case) tag
+// `context`, as setting innerHTML does; nodes not owned by any document yet.
+std::vector<SimElement::Ptr> parseHtmlFragment(const std::string& html, const std::string& context = "body");
 
 } // namespace pel::platform::sim

@@ -14,35 +14,7 @@ std::shared_ptr<SimDocument> SimDocument::create(const std::string& url, const s
 {
     std::shared_ptr<SimDocument> doc(new SimDocument());
     doc->url_ = url;
-    std::vector<SimElement::Ptr> nodes = parseHtml(html);
-
-    SimElement::Ptr root;
-    for (const auto& n : nodes) {
-        if (n->tag() == "html") {
-            root = n;
-            break;
-        }
-    }
-    if (!root) {
-        root = std::make_shared<SimElement>("html");
-        for (const auto& n : nodes)
-            root->append(n);
-    }
-    // Make sure of a body: content outside the head goes into it.
-    bool hasBody = false;
-    for (const auto& n : root->nodes())
-        hasBody = hasBody || n->tag() == "body" || n->tag() == "frameset";
-    if (!hasBody) {
-        static const std::set<std::string> headTags{"head", "title", "meta", "link", "style", "base"};
-        std::vector<SimElement::Ptr> head, content;
-        for (const auto& n : root->nodes())
-            (headTags.count(n->tag()) ? head : content).push_back(n);
-        auto body = std::make_shared<SimElement>("body");
-        for (const auto& n : content)
-            body->append(n);
-        head.push_back(body);
-        root->setContent(head);
-    }
+    const SimElement::Ptr root = parseHtmlDocument(html); // always an "html" element with a body or frame set
     doc->root_ = root;
     root->setOwner(doc);
     doc->readyState_ = browser ? "loading" : "complete";

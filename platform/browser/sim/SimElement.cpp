@@ -91,8 +91,13 @@ std::string SimElement::tagName() const
 std::string SimElement::type() const
 {
     if (tag_ == "input") {
-        const std::string t = asciiLower(attribute("type"));
-        return t.empty() ? "text" : t;
+        // A missing or unknown type makes a text field, as in browsers.
+        static const std::set<std::string> known{"hidden",   "text",  "search", "tel",      "url",   "email",
+                                                 "password", "date",  "month",  "week",     "time",  "datetime-local",
+                                                 "number",   "range", "color",  "checkbox", "radio", "file",
+                                                 "submit",   "image", "reset",  "button"};
+        const std::string t = asciiLower(trimmed(attribute("type"), kWhitespace));
+        return known.count(t) ? t : "text";
     }
     if (tag_ == "select")
         return hasAttribute("multiple") ? "select-multiple" : "select-one";
@@ -175,7 +180,7 @@ std::string SimElement::value() const
 void SimElement::setValue(const std::string& value)
 {
     if (tag_ == "textarea") {
-        setContent({std::make_shared<SimElement>("#text", escapeText(value))});
+        setContent({std::make_shared<SimElement>("#text", value)});
     } else if (tag_ == "select") {
         const bool multiple = hasAttribute("multiple");
         bool found = false;
@@ -243,7 +248,7 @@ std::vector<ElementPtr> SimElement::options() const
 std::string SimElement::text() const
 {
     if (tag_ == "#text")
-        return decodeEntities(text_);
+        return text_;
     if (tag_ == "#comment" || tag_ == "script" || tag_ == "style")
         return {};
     std::string out;
@@ -278,7 +283,10 @@ bool SimElement::box(int& left, int& top, int& right, int& bottom) const
 void SimElement::serialize(std::string& out) const
 {
     if (tag_ == "#text") {
-        out += text_;
+        // The content of script-like elements is written as it is, other text escaped.
+        static const std::set<std::string> rawText{"script",  "style",    "xmp",       "iframe",
+                                                   "noembed", "noframes", "plaintext", "noscript"};
+        out += parent_ && rawText.count(parent_->tag_) ? text_ : escapeText(text_);
         return;
     }
     if (tag_ == "#comment") {
@@ -315,19 +323,14 @@ std::string SimElement::innerHTML() const
     return out;
 }
 
-std::vector<SimElement::Ptr> SimElement::parseHere(const std::string& html) const
-{
-    return parseHtml(html);
-}
-
 void SimElement::setOuterHTML(const std::string& html)
 {
-    replaceWith(parseHere(html));
+    replaceWith(parseHtmlFragment(html, parent_ && parent_->isElement() ? parent_->tag_ : "body"));
 }
 
 void SimElement::setInnerHTML(const std::string& html)
 {
-    setContent(parseHere(html));
+    setContent(parseHtmlFragment(html, tag_));
 }
 
 ElementPtr SimElement::parentElement() const

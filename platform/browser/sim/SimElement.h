@@ -11,8 +11,8 @@ namespace pel::platform::sim {
 
 class SimDocument;
 
-// A node of a simulated page: an element, or a run of text ("#text") or a
-// comment ("#comment") kept as written.
+// A node of a simulated page: an element, or a run of text ("#text", its text
+// with the character references decoded) or a comment ("#comment").
 class SimElement final : public Element, public std::enable_shared_from_this<SimElement> {
 public:
     using Ptr = std::shared_ptr<SimElement>;
@@ -80,7 +80,6 @@ private:
     int pixels(const std::string& styleName, const std::string& attributeName) const;
     void serialize(std::string& out) const;
     void serializeContent(std::string& out) const;
-    std::vector<Ptr> parseHere(const std::string& html) const;
 
     std::string tag_;
     std::string text_; // text and comment nodes

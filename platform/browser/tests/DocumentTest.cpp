@@ -142,5 +142,73 @@ TEST(DocumentTest, ADetachedDocumentTakesMarkupThroughItsBody)
     EXPECT_TRUE(doc->embeddedObjects().empty());
 }
 
+TEST(DocumentTest, MalformedMarkupIsBuiltAsBrowsersBuildIt)
+{
+    // Upper-case tags, a form inside a table, unclosed cells and options,
+    // attributes without quotes and character references in values.
+    auto doc = createDetachedDocument(
+        R"(<HTML><BODY><TABLE><FORM name=f><TR><TD>Name<TD><INPUT NAME=who VALUE="J&amp;J &quot;Ltd&quot;">
+<TR><TD><SELECT name=s><OPTION value=1>Fran&ccedil;ais<OPTION value=2 SELECTED>Deutsch</SELECT>
+<TR><TD><INPUT TYPE=Password NAME=pw><INPUT type=email name=mail><INPUT type=bogus name=other></FORM></TABLE>
+<P>One<P>Two &lt;b&gt; &amp; more)");
+    const auto inputs = doc->getElementsByTagName("INPUT");
+    ASSERT_EQ(inputs.size(), 4u);
+    EXPECT_EQ(inputs[0]->value(), "J&J \"Ltd\"");
+    EXPECT_EQ(inputs[0]->parentElement()->tagName(), "TD");
+    EXPECT_EQ(inputs[1]->type(), "password");
+    EXPECT_EQ(inputs[2]->type(), "email");
+    EXPECT_EQ(inputs[3]->type(), "text") << "an unknown type makes a text field";
+    const auto select = doc->getElementsByTagName("select").at(0);
+    ASSERT_EQ(select->options().size(), 2u);
+    EXPECT_EQ(select->options()[0]->text(), "Fran\xC3\xA7"
+                                            "ais");
+    EXPECT_EQ(select->value(), "2");
+    const auto paragraphs = doc->getElementsByTagName("p");
+    ASSERT_EQ(paragraphs.size(), 2u);
+    EXPECT_EQ(paragraphs[1]->text(), "Two <b> & more");
+}
+
+TEST(DocumentTest, OuterHtmlShowsTheLiveStateEscaped)
+{
+    auto doc = createDetachedDocument(R"(<input name=a value=old><textarea name=t>x</textarea>
+<select name=m multiple><option value=1>one<option value=2 selected>two</select><input type=checkbox name=c>
+<script>if (a < b && c) go();</script>)");
+    auto input = doc->getElementsByTagName("input")[0];
+    input->setValue("new \"value\" & <more>");
+    EXPECT_EQ(input->outerHTML(), R"(<input name="a" value="new &quot;value&quot; &amp; &lt;more>">)");
+    auto area = doc->getElementsByTagName("textarea")[0];
+    area->setValue("a < b & c");
+    EXPECT_EQ(area->outerHTML(), "<textarea name=\"t\">a &lt; b &amp; c</textarea>");
+    EXPECT_EQ(area->value(), "a < b & c");
+    auto list = doc->getElementsByTagName("select")[0];
+    list->options()[0]->setSelected(true);
+    list->options()[1]->setSelected(false);
+    EXPECT_EQ(
+        list->outerHTML(),
+        R"(<select name="m" multiple=""><option value="1" selected="">one</option><option value="2">two</option></select>)");
+    auto box = doc->getElementsByTagName("input")[1];
+    box->setChecked(true);
+    EXPECT_NE(box->outerHTML().find("checked"), std::string::npos);
+    EXPECT_EQ(doc->getElementsByTagName("script")[0]->outerHTML(), "<script>if (a < b && c) go();</script>");
+
+    // The markup of a field parses back into the same field.
+    auto copy = createDetachedDocument(input->outerHTML())->getElementsByTagName("input")[0];
+    EXPECT_EQ(copy->value(), input->value());
+}
+
+TEST(DocumentTest, DeepNestingIsFlattened)
+{
+    std::string html;
+    for (int i = 0; i < 3000; ++i)
+        html += "<div>";
+    html += "<input name=deep>";
+    auto doc = createDetachedDocument(html);
+    ASSERT_EQ(doc->getElementsByTagName("input").size(), 1u);
+    int depth = 0;
+    for (auto e = doc->getElementsByTagName("input")[0]; e; e = e->parentElement())
+        ++depth;
+    EXPECT_LE(depth, 520);
+}
+
 } // namespace
 } // namespace pel::platform
