@@ -1,6 +1,7 @@
 #include "platform/com/ComClasses.h"
 
 #include "platform/com/ClassRegistry.h"
+#include "platform/com/LibraryFile.h"
 
 #include <dlfcn.h>
 
@@ -29,21 +30,31 @@ LoadedLibraries& loaded()
     return libs;
 }
 
-// Loads `file` (or finds it loaded). Empty `error` on success.
-void* loadLibrary(const fs::path& file, std::string& error)
+// Loads `library` (or finds it loaded) once it passed checkLibraryFile(). Empty
+// `error` on success.
+void* loadLibrary(const fs::path& library, std::string& error)
 {
-    auto& libs = loaded();
-    std::lock_guard lock(libs.mutex);
-    if (auto it = libs.handles.find(file.string()); it != libs.handles.end())
-        return it->second;
-    dlerror();
-    void* handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle) {
-        const char* why = dlerror();
-        error = why ? why : "cannot load " + file.string();
+    const Result<LibraryFile> file = checkLibraryFile(library);
+    if (!file) {
+        error = file.message();
         return nullptr;
     }
-    libs.handles.emplace(file.string(), handle);
+    auto& libs = loaded();
+    std::lock_guard lock(libs.mutex);
+    if (auto it = libs.handles.find(file->path.string()); it != libs.handles.end())
+        return it->second;
+    dlerror();
+    void* handle = dlopen(file->path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        const char* why = dlerror();
+        error = why ? why : "cannot load " + file->path.string();
+        return nullptr;
+    }
+    if (!isSameFile(*file)) {
+        error = "the library " + library.string() + " changed while it was loaded";
+        return nullptr; // it stays mapped but nothing of it is called
+    }
+    libs.handles.emplace(file->path.string(), handle);
     return handle;
 }
 

@@ -12,6 +12,9 @@
 
 #include <filesystem>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using namespace pel::com;
 using pel::com::test::errorOf;
 namespace fs = std::filesystem;
@@ -155,6 +158,52 @@ TEST(ComClassesTest, UnregisteredOrUnusableClassesFailWithCannotCreate)
         EXPECT_EQ(e.description(), "ActiveX component can't create object") << c.progId;
         EXPECT_NE(e.detail().find(c.detail), std::string::npos) << c.progId << ": " << e.detail();
     }
+}
+
+// Another user must not be able to have our programs load a library of theirs.
+TEST(ComClassesTest, OnlyLibrariesThatNobodyElseCanChangeAreLoaded)
+{
+    pel::test::ScopedPlatformRoot root; // the registrations go with it
+    pel::test::TempDir dir;
+    const bool superuser = ::geteuid() == 0;
+    const auto copyAs = [&](const std::string& name, mode_t mode) {
+        const fs::path copy = dir / name;
+        fs::create_directories(copy.parent_path());
+        fs::copy_file(kPlugin, copy);
+        ::chmod(copy.c_str(), mode);
+        return copy;
+    };
+    const fs::path good = copyAs("good/libplugin.so", 0755);
+    fs::create_symlink(good, dir / "good" / "liblink.so");
+    copyAs("good/libopen.so", 0777);
+    const fs::path theirs = copyAs("good/libtheirs.so", 0755);
+    if (superuser)
+        ASSERT_EQ(::chown(theirs.c_str(), 4321, 4321), 0);
+    copyAs("shared/libplugin.so", 0755);
+    ::chmod((dir / "shared").c_str(), 01777);
+
+    const struct {
+        const char* progId;
+        std::string path;
+        const char* detail;
+    } cases[] = {
+        {"Link.clsEcho", (dir / "good" / "liblink.so").string(), "symbolic link"},
+        {"Open.clsEcho", (dir / "good" / "libopen.so").string(), "other users may write it"},
+        {"Theirs.clsEcho", theirs.string(), "belongs to another user"},
+        {"Shared.clsEcho", (dir / "shared" / "libplugin.so").string(), "may be written by other users"},
+        {"Parent.clsEcho", (dir / "shared" / ".." / "good" / "libplugin.so").string(), "\"..\""},
+    };
+    for (const auto& c : cases) {
+        if (!superuser && std::string(c.progId) == "Theirs.clsEcho")
+            continue; // only the superuser can give a file away
+        registerRaw(c.progId, c.path);
+        const ComError e = createError(c.progId);
+        EXPECT_EQ(e.number(), errc::CannotCreateObject) << c.progId;
+        EXPECT_NE(e.detail().find(c.detail), std::string::npos) << c.progId << ": " << e.detail();
+    }
+    // The same file, registered as it is, serves its class.
+    registerRaw("PelComTest.clsEcho", good.string());
+    EXPECT_TRUE(createObject("PelComTest.clsEcho"));
 }
 
 TEST(ComClassesTest, RemovedLibraryIsNotLoadedAndCanBeUnregistered)

@@ -2,6 +2,7 @@
 
 #include "platform/core/AsciiText.h"
 #include "platform/core/PlatformRoot.h"
+#include "platform/core/PrivateFolder.h"
 
 #include <QString>
 
@@ -40,23 +41,71 @@ const char* hiveName(std::uint32_t root)
     return nullptr;
 }
 
-// The form of a name that comparisons use.
+// The length of the valid UTF-8 sequence at the start of `text`, 0 when it does
+// not start with one (a stray byte, a cut, overlong or surrogate sequence).
+std::size_t utf8SequenceLength(std::string_view text)
+{
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    std::size_t length = 0;
+    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 2;
+    else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : 0x80;
+        high = lead == 0xED ? 0x9F : 0xBF;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : 0x80;
+        high = lead == 0xF4 ? 0x8F : 0xBF;
+    } else
+        return 0;
+    if (text.size() < length || byte(1) < low || byte(1) > high)
+        return 0;
+    for (std::size_t i = 2; i < length; ++i)
+        if (byte(i) < 0x80 || byte(i) > 0xBF)
+            return 0;
+    return length;
+}
+
+void appendFolded(std::string& out, std::string_view utf8)
+{
+    const QByteArray folded =
+        QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())).toCaseFolded().toUtf8();
+    out.append(folded.constData(), static_cast<std::size_t>(folded.size()));
+}
+
+// The form of a name that comparisons use: letters folded without regard to case.
+// Only valid UTF-8 is folded; any other byte stays as it is, so names that differ
+// in such bytes stay apart.
 std::string fold(std::string_view name)
 {
-    bool ascii = true;
-    std::string out(name);
-    for (char& c : out) {
-        if (static_cast<unsigned char>(c) >= 0x80) {
-            ascii = false;
-            break;
+    std::string out;
+    out.reserve(name.size());
+    std::size_t i = 0;
+    while (i < name.size()) {
+        const unsigned char c = static_cast<unsigned char>(name[i]);
+        if (c < 0x80) {
+            out += asciiLowerChar(static_cast<char>(c));
+            ++i;
+            continue;
         }
-        c = asciiLowerChar(c);
+        std::size_t run = i; // a run of valid multi-byte characters, folded at once
+        while (run < name.size() && static_cast<unsigned char>(name[run]) >= 0x80) {
+            const std::size_t length = utf8SequenceLength(name.substr(run));
+            if (length == 0)
+                break;
+            run += length;
+        }
+        if (run == i) {
+            out += name[i++]; // not UTF-8: compared exactly
+            continue;
+        }
+        appendFolded(out, name.substr(i, run - i));
+        i = run;
     }
-    if (ascii)
-        return out;
-    const QByteArray folded =
-        QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size())).toCaseFolded().toUtf8();
-    return std::string(folded.constData(), static_cast<std::size_t>(folded.size()));
+    return out;
 }
 
 struct Level {
@@ -294,7 +343,14 @@ SqliteRegistry::Connection* SqliteRegistry::connection()
 
     auto c = std::make_unique<Connection>();
     c->pid = pid;
-    if (sqlite3_open_v2(key.c_str(), &c->db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr)
+    // The database decides which libraries are loaded: only one in a folder of
+    // our own, and never through a link (which would also put its journal
+    // beside wherever the link leads).
+    if (!checkOwnFolder(file.parent_path().empty() ? fs::path(".") : file.parent_path(), false))
+        return nullptr;
+    if (sqlite3_open_v2(key.c_str(), &c->db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_NOFOLLOW,
+                        nullptr)
         != SQLITE_OK)
         return nullptr;
     sqlite3_busy_timeout(c->db, 15000);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -312,6 +313,50 @@ TEST(RegistryStore, AnUnreadableDatabaseIsReportedAndLeftAlone)
     EXPECT_EQ(store.queryValue(HKEY_CURRENT_USER, "A", "v", v), RegResult::StoreError);
     std::ifstream in(file, std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+}
+
+} // namespace
+
+namespace {
+
+// Bytes that are not UTF-8 are compared exactly: names that differ only there
+// are different names, and one value never overwrites the other.
+TEST_F(RegistryTest, NamesThatAreNotUtf8AreComparedExactly)
+{
+    ASSERT_EQ(reg_.createKey(HKEY_CURRENT_USER, kKey), RegResult::Ok);
+    ASSERT_EQ(reg_.setValue(HKEY_CURRENT_USER, kKey, "Name\xff", RegValue::string("ff")), RegResult::Ok);
+    ASSERT_EQ(reg_.setValue(HKEY_CURRENT_USER, kKey, "Name\xfe", RegValue::string("fe")), RegResult::Ok);
+    ASSERT_EQ(reg_.setValue(HKEY_CURRENT_USER, kKey, "Name\xc3", RegValue::string("cut")), RegResult::Ok);
+    EXPECT_EQ(read(HKEY_CURRENT_USER, kKey, "Name\xff").text(), "ff");
+    EXPECT_EQ(read(HKEY_CURRENT_USER, kKey, "Name\xfe").text(), "fe");
+    EXPECT_EQ(read(HKEY_CURRENT_USER, kKey, "Name\xc3").text(), "cut");
+    // The valid part still folds.
+    EXPECT_EQ(read(HKEY_CURRENT_USER, kKey, "NAME\xff").text(), "ff");
+
+    bool created = false;
+    ASSERT_EQ(reg_.createKey(HKEY_CURRENT_USER, "Software\\\xc4\x80x\xff", &created), RegResult::Ok);
+    ASSERT_EQ(reg_.createKey(HKEY_CURRENT_USER, "Software\\\xc4\x80x\xfe", &created), RegResult::Ok);
+    EXPECT_TRUE(created);
+    EXPECT_EQ(reg_.openKey(HKEY_CURRENT_USER, "SOFTWARE\\\xc4\x81X\xff"), RegResult::Ok); // Ā folds to ā
+}
+
+// The database decides which libraries the programs load.
+TEST(RegistryStore, ADatabaseBehindALinkOrInAnOpenFolderIsRefused)
+{
+    pel::test::ScopedPlatformRoot root;
+    pel::test::TempDir elsewhere;
+    const auto target = elsewhere.write("real.db", "");
+    std::filesystem::create_symlink(target, root.path() / "registry.db");
+    SqliteRegistry linked;
+    EXPECT_EQ(linked.createKey(HKEY_CURRENT_USER, "A"), RegResult::StoreError);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(elsewhere.path()), {}), 1); // no journal beside
+    EXPECT_EQ(elsewhere.read("real.db"), "");
+
+    pel::test::TempDir open;
+    ASSERT_EQ(::chmod(open.path().c_str(), 0777), 0);
+    SqliteRegistry shared(open / "registry.db");
+    EXPECT_EQ(shared.createKey(HKEY_CURRENT_USER, "A"), RegResult::StoreError);
+    EXPECT_FALSE(std::filesystem::exists(open / "registry.db"));
 }
 
 } // namespace
