@@ -1,6 +1,7 @@
 #include "engine/InstanceLock.h"
 
 #include "platform/core/PlatformRoot.h"
+#include "platform/core/PrivateFolder.h"
 
 #include <cerrno>
 #include <cstdint>
@@ -79,17 +80,21 @@ bool InstanceLock::tryAcquire()
         return true;
     busy_ = false;
     error_.clear();
-    const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-    if (fd < 0) {
-        error_ = "cannot open the lock file " + path_.string() + ": " + std::strerror(errno);
-        return false;
+    int fd = openOwnLockFile();
+    if (fd == kForeignFile) {
+        // In a folder of our own nobody else may have put it there: it is a
+        // leftover (or a link) that we may remove and replace.
+        fs::path folder = path_.parent_path();
+        if (folder.empty())
+            folder = ".";
+        if (!platform::checkOwnFolder(folder, false))
+            return false;
+        ::unlink(path_.c_str());
+        error_.clear();
+        fd = openOwnLockFile();
     }
-    struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::getuid()) {
-        error_ = "the lock file " + path_.string() + " does not belong to this user";
-        ::close(fd);
+    if (fd < 0)
         return false;
-    }
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         busy_ = (errno == EWOULDBLOCK);
         error_ = busy_ ? "another instance is running" : std::string("cannot lock: ") + std::strerror(errno);
@@ -98,6 +103,23 @@ bool InstanceLock::tryAcquire()
     }
     fd_ = fd;
     return true;
+}
+
+int InstanceLock::openOwnLockFile()
+{
+    const int fd = ::open(path_.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (fd < 0) {
+        const int err = errno;
+        error_ = "cannot open the lock file " + path_.string() + ": " + std::strerror(err);
+        return err == ELOOP ? kForeignFile : -1; // a link in place of the file
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
+        error_ = "the lock file " + path_.string() + " does not belong to this user";
+        ::close(fd);
+        return kForeignFile;
+    }
+    return fd;
 }
 
 } // namespace pel::engine

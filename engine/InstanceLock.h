@@ -34,6 +34,11 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    static constexpr int kForeignFile = -2;
+    // The lock file opened (created when missing), or -1 with error() set, or
+    // kForeignFile when a link or a file that is not ours is in its place.
+    int openOwnLockFile();
+
     std::filesystem::path path_;
     int fd_ = -1;
     bool busy_ = false;

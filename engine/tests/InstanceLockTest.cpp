@@ -40,16 +40,35 @@ TEST(InstanceLock, SecondHolderIsRefusedUntilFirstEnds)
     EXPECT_EQ(st.st_mode & 0777, 0600u);
 }
 
-TEST(InstanceLock, RefusesALinkPlantedInPlaceOfTheFile)
+// In a folder of our own, a link or a file of another user at the lock path is
+// a leftover: it is replaced, and the program runs guarded. Elsewhere the lock is
+// refused with a reason, and the file is left alone.
+TEST(InstanceLock, ALinkOrForeignFileIsReplacedOnlyInAFolderOfOurOwn)
 {
-    pel::test::TempDir dir;
-    const auto target = dir.write("elsewhere", "x");
-    const auto path = dir / "pelmain.lock";
-    std::filesystem::create_symlink(target, path);
-    InstanceLock lock(path);
-    EXPECT_FALSE(lock.tryAcquire());
-    EXPECT_FALSE(lock.otherInstanceRuns());
-    EXPECT_FALSE(lock.error().empty());
+    const bool superuser = ::geteuid() == 0;
+    for (const bool own : {true, false}) {
+        for (const bool link : {true, false}) {
+            if (!link && !superuser)
+                continue; // only the superuser can make a file of another user
+            pel::test::TempDir dir;
+            const auto target = dir.write("elsewhere", "x");
+            const auto path = dir / "pelmain.lock";
+            if (link) {
+                std::filesystem::create_symlink(target, path);
+            } else {
+                dir.write("pelmain.lock", "theirs");
+                ASSERT_EQ(::chown(path.c_str(), 4321, 4321), 0);
+            }
+            if (!own)
+                ASSERT_EQ(::chmod(dir.path().c_str(), 01777), 0);
+            InstanceLock lock(path);
+            EXPECT_EQ(lock.tryAcquire(), own) << lock.error();
+            EXPECT_FALSE(lock.otherInstanceRuns());
+            EXPECT_EQ(lock.error().empty(), own) << lock.error();
+            EXPECT_EQ(dir.read("elsewhere"), "x");
+            EXPECT_EQ(std::filesystem::is_symlink(path), link && !own);
+        }
+    }
 }
 
 TEST(InstanceLock, DefaultPathDependsOnThePlatformRoot)
