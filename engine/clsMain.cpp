@@ -4,7 +4,9 @@
 #include "common/settings/clsIni.h"
 #include "engine/ActivityLog.h"
 #include "engine/BrowserErrors.h"
+#include "engine/EngineHost.h"
 #include "engine/MainWindowPort.h"
+#include "engine/PluginCalls.h"
 #include "engine/PopupDecision.h"
 #include "engine/TextUtil.h"
 #include "engine/clsAsyncHook.h"
@@ -57,6 +59,8 @@ clsMain::clsMain(std::filesystem::path programFolder, std::function<std::string(
 
 clsMain::~clsMain()
 {
+    if (host_)
+        host_->detach();
     relayEvents_.reset();
     for (const auto& host : hosts_)
         delete host.data();
@@ -148,11 +152,7 @@ void clsMain::Init(MainWindowPort& frm, const std::string& commandLine)
     // A missing site manager does not stop the engine.
     ignoreBrowserErrors([&] {
         g_SiteManager = com::createObject(kSiteManagerClass);
-        std::vector<std::string> texts;
-        texts.reserve(1001);
-        for (int i = 0; i <= 1000; ++i)
-            texts.push_back(TrRes(i));
-        com::callMember(g_SiteManager, "setlangpack", com::Variant(texts));
+        com::callMember(g_SiteManager, "setlangpack", com::Variant(languageTextArray(texts_)));
     });
 }
 
@@ -357,6 +357,25 @@ void clsMain::ActiveTitle(const std::string& title)
     activeTitle_ = title;
     if (mfrmMain_)
         mfrmMain_->setActiveTitle(title);
+}
+
+// --- plug-in bindings ------------------------------------------------------------------
+
+void clsMain::GetAliases()
+{
+    g_Aliases.GetAliases(g_SiteManager);
+}
+
+void clsMain::OpenFavoritesPlugin()
+{
+    openFavoritesPlugin(languageTextArray(texts_));
+}
+
+com::Ref<com::Dispatch> clsMain::HostObject()
+{
+    if (!host_)
+        host_ = com::makeRef<EngineHost>([this] { GetAliases(); });
+    return host_;
 }
 
 // --- mouse hook ---------------------------------------------------------------------

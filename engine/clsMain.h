@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/AliasList.h"
 #include "engine/EngineSettings.h"
 #include "engine/KilledPopupCount.h"
 #include "engine/rIE.h"
@@ -29,6 +30,7 @@ class clsWndUtils;
 class clsMouseHookExt;
 class clsAsyncHook;
 class frmIEHost;
+class EngineHost;
 
 // One rule of the rule list: a type code and a text (0 allow pop-ups, 3 refuse
 // them, 4 block the address, 5 window rule).
@@ -98,6 +100,14 @@ public:
     void ActiveHwnd(int32_t hwnd) { activeHwnd_ = hwnd; }
     int32_t ActiveHwnd() const { return activeHwnd_; }
 
+    // Plug-in bindings: the alias list from the site manager's stored sites,
+    // the quick search, and the engine as the host object of the site manager.
+    void GetAliases();
+    std::string GetAliasName(std::string& address) const { return g_Aliases.GetAliasName(address); }
+    const std::vector<std::string>& Aliases() const { return g_Aliases.pairs(); }
+    void OpenFavoritesPlugin();
+    com::Ref<com::Dispatch> HostObject();
+
     // The mouse-hook callback: the left button's messages anywhere on the desktop.
     void MouseHookProc(uint32_t message);
 
@@ -158,6 +168,8 @@ private:
     std::unique_ptr<clsAsyncHook> g_AsyncHook;
     com::Ref<com::Dispatch> g_Washer;
     com::Ref<com::Dispatch> g_SiteManager;
+    AliasList g_Aliases;
+    com::Ref<EngineHost> host_;
     std::vector<Rule> g_Rules;
     std::vector<QPointer<frmIEHost>> hosts_;
 
