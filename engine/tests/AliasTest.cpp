@@ -5,7 +5,7 @@
 #include "SiteManagerDouble.h"
 #include "engine/AliasList.h"
 #include "platform/com/Dispatch.h"
-#include "platform/ui/DialogScript.h"
+#include "platform/testdriver/DialogScript.h"
 
 #include <gtest/gtest.h>
 
