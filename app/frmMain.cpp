@@ -14,6 +14,8 @@
 #include "controls/Seg.h"
 #include "engine/BrowserErrors.h"
 #include "engine/ModMain.h"
+#include "engine/ProgramIcons.h"
+#include "engine/TerminatedListLayout.h"
 #include "engine/clsMain.h"
 #include "engine/clsWndUtils.h"
 #include "platform/com/Dispatch.h"
@@ -811,22 +813,41 @@ void frmMain::addMinimizeBox()
 void frmMain::setIcon(int iconResource)
 {
     icon_ = iconResource;
-    const QStyle::StandardPixmap pm = iconResource == 101   ? QStyle::SP_DialogApplyButton
-                                      : iconResource == 102 ? QStyle::SP_MessageBoxWarning
-                                                            : QStyle::SP_DialogCancelButton;
-    setWindowIcon(style()->standardIcon(pm));
+    setWindowIcon(engine::programIcon(iconResource));
+}
+
+void frmMain::setNormalState()
+{
+    setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
 }
 
 void frmMain::setTallLayout(bool tall)
 {
-    cmdPanic->move(cmdPanic->x(), tw(tall ? 1485 : 1230));
-    const int infoTop = tw(tall ? 2955 : 1660);
-    for (QWidget* w : {static_cast<QWidget*>(pnlLed), static_cast<QWidget*>(pnlInfo), static_cast<QWidget*>(pnlInfo2)})
-        w->move(w->x(), infoTop);
-    PnlMain->resize(PnlMain->width(), tw(tall ? 2820 : 1520));
-    setHeightTwips(tall ? kTallHeight : kShortHeight);
-    pnlActive_host->move(pnlActive_host->x(), tw(tall ? 1395 : 60));
-    pnlTerminated_host->setVisible(tall);
+    for (const engine::LayoutStep& step : engine::terminatedListLayout(tall))
+        setLayoutValue(step.what, step.twips);
+}
+
+void frmMain::setLayoutValue(engine::LayoutValue what, int twips)
+{
+    using V = engine::LayoutValue;
+    switch (what) {
+    case V::cmdPanicTop: cmdPanic->move(cmdPanic->x(), tw(twips)); break;
+    case V::pnlInfoTop:
+        // The light beside the status line goes with it.
+        pnlLed->move(pnlLed->x(), tw(twips));
+        pnlInfo->move(pnlInfo->x(), tw(twips));
+        break;
+    case V::pnlInfo2Top: pnlInfo2->move(pnlInfo2->x(), tw(twips)); break;
+    case V::PnlMainHeight: PnlMain->resize(PnlMain->width(), tw(twips)); break;
+    case V::WindowHeight: setHeightTwips(twips); break;
+    case V::pnlActive_hostTop:
+        // The short layout lays the active browsers over the site information,
+        // which is then hidden.
+        pnlActive_host->move(pnlActive_host->x(), tw(twips));
+        pnlActive_host->raise();
+        pnlTerminated_host->setVisible(!pnlActive_host->geometry().intersects(pnlTerminated_host->geometry()));
+        break;
+    }
 }
 
 int frmMain::queueCount() const
@@ -958,6 +979,29 @@ void frmMain::stopFloatingAdsTimer()
 {
     tmrFloatingads.stop();
     mnADSCounter = 0;
+}
+
+void frmMain::setSnapshotButton(int index, std::uint32_t backColour, const std::optional<std::string>& tooltip)
+{
+    controls::HoverControl* slot = cmdM.at(static_cast<std::size_t>(index));
+    slot->setBackColor(backColour);
+    if (tooltip)
+        slot->setToolTip(QString::fromStdString(*tooltip));
+}
+
+engine::TwipsSize frmMain::loadTrayMenu()
+{
+    if (!trayMenu_)
+        trayMenu_ = new frmTrayMenu(*this, [this] { return trayReadings(); });
+    if (engine::clsWndUtils* utils = engine_.moWndUtils())
+        utils->MakeTopMost(platform::desktop().handleOf(trayMenu_));
+    return {trayMenu_->width() * controls::kDesignTwipsPerPixel, trayMenu_->height() * controls::kDesignTwipsPerPixel};
+}
+
+void frmMain::placeTrayMenu(int leftTwips, int topTwips)
+{
+    trayMenu_->move(leftTwips / controls::kDesignTwipsPerPixel, topTwips / controls::kDesignTwipsPerPixel);
+    trayMenu_->show();
 }
 
 void frmMain::startIconTimer()

@@ -178,7 +178,6 @@ public:
 
     // What a click on a snapshot slot does now.
     const SnapshotModes& snapshotModes() const { return snapshotModes_; }
-    int iconResource() const { return icon_; }
     // Language text `number` of the program; the program's pack translates `window`.
     std::string langText(int number) const;
     std::vector<std::string> langTexts() const;
@@ -186,18 +185,23 @@ public:
     // The engine's window utilities, once the engine has started.
     engine::clsWndUtils* engineWindowUtils() const;
 
+    // The short or the tall layout (the engine's table of values).
+    void setTallLayout(bool tall);
+
     // MainWindowPort
     std::intptr_t windowHandle() const override;
     int heightTwips() const override;
     bool isVisible() const override { return QMainWindow::isVisible(); }
     void setVisible(bool visible) override { QMainWindow::setVisible(visible); }
     void setMinimized() override;
+    void setNormalState() override;
     void setEnabled(bool enabled) override { QMainWindow::setEnabled(enabled); }
     void setBusyCursor() override;
     void addMinimizeBox() override;
     void setIcon(int iconResource) override;
+    int iconResource() const override { return icon_; }
     void clearDumpInfo() override { msDumpInfo.clear(); }
-    void setTallLayout(bool tall) override;
+    void setLayoutValue(engine::LayoutValue what, int twips) override;
     int queueCount() const override;
     void queueClear() override;
     void queueAdd(const std::string& line) override;
@@ -222,6 +226,9 @@ public:
     void setDeleteIEsTimerEnabled(bool enabled) override;
     void startFloatingAdsTimer(int ticks) override;
     void stopFloatingAdsTimer() override;
+    void setSnapshotButton(int index, std::uint32_t backColour, const std::optional<std::string>& tooltip) override;
+    engine::TwipsSize loadTrayMenu() override;
+    void placeTrayMenu(int leftTwips, int topTwips) override;
     void startIconTimer() override;
     void startQuitTimer() override;
 

@@ -1,9 +1,25 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace pel::engine {
+
+// The values of the main window that the short and the tall layout set.
+enum class LayoutValue {
+    cmdPanicTop,
+    pnlInfoTop,
+    pnlInfo2Top,
+    PnlMainHeight,
+    WindowHeight,
+    pnlActive_hostTop,
+};
+
+struct TwipsSize {
+    int width = 0;
+    int height = 0;
+};
 
 // The engine's view of the main window: every control and member that the
 // engine writes into, and the little it reads back. The main window implements
@@ -21,9 +37,12 @@ public:
     virtual void setEnabled(bool enabled) = 0;
     virtual void setBusyCursor() = 0;
     virtual void addMinimizeBox() = 0;
+    virtual void setNormalState() = 0;          // neither minimized nor maximized
     virtual void setIcon(int iconResource) = 0; // 101 on, 102 pop-up stopped, 103 off
+    virtual int iconResource() const = 0;       // the icon it shows now
     virtual void clearDumpInfo() = 0;           // msDumpInfo = ""
-    virtual void setTallLayout(bool tall) = 0;  // short or tall layout
+    // One value of the short or tall layout, in twips (a top, or a height).
+    virtual void setLayoutValue(LayoutValue what, int twips) = 0;
 
     // Activity log lstQueue.
     virtual int queueCount() const = 0;
@@ -53,6 +72,15 @@ public:
     virtual void setValidRectColour(std::uint32_t colour) = 0; // pnlValidRect
     virtual void setMouseColour(std::uint32_t colour) = 0;     // pnlMouse
     virtual void setAllowedColour(std::uint32_t colour) = 0;   // pnlAllowed
+
+    // Snapshot slot button cmdM(index), index 0 to 4: its back colour, and its
+    // tooltip when one is given (none leaves the tooltip as it is).
+    virtual void setSnapshotButton(int index, std::uint32_t backColour, const std::optional<std::string>& tooltip) = 0;
+
+    // Tray menu (frmTrayMenu): loads it and makes it topmost, and tells its size.
+    virtual TwipsSize loadTrayMenu() = 0;
+    // Moves the loaded tray menu to (left, top) and shows it modeless.
+    virtual void placeTrayMenu(int leftTwips, int topTwips) = 0;
 
     // Timers.
     virtual void restartMouseHookTimer(int intervalMs) = 0; // tmrMouseHook off, interval, on

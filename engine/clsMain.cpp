@@ -5,9 +5,11 @@
 #include "engine/ActivityLog.h"
 #include "engine/BrowserErrors.h"
 #include "engine/EngineHost.h"
+#include "engine/EngineTray.h"
 #include "engine/MainWindowPort.h"
 #include "engine/PluginCalls.h"
 #include "engine/PopupDecision.h"
+#include "engine/TerminatedListLayout.h"
 #include "engine/TextUtil.h"
 #include "engine/clsAsyncHook.h"
 #include "engine/clsMouseHookExt.h"
@@ -47,6 +49,7 @@ clsMain::clsMain(std::filesystem::path programFolder, std::function<std::string(
     : folder_(std::move(programFolder))
     , texts_(std::move(texts))
     , g_AsyncHook(std::make_unique<clsAsyncHook>())
+    , tray_(std::make_unique<EngineTray>(*this))
     , killedPopups_([this] { return iniRead(folder_, "PopupsKilled", "0"); },
                     [this](const std::string& count) { return iniWrite(folder_, "PopupsKilled", count); },
                     kKilledCountSaveDelay)
@@ -124,6 +127,10 @@ void clsMain::Init(MainWindowPort& frm, const std::string& commandLine)
         relayEvents_ = moIEEvents_->advise(*this);
     });
     step([&] {
+        if (!settings_.Tray)
+            CreateTrayIcon();
+    });
+    step([&] {
         if (commandLine != "-nomouse") {
             if (!mouseHook_)
                 mouseHook_ = std::make_unique<clsMouseHookExt>([this](uint32_t message) { MouseHookProc(message); });
@@ -170,6 +177,7 @@ void clsMain::QuitEngine()
         mouseHook_->RemoveHook();
     if (moWndUtils_)
         moWndUtils_->RemoveWrappedIEInstancies();
+    DestroyTrayIcon();
     if (g_Washer)
         ignoreBrowserErrors([&] { com::callMember(g_Washer, "closeme"); });
     g_Washer.reset();
@@ -204,6 +212,8 @@ void clsMain::EngineState(bool b)
                 frm->setStartMenuChecked(true);
                 frm->setIcon(101);
             }
+            if (!settings_.Tray)
+                CreateTrayIcon();
             moWndUtils_->WrapAllIEInstances();
             if (frm)
                 frm->startFloatingAdsTimer(20);
@@ -216,6 +226,8 @@ void clsMain::EngineState(bool b)
             frm->setStartMenuChecked(false);
             frm->setIcon(103);
         }
+        if (!settings_.Tray)
+            CreateTrayIcon();
         if (moWndUtils_)
             moWndUtils_->RemoveWrappedIEInstancies();
         ListActiveIEs();
@@ -308,12 +320,25 @@ void clsMain::AnimateIcon(int iconResource)
     if (iconResource == 102)
         mfrmMain_->startIconTimer();
     mfrmMain_->setIcon(iconResource);
+    tray_->ShowIcon(iconResource);
 }
 
 void clsMain::ShowHideTerminatedList(bool bShow)
 {
-    if (mfrmMain_)
-        mfrmMain_->setTallLayout(bShow);
+    if (!mfrmMain_)
+        return;
+    for (const LayoutStep& step : terminatedListLayout(bShow))
+        mfrmMain_->setLayoutValue(step.what, step.twips);
+}
+
+void clsMain::CreateTrayIcon()
+{
+    tray_->CreateTrayIcon();
+}
+
+void clsMain::DestroyTrayIcon()
+{
+    tray_->DestroyTrayIcon();
 }
 
 // --- rules --------------------------------------------------------------------------

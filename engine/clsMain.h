@@ -31,6 +31,7 @@ class clsMouseHookExt;
 class clsAsyncHook;
 class frmIEHost;
 class EngineHost;
+class EngineTray;
 
 // One rule of the rule list: a type code and a text (0 allow pop-ups, 3 refuse
 // them, 4 block the address, 5 window rule).
@@ -85,6 +86,12 @@ public:
     static constexpr std::chrono::milliseconds kKilledCountSaveDelay{1000};
     void AnimateIcon(int iconResource);
     void ShowHideTerminatedList(bool bShow);
+
+    // The tray icon (none while the setting Tray is True); for the main
+    // program's own classes and windows.
+    void CreateTrayIcon();
+    void DestroyTrayIcon();
+    EngineTray& Tray() const { return *tray_; }
 
     // Rules (allow and disallow pop-ups for an opener's address).
     std::vector<Rule>& Rules() { return g_Rules; }
@@ -169,6 +176,7 @@ private:
     com::Ref<com::Dispatch> g_Washer;
     com::Ref<com::Dispatch> g_SiteManager;
     AliasList g_Aliases;
+    std::unique_ptr<EngineTray> tray_;
     com::Ref<EngineHost> host_;
     std::vector<Rule> g_Rules;
     std::vector<QPointer<frmIEHost>> hosts_;

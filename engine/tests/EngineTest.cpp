@@ -137,7 +137,7 @@ TEST_F(EngineTest, SettingsActAtOnceWhenRead)
     registerWasherDouble();
     start();
     EXPECT_EQ(frm.counter, "41");
-    EXPECT_FALSE(frm.tall);
+    EXPECT_EQ(frm.layout[LayoutValue::WindowHeight], 2680) << "the short layout";
     EXPECT_EQ(frm.mouseHookInterval, 700);
     EXPECT_FALSE(engine.EngineMode());
     EXPECT_EQ(frm.status, "T105");

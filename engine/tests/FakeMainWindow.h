@@ -2,8 +2,11 @@
 
 #include "engine/MainWindowPort.h"
 
+#include <array>
 #include <map>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pel::engine::test {
@@ -17,7 +20,18 @@ public:
     bool enabled = true;
     bool busyCursor = false;
     int icon = 0;
-    bool tall = false;
+    bool normalState = false;
+    // Layout values in the order they were set.
+    std::vector<std::pair<LayoutValue, int>> layoutSteps;
+    std::map<LayoutValue, int> layout;
+    struct SlotButton {
+        std::uint32_t colour = 0;
+        std::string tooltip;
+    };
+    std::array<SlotButton, 5> snapshotButtons{};
+    TwipsSize trayMenuSize{1800, 2400};
+    bool trayMenuLoaded = false;
+    std::optional<std::pair<int, int>> trayMenuShownAt;
     std::vector<std::string> queue;
     int selectedLine = -1;
     std::string status;
@@ -50,12 +64,34 @@ public:
     bool isVisible() const override { return visible; }
     void setVisible(bool v) override { visible = v; }
     void setMinimized() override { minimized = true; }
+    void setNormalState() override
+    {
+        minimized = false;
+        normalState = true;
+    }
     void setEnabled(bool e) override { enabled = e; }
     void setBusyCursor() override { busyCursor = true; }
     void addMinimizeBox() override {}
     void setIcon(int i) override { icon = i; }
     void clearDumpInfo() override { dumpInfoCleared = true; }
-    void setTallLayout(bool t) override { tall = t; }
+    int iconResource() const override { return icon; }
+    void setLayoutValue(LayoutValue what, int twips) override
+    {
+        layoutSteps.emplace_back(what, twips);
+        layout[what] = twips;
+    }
+    void setSnapshotButton(int index, std::uint32_t colour, const std::optional<std::string>& tooltip) override
+    {
+        snapshotButtons.at(static_cast<std::size_t>(index)).colour = colour;
+        if (tooltip)
+            snapshotButtons.at(static_cast<std::size_t>(index)).tooltip = *tooltip;
+    }
+    TwipsSize loadTrayMenu() override
+    {
+        trayMenuLoaded = true;
+        return trayMenuSize;
+    }
+    void placeTrayMenu(int left, int top) override { trayMenuShownAt = std::make_pair(left, top); }
     int queueCount() const override { return static_cast<int>(queue.size()); }
     void queueClear() override
     {
