@@ -9,6 +9,7 @@
 #include "engine/MainWindowPort.h"
 #include "engine/PluginCalls.h"
 #include "engine/PopupDecision.h"
+#include "engine/RuleFile.h"
 #include "engine/TerminatedListLayout.h"
 #include "engine/TextUtil.h"
 #include "engine/clsAsyncHook.h"
@@ -147,6 +148,7 @@ void clsMain::Init(MainWindowPort& frm, const std::string& commandLine)
             EngineState(false);
         }
     });
+    step([&] { ReadEnabledList(); });
     step([&] { EngineMode(settings_.StartMode); });
     step([&] {
         g_Washer = com::createObject(kWasherClass);
@@ -348,16 +350,8 @@ void clsMain::SetAllowed(const std::string& sURL)
     std::string url = sURL.empty() ? activeUrl_ : sURL;
     if (url.empty())
         return;
-    const std::string lower = asciiLower(url);
-    bool allow = false;
-    bool disallow = false;
-    for (const Rule& rule : g_Rules) {
-        const bool hit = lower.find(rule.text) != std::string::npos;
-        if (rule.RuleType == 0 && hit)
-            allow = true;
-        if (rule.RuleType == 3 && hit)
-            disallow = true;
-    }
+    const bool allow = g_Rules.Matches(rule_type::Allow, url);
+    const bool disallow = g_Rules.Matches(rule_type::Disallow, url);
     if (allow) {
         if (mfrmMain_)
             mfrmMain_->setAllowedColour(0xFFFFFF);
@@ -369,6 +363,39 @@ void clsMain::SetAllowed(const std::string& sURL)
     if (disallow)
         LogEvent("Disallowed site");
     disallowed_ = disallow;
+}
+
+bool clsMain::IsDisallowedSite(const std::string& url) const
+{
+    return g_Rules.Matches(rule_type::Block, url);
+}
+
+bool clsMain::IsAllowedSite(const std::string& url) const
+{
+    return g_Rules.Matches(rule_type::Allow, url);
+}
+
+void clsMain::ReadEnabledList()
+{
+    const std::filesystem::path path = ruleFilePath(folder_);
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        LogEvent("No rule file " + path.string());
+        return;
+    }
+    RuleFileRead read = readRuleFile(path);
+    for (const std::string& problem : read.problems)
+        LogEvent(problem, std::nullopt, true);
+    // Texts read from lines hold no line break, so the list takes them all.
+    (void)g_Rules.Assign(std::move(read.rules));
+}
+
+Result<void> clsMain::WriteEnabledList()
+{
+    Result<void> written = writeRuleFile(ruleFilePath(folder_), g_Rules.items());
+    if (!written)
+        LogEvent("WriteEnabledList: " + written.message(), std::nullopt, true);
+    return written;
 }
 
 void clsMain::ActiveURL(const std::string& url)

@@ -3,6 +3,7 @@
 #include "engine/AliasList.h"
 #include "engine/EngineSettings.h"
 #include "engine/KilledPopupCount.h"
+#include "engine/RuleList.h"
 #include "engine/rIE.h"
 #include "platform/com/Ref.h"
 #include "platform/desktop/Listeners.h"
@@ -32,13 +33,6 @@ class clsAsyncHook;
 class frmIEHost;
 class EngineHost;
 class EngineTray;
-
-// One rule of the rule list: a type code and a text (0 allow pop-ups, 3 refuse
-// them, 4 block the address, 5 window rule).
-struct Rule {
-    int RuleType = 0;
-    std::string text;
-};
 
 // The engine of the main program: watches every browser window through one
 // wrapper each, decides for each new window whether the user asked for it and
@@ -93,11 +87,27 @@ public:
     void DestroyTrayIcon();
     EngineTray& Tray() const { return *tray_; }
 
-    // Rules (allow and disallow pop-ups for an opener's address).
-    std::vector<Rule>& Rules() { return g_Rules; }
+    // Rules: g_Rules and the rule file "PEL_Enabled.pel" of the program folder.
+    // The rule editor changes the list itself (RuleList refuses a text with a
+    // line break) and then has the file rewritten.
+    RuleList& Rules() { return g_Rules; }
+    // Fills the list from the file. A missing file leaves the list as it is; a
+    // damaged one gives the rules that could be read. Each problem is logged
+    // on a forced line.
+    void ReadEnabledList();
+    // Replaces the file atomically with the list. On an Error (a text with a
+    // line break, a file that cannot be written) the old file stays as it was
+    // and the error is logged on a forced line.
+    Result<void> WriteEnabledList();
+    // Sets AllowedSite and DisAllowedSite from the allow (0) and disallow (3)
+    // rules that match `url` (the foreground browser's address when empty).
+    // With no address at all both keep their values.
     void SetAllowed(const std::string& url);
     bool AllowedSite() const { return allowed_; }
     bool DisAllowedSite() const { return disallowed_; }
+    // Whether a block rule (4), an allow rule (0) matches the address.
+    bool IsDisallowedSite(const std::string& url) const;
+    bool IsAllowedSite(const std::string& url) const;
 
     // The foreground browser at the last press or release.
     void ActiveURL(const std::string& url);
@@ -178,7 +188,7 @@ private:
     AliasList g_Aliases;
     std::unique_ptr<EngineTray> tray_;
     com::Ref<EngineHost> host_;
-    std::vector<Rule> g_Rules;
+    RuleList g_Rules;
     std::vector<QPointer<frmIEHost>> hosts_;
 
     bool engineState_ = false;

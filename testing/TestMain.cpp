@@ -16,6 +16,8 @@ int main(int argc, char** argv)
     if (!root.isValid())
         return 2;
     setenv("PEL_PLATFORM_ROOT", root.path().toLocal8Bit().constData(), 1);
+    // The user's configuration (autostart entries) lies in the root too.
+    setenv("XDG_CONFIG_HOME", (root.path() + "/config").toLocal8Bit().constData(), 1);
 
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);

@@ -293,7 +293,7 @@ TEST_F(PopupRoadTest, AllowAndDisallowRulesForTheOpenersAddress)
 {
     start();
     // A disallow rule refuses even a requested window.
-    engine.Rules() = {{3, "news.example"}};
+    ASSERT_TRUE(engine.Rules().Assign({{3, "news.example"}}).ok());
     driver.clickElement(news, "open");
     EXPECT_EQ(windows(), 1u);
     EXPECT_EQ(stored("PopupsKilled"), "1");
@@ -301,10 +301,10 @@ TEST_F(PopupRoadTest, AllowAndDisallowRulesForTheOpenersAddress)
     // An allow rule admits even in strict mode; rule texts are matched against
     // the lower-cased address, so capitals in a rule never match.
     engine.EngineMode(false);
-    engine.Rules() = {{0, "NEWS.example"}};
+    ASSERT_TRUE(engine.Rules().Assign({{0, "NEWS.example"}}).ok());
     driver.pageOpensWindow(news, "http://ads.example/a");
     EXPECT_EQ(windows(), 1u);
-    engine.Rules() = {{0, "news.example"}, {3, "news.example"}};
+    ASSERT_TRUE(engine.Rules().Assign({{0, "news.example"}, {3, "news.example"}}).ok());
     driver.pageOpensWindow(news, "http://ads.example/b");
     EXPECT_EQ(windows(), 2u);
     EXPECT_TRUE(engine.AllowedSite());
