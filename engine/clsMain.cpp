@@ -21,6 +21,7 @@
 #include "platform/com/ComClasses.h"
 #include "platform/com/Dispatch.h"
 #include "platform/input/MouseHook.h"
+#include "platform/shell/Autostart.h"
 
 #include <QCoreApplication>
 
@@ -100,12 +101,33 @@ void clsMain::AutoStart(bool b)
     // A registry that refuses changes nothing: its calls report and never raise.
     constexpr uint32_t kLocalMachine = 0x80000002;
     common::clsSmartReg reg;
+    const std::filesystem::path program = folder_ / "pelmain";
     if (b) {
         reg.CreateKey(kLocalMachine, "", kRunKey);
-        reg.SetValue(kLocalMachine, kRunKey, kRunValue, (folder_ / "pelmain").string());
+        reg.SetValue(kLocalMachine, kRunKey, kRunValue, program.string());
+        (void)platform::setAutostartEntry(kAutostartName, program);
     } else {
         reg.DeleteRegValue(kLocalMachine, kRunKey, kRunValue);
+        (void)platform::removeAutostartEntry(kAutostartName);
     }
+}
+
+bool clsMain::CheckForFirstTime()
+{
+    const bool first = parseIniBool(iniRead(folder_, "FirstTime", "True")).value_or(false);
+    iniWrite(folder_, "FirstTime", "False");
+    return first;
+}
+
+bool clsMain::IsTooOldVersion(int major, int minor, int build)
+{
+    return major < 5 || (major == 5 && minor == 0 && build < 3314);
+}
+
+bool clsMain::CheckForTooOldVersion() const
+{
+    const platform::BrowserVersion v = platform::browserVersion();
+    return IsTooOldVersion(v.major, v.minor, v.build);
 }
 
 // --- start and end ----------------------------------------------------------------

@@ -56,9 +56,19 @@ public:
     // Starts the engine with the main window; `commandLine` is the whole
     // command line after the program name.
     void Init(MainWindowPort& frm, const std::string& commandLine = {});
-    // Starts the program with the system (True) or not: the machine's Run value
-    // "pelmora" names the program, or is removed.
+    // Starts the program with the desktop session (True) or not: the user's
+    // autostart entry "pelmain.desktop" starts the program by its quoted path,
+    // and the machine's Run value "pelmora" names the program for its other
+    // readers; False removes both. A refusal changes nothing and is no error.
     void AutoStart(bool b);
+    static constexpr const char* kAutostartName = "pelmain";
+    // The first start: true once, when "FirstTime" is missing or True; it is
+    // set to "False" at once.
+    bool CheckForFirstTime();
+    // Whether the installed browser is older than 5.0 build 3314. The caller
+    // shows the too-old notice and quits.
+    bool CheckForTooOldVersion() const;
+    static bool IsTooOldVersion(int major, int minor, int build);
     static constexpr const char* kRunKey = "SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Run";
     static constexpr const char* kRunValue = "pelmora";
     void QuitEngine();

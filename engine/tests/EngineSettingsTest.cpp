@@ -1,7 +1,9 @@
 #include "engine/EngineSettings.h"
+#include "engine/TextUtil.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 
 using namespace pel::engine;
@@ -86,3 +88,58 @@ TEST(EngineSettings, AnUnreadableValueKeepsItsDefaultAndTheRestIsRead)
     EXPECT_FALSE(s.StartMode);
     EXPECT_EQ(s.PopupsKilled, 0);
 }
+
+namespace {
+
+// One stored text of one key and what the field reads afterwards.
+struct ValueCase {
+    const char* key;
+    const char* stored;
+    std::function<std::string(const EngineSettings&)> field;
+    const char* expected;
+};
+
+std::string number(int32_t n)
+{
+    return std::to_string(n);
+}
+
+const ValueCase kValueCases[] = {
+    {"LoadAtStartup", "TRUE", [](const auto& s) { return std::string(boolText(s.LoadAtStartup)); }, "True"},
+    {"LoadAtStartup", "-1", [](const auto& s) { return std::string(boolText(s.LoadAtStartup)); }, "True"},
+    {"LogPopups", "0", [](const auto& s) { return std::string(boolText(s.LogPopups)); }, "False"},
+    {"LogPopups", "", [](const auto& s) { return std::string(boolText(s.LogPopups)); }, "True"},
+    {"Tray", "yes", [](const auto& s) { return std::string(boolText(s.Tray)); }, "True"},
+    {"ReleaseInterval", "12abc", [](const auto& s) { return number(s.ReleaseInterval); }, "1500"},
+    {"ReleaseInterval", "+700", [](const auto& s) { return number(s.ReleaseInterval); }, "700"},
+    {"WatchDogInterval", "", [](const auto& s) { return number(s.WatchDogInterval); }, "300"},
+    {"WatchDogIntervalRepeater", "3.5", [](const auto& s) { return number(s.WatchDogIntervalRepeater); }, "20"},
+    {"WatchDogIntervalRepeater", "-4", [](const auto& s) { return number(s.WatchDogIntervalRepeater); }, "-4"},
+    {"FloatingAds_MinTop", "2147483648", [](const auto& s) { return number(s.FloatingAds_MinTop); }, "5"},
+    {"FloatingAds_MaxWidth", "a-b",
+     [](const auto& s) { return number(s.FloatingAds_MaxWidthLow) + "/" + number(s.FloatingAds_MaxWidthHigh); },
+     "100/600"},
+    {"FloatingAds_MaxWidth", "-",
+     [](const auto& s) { return number(s.FloatingAds_MaxWidthLow) + "/" + number(s.FloatingAds_MaxWidthHigh); },
+     "100/600"},
+    {"FloatingAds_MaxHeight", " 20 - 30 ",
+     [](const auto& s) { return number(s.FloatingAds_MaxHeightLow) + "/" + number(s.FloatingAds_MaxHeightHigh); },
+     "20/30"},
+    {"SoundFile", " a b.wav ", [](const auto& s) { return s.SoundFile; }, " a b.wav "},
+};
+
+class SettingValues : public ::testing::TestWithParam<ValueCase> {};
+
+TEST_P(SettingValues, AreConvertedOrKeepTheirDefault)
+{
+    const ValueCase& c = GetParam();
+    FakeSection ini;
+    ini.stored = {{c.key, c.stored}, {"FloatingAds", "False"}};
+    const EngineSettings s = readEngineSettings(ini.reader());
+    EXPECT_EQ(c.field(s), c.expected) << c.key << "=" << c.stored;
+    EXPECT_FALSE(s.FloatingAds); // the keys after a bad one are read as usual
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SettingValues, ::testing::ValuesIn(kValueCases));
+
+} // namespace

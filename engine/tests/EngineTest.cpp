@@ -1,6 +1,9 @@
 // The engine's start, end, state, mode and counter, with a main window that
 // records what the engine writes.
 #include "engine/clsMain.h"
+#include "platform/browser/sim/SimBrowserEngine.h"
+#include "platform/core/AtomicFile.h"
+#include "platform/shell/Autostart.h"
 
 #include "EngineFixture.h"
 #include "common/registry/clsSmartReg.h"
@@ -250,7 +253,41 @@ TEST_F(EngineTest, TheRunValueFollowsLoadAtStartupAtEveryStart)
     engine.ReadINI(frm);
     EXPECT_EQ(reg.ReturnREgistryValue(kLocalMachine, clsMain::kRunKey, clsMain::kRunValue),
               (folder.path() / "pelmain").string());
+    const auto entry = pel::platform::readWholeFile(pel::platform::autostartFolder() / "pelmain.desktop");
+    ASSERT_TRUE(entry.ok());
+    EXPECT_NE(entry->find("\nExec=" + pel::platform::desktopEntryExec(folder.path() / "pelmain") + "\n"),
+              std::string::npos);
     writeSetting("LoadAtStartup", "False");
     engine.ReadINI(frm);
     EXPECT_EQ(reg.ReturnREgistryValue(kLocalMachine, clsMain::kRunKey, clsMain::kRunValue), "");
+    EXPECT_FALSE(pel::platform::hasAutostartEntry(clsMain::kAutostartName));
+}
+
+TEST_F(EngineTest, TheFirstStartIsReportedOnce)
+{
+    EXPECT_TRUE(engine.CheckForFirstTime());
+    EXPECT_EQ(readSetting("FirstTime"), "False");
+    EXPECT_FALSE(engine.CheckForFirstTime());
+    writeSetting("FirstTime", "true");
+    EXPECT_TRUE(engine.CheckForFirstTime());
+    writeSetting("FirstTime", "perhaps");
+    EXPECT_FALSE(engine.CheckForFirstTime());
+}
+
+TEST_F(EngineTest, TheBrowserVersionCheck)
+{
+    const struct {
+        pel::platform::BrowserVersion version;
+        bool tooOld;
+    } cases[] = {
+        {{5, 0, 3314}, false}, {{5, 0, 3313}, true},  {{5, 5, 0}, false},
+        {{4, 72, 9999}, true}, {{6, 0, 2900}, false}, {{0, 0, 0}, true},
+    };
+    for (const auto& c : cases) {
+        driver.setBrowserVersion(c.version);
+        EXPECT_EQ(engine.CheckForTooOldVersion(), c.tooOld)
+            << c.version.major << "." << c.version.minor << "." << c.version.build;
+    }
+    driver.setBrowserVersion(pel::platform::sim::SimBrowserEngine::kDefaultVersion);
+    EXPECT_FALSE(engine.CheckForTooOldVersion()); // the stand-in passes
 }

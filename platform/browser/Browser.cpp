@@ -20,6 +20,11 @@ BrowserPtr createBrowserApplication()
     return browserEngine().createApplication();
 }
 
+BrowserVersion browserVersion()
+{
+    return browserEngine().version();
+}
+
 DocumentPtr createDetachedDocument(const std::string& html)
 {
     return browserEngine().createDetachedDocument(html);

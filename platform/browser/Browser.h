@@ -149,9 +149,20 @@ public:
 
 // Makes browsers: the implementation chosen at start (the simulation unless
 // another was installed first).
+// The version of the installed browser (of its shell library): major, minor
+// and build number. All three are 0 when it cannot be told.
+struct BrowserVersion {
+    int major = 0;
+    int minor = 0;
+    int build = 0;
+    friend bool operator==(const BrowserVersion&, const BrowserVersion&) = default;
+};
+
 class BrowserEngine {
 public:
     virtual ~BrowserEngine() = default;
+    // See browserVersion().
+    virtual BrowserVersion version() const = 0;
     // See createBrowserApplication().
     virtual BrowserPtr createApplication() = 0;
     // The browser object of a control held by `host` (see BrowserWidget); it
@@ -168,5 +179,8 @@ std::unique_ptr<BrowserEngine> installBrowserEngine(std::unique_ptr<BrowserEngin
 // listed in the shell window list, with nothing loaded (ready state 0). Show it
 // with setVisible(true); setRegisterAsBrowser(true) lists it.
 BrowserPtr createBrowserApplication();
+
+// The version of the browser in use.
+BrowserVersion browserVersion();
 
 } // namespace pel::platform

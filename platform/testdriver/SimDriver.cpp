@@ -2,6 +2,7 @@
 
 #include "platform/browser/sim/SimBrowser.h"
 #include "platform/browser/sim/SimUrlCache.h"
+#include "platform/browser/sim/SimBrowserEngine.h"
 #include "platform/desktop/sim/SimScheduler.h"
 #include "platform/shell/sim/SimShellWindows.h"
 
@@ -87,6 +88,7 @@ void Driver::reset()
     if (auto* cache = dynamic_cast<SimUrlCache*>(&urlCache()))
         cache->reset();
     simConnection().setOnline(true);
+    simBrowserEngine().setVersion(SimBrowserEngine::kDefaultVersion);
     simKeyState().releaseAll();
     simSound().clear();
     simSound().setWaveDevice(false);
@@ -107,6 +109,11 @@ void Driver::addPage(const std::string& url, WebPage page)
 void Driver::addCacheEntry(const std::string& url, std::uint32_t type, const std::string& content)
 {
     simUrlCache().store(url, type, content);
+}
+
+void Driver::setBrowserVersion(BrowserVersion version)
+{
+    simBrowserEngine().setVersion(version);
 }
 
 void Driver::setOnline(bool online)

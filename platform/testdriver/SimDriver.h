@@ -44,6 +44,8 @@ public:
     // they load by themselves), with `content` as its copy in the cache folder.
     void addCacheEntry(const std::string& url, std::uint32_t type = url_cache_entry::Normal,
                        const std::string& content = {});
+    // The version the installed browser reports.
+    void setBrowserVersion(BrowserVersion version);
 
     // --- browsers ---------------------------------------------------------------
     // The user opens a new browser window (listed, shown, in front) on `url`.

@@ -2,6 +2,7 @@
 
 #include "platform/browser/sim/SimBrowser.h"
 #include "platform/browser/sim/SimDocument.h"
+#include "platform/core/ServiceSlot.h"
 
 namespace pel::platform::sim {
 
@@ -18,6 +19,15 @@ BrowserPtr SimBrowserEngine::createControl(QWidget* host)
 DocumentPtr SimBrowserEngine::createDetachedDocument(const std::string& html)
 {
     return SimDocument::create("about:blank", html, nullptr);
+}
+
+} // namespace pel::platform::sim
+
+namespace pel::platform::sim {
+
+SimBrowserEngine& simBrowserEngine()
+{
+    return serviceSlot<BrowserEngine, SimBrowserEngine>().defaultImplementation("the simulated browser engine");
 }
 
 } // namespace pel::platform::sim
