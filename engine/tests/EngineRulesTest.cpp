@@ -1,6 +1,7 @@
 #include "EngineFixture.h"
 #include "engine/RuleFile.h"
 #include "platform/core/AtomicFile.h"
+#include "testing/CaseName.h"
 
 using namespace pel::engine;
 using namespace pel::engine::test;
@@ -117,13 +118,7 @@ TEST_P(SetAllowedCases, SetsBothResultsTheIndicatorAndTheLines)
     EXPECT_EQ(frm.allowedColour, c.colour);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, SetAllowedCases, ::testing::ValuesIn(kAllowedCases), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, SetAllowedCases, ::testing::ValuesIn(kAllowedCases), pel::test::NamedCase());
 
 TEST_F(EngineRules, SetAllowedWithNoAddressAtAllKeepsTheLastResults)
 {

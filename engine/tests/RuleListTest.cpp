@@ -1,6 +1,7 @@
-#include "engine/RuleFile.h"
 #include "engine/RuleList.h"
+#include "engine/RuleFile.h"
 #include "platform/core/AtomicFile.h"
+#include "testing/CaseName.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -25,8 +26,7 @@ const MatchCase kMatchCases[] = {
      rule_type::Allow, false},
     {"empty text matches any address", rule_type::Block, "", "http://a.example/", rule_type::Block, true},
     {"empty text does not match the empty address", rule_type::Block, "", "", rule_type::Block, false},
-    {"text EOF is a text like any other", rule_type::Disallow, "eof", "http://eof.example/", rule_type::Disallow,
-     true},
+    {"text EOF is a text like any other", rule_type::Disallow, "eof", "http://eof.example/", rule_type::Disallow, true},
     {"other type does not count", rule_type::Disallow, "news", "http://news.example/", rule_type::Allow, false},
     {"window rule is no address rule", rule_type::Window, "news", "http://news.example/", rule_type::Allow, false},
 };
@@ -41,13 +41,7 @@ TEST_P(RuleMatch, AgainstTheLowerCasedAddress)
     EXPECT_EQ(rules.Matches(c.askedType, c.address), c.matches);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RuleMatch, ::testing::ValuesIn(kMatchCases), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, RuleMatch, ::testing::ValuesIn(kMatchCases), pel::test::NamedCase());
 
 TEST(RuleList, ATextWithALineBreakIsRefusedAndNothingChanges)
 {
@@ -97,19 +91,13 @@ TEST_P(RuleFileReading, GivesTheRulesThatCanBeRead)
     EXPECT_EQ(read.problems.size(), c.problems);
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, RuleFileReading, ::testing::ValuesIn(kFileCases), [](const auto& info) {
-    std::string name = info.param.name;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return name;
-});
+INSTANTIATE_TEST_SUITE_P(Cases, RuleFileReading, ::testing::ValuesIn(kFileCases), pel::test::NamedCase());
 
 TEST(RuleFile, WrittenRulesComeBackTheSame)
 {
     pel::test::TempDir dir;
-    const std::vector<Rule> rules = {
-        {0, "news.example"}, {4, ""}, {3, "EOF"}, {5, "Title \1Class"}, {1, "Label"}, {0, "Capital"}};
+    const std::vector<Rule> rules = {{0, "news.example"},  {4, ""},      {3, "EOF"},
+                                     {5, "Title \1Class"}, {1, "Label"}, {0, "Capital"}};
     const auto path = dir / kRuleFileName;
     ASSERT_TRUE(writeRuleFile(path, rules).ok());
     EXPECT_EQ(*pel::platform::readWholeFile(path),
