@@ -60,9 +60,10 @@ TEST_F(PanelFixture, AmountsAreClamped)
         {&FXPanel::setResolution, &FXPanel::resolution, 300, 255},
         {&FXPanel::setResolution, &FXPanel::resolution, 0, 0},
     };
+    FXPanel& p = *panel;
     for (const auto& c : cases) {
-        (panel->*c.set)(c.in);
-        EXPECT_EQ((panel->*c.get)(), c.out) << c.in;
+        (p.*c.set)(c.in);
+        EXPECT_EQ((p.*c.get)(), c.out) << c.in;
     }
 }
 

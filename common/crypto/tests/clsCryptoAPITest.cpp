@@ -216,7 +216,8 @@ TEST(CryptoStrings, CryptStringRoundTripsAndLeavesThePasswordAlone)
 {
     clsCryptoAPI c;
     c.Password(c.StringToByteArray("mine"));
-    const std::string plain = std::string("bytes \x00\xff and blanks  ", 23);
+    constexpr char kPlain[] = "bytes \x00\xff and blanks  ";
+    const std::string plain(kPlain, sizeof kPlain - 1);
     const std::string sealed = c.CryptString(plain, "other");
     EXPECT_EQ(sealed.size(), plain.size());
     EXPECT_NE(sealed, plain);

@@ -63,6 +63,13 @@ void registerRaw(const std::string& progId, const std::string& path)
               reg::RegResult::Ok);
 }
 
+// Every test registers on a platform root of its own, so that no registration
+// outlives the test that made it, whichever tests share a process.
+class ComClassesTest : public ::testing::Test {
+protected:
+    pel::test::ScopedPlatformRoot root_;
+};
+
 class Counter : public DispatchObject {
 public:
     Counter()
@@ -75,7 +82,7 @@ public:
     int count = 0;
 };
 
-TEST(ComClassesTest, RegisteredClassIsCreatedAndCalledByName)
+TEST_F(ComClassesTest, RegisteredClassIsCreatedAndCalledByName)
 {
     const ToolRun run = regsvr({q(kPlugin)});
     ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -107,7 +114,7 @@ TEST(ComClassesTest, RegisteredClassIsCreatedAndCalledByName)
     EXPECT_TRUE(canUnloadLibrary(kPlugin));
 }
 
-TEST(ComClassesTest, PluginObjectRaisesEventsToAHoldersSink)
+TEST_F(ComClassesTest, PluginObjectRaisesEventsToAHoldersSink)
 {
     ASSERT_EQ(regsvr({"-s", q(kPlugin)}).exitCode, 0);
     Ref<Dispatch> echo = createObject("PelComTest.clsEcho");
@@ -120,7 +127,7 @@ TEST(ComClassesTest, PluginObjectRaisesEventsToAHoldersSink)
     EXPECT_EQ(sink->count, 2);
 }
 
-TEST(ComClassesTest, ConstructorErrorOfAClassReachesTheCaller)
+TEST_F(ComClassesTest, ConstructorErrorOfAClassReachesTheCaller)
 {
     ASSERT_EQ(regsvr({"-s", q(kPlugin)}).exitCode, 0);
     const ComError e = createError("PelComTest.clsBroken");
@@ -128,7 +135,7 @@ TEST(ComClassesTest, ConstructorErrorOfAClassReachesTheCaller)
     EXPECT_EQ(e.description(), "Cannot start");
 }
 
-TEST(ComClassesTest, UnregisteredOrUnusableClassesFailWithCannotCreate)
+TEST_F(ComClassesTest, UnregisteredOrUnusableClassesFailWithCannotCreate)
 {
     pel::test::TempDir dir;
     const fs::path textFile = dir.write("notalibrary.so", "just text");
@@ -161,7 +168,7 @@ TEST(ComClassesTest, UnregisteredOrUnusableClassesFailWithCannotCreate)
 }
 
 // Another user must not be able to have our programs load a library of theirs.
-TEST(ComClassesTest, OnlyLibrariesThatNobodyElseCanChangeAreLoaded)
+TEST_F(ComClassesTest, OnlyLibrariesThatNobodyElseCanChangeAreLoaded)
 {
     pel::test::ScopedPlatformRoot root; // the registrations go with it
     pel::test::TempDir dir;
@@ -206,7 +213,7 @@ TEST(ComClassesTest, OnlyLibrariesThatNobodyElseCanChangeAreLoaded)
     EXPECT_TRUE(createObject("PelComTest.clsEcho"));
 }
 
-TEST(ComClassesTest, RemovedLibraryIsNotLoadedAndCanBeUnregistered)
+TEST_F(ComClassesTest, RemovedLibraryIsNotLoadedAndCanBeUnregistered)
 {
     pel::test::TempDir dir;
     const fs::path copy = dir / "libcopy.so";
@@ -226,7 +233,7 @@ TEST(ComClassesTest, RemovedLibraryIsNotLoadedAndCanBeUnregistered)
     EXPECT_FALSE(ClassRegistry::library("PelComTest.clsBroken"));
 }
 
-TEST(ComClassesTest, RegistrationToolRegistersAndUnregisters)
+TEST_F(ComClassesTest, RegistrationToolRegistersAndUnregisters)
 {
     // Silent registration prints nothing.
     ToolRun run = regsvr({"-s", q(kPlugin)});
@@ -241,7 +248,7 @@ TEST(ComClassesTest, RegistrationToolRegistersAndUnregisters)
     EXPECT_EQ(createError("PelComTest.clsEcho").number(), errc::CannotCreateObject);
 }
 
-TEST(ComClassesTest, UnregisteringLeavesAnotherLibrarysRegistration)
+TEST_F(ComClassesTest, UnregisteringLeavesAnotherLibrarysRegistration)
 {
     const std::string other = "/opt/other/libother.so";
     registerRaw("PelComTest.clsEcho", other);
@@ -249,7 +256,7 @@ TEST(ComClassesTest, UnregisteringLeavesAnotherLibrarysRegistration)
     EXPECT_EQ(ClassRegistry::library("PelComTest.clsEcho"), fs::path(other));
 }
 
-TEST(ComClassesTest, RegistrationToolReportsBadInput)
+TEST_F(ComClassesTest, RegistrationToolReportsBadInput)
 {
     pel::test::TempDir dir;
     const fs::path textFile = dir.write("plain.txt", "not a library");
@@ -273,7 +280,7 @@ TEST(ComClassesTest, RegistrationToolReportsBadInput)
     }
 }
 
-TEST(ComClassesTest, ClassIdentifiersAreChecked)
+TEST_F(ComClassesTest, ClassIdentifiersAreChecked)
 {
     EXPECT_TRUE(ClassRegistry::isValidIdentifier("Siteman.clsSiteMan"));
     EXPECT_TRUE(ClassRegistry::isValidIdentifier("Lib.Class.1"));
