@@ -27,6 +27,7 @@ std::string ComError::standardDescription(int32_t number)
     switch (number) {
     case errc::InvalidProcedureCall: return "Invalid procedure call or argument";
     case errc::Overflow: return "Overflow";
+    case errc::OutOfMemory: return "Out of memory";
     case errc::SubscriptOutOfRange: return "Subscript out of range";
     case errc::TypeMismatch: return "Type mismatch";
     case errc::FileNotFound: return "File not found";

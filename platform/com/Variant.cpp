@@ -8,17 +8,36 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
+#include <locale.h>
+#include <new>
 #include <ostream>
 
 namespace pel::com {
 
 // ---- VariantArray ---------------------------------------------------------
 
+namespace {
+
+// The upper bound of `count` elements from `lower`, computed without overflow;
+// ComError 6 (Overflow) when it does not fit in 32 bits.
+int32_t upperBoundOf(int32_t lower, size_t count)
+{
+    const int64_t upper = static_cast<int64_t>(lower) + static_cast<int64_t>(count) - 1;
+    if (count > static_cast<size_t>(std::numeric_limits<uint32_t>::max()) || upper > std::numeric_limits<int32_t>::max()
+        || upper < std::numeric_limits<int32_t>::min())
+        throw ComError(errc::Overflow, {}, "array bounds");
+    return static_cast<int32_t>(upper);
+}
+
+} // namespace
+
 VariantArray::VariantArray(std::vector<Variant> items, int32_t lowerBound)
     : items_(std::move(items))
     , lower_(lowerBound)
 {
+    upperBoundOf(lower_, items_.size());
 }
 
 size_t VariantArray::size() const
@@ -33,14 +52,14 @@ bool VariantArray::empty() const
 
 int32_t VariantArray::upperBound() const
 {
-    return lower_ + static_cast<int32_t>(items_.size()) - 1;
+    return upperBoundOf(lower_, items_.size());
 }
 
 Variant& VariantArray::at(int32_t index)
 {
     if (index < lower_ || index > upperBound())
         throw ComError(errc::SubscriptOutOfRange, {}, "index " + std::to_string(index));
-    return items_[static_cast<size_t>(index - lower_)];
+    return items_[static_cast<size_t>(static_cast<int64_t>(index) - lower_)];
 }
 
 const Variant& VariantArray::at(int32_t index) const
@@ -50,13 +69,20 @@ const Variant& VariantArray::at(int32_t index) const
 
 void VariantArray::redim(int32_t upperBound)
 {
-    if (upperBound < lower_ - 1)
+    const int64_t count = static_cast<int64_t>(upperBound) - lower_ + 1;
+    if (count < 0)
         throw ComError(errc::SubscriptOutOfRange, {}, "upper bound " + std::to_string(upperBound));
-    items_.resize(static_cast<size_t>(upperBound - lower_ + 1));
+    try {
+        items_.resize(static_cast<size_t>(count));
+    } catch (const std::bad_alloc&) {
+        // Up to 2^32 elements can be asked for: report it as the language does.
+        throw ComError(errc::OutOfMemory, {}, "upper bound " + std::to_string(upperBound));
+    }
 }
 
 void VariantArray::push_back(Variant v)
 {
+    upperBoundOf(lower_, items_.size() + 1);
     items_.push_back(std::move(v));
 }
 
@@ -156,6 +182,13 @@ bool parseNumber(std::string_view text, double& out)
         return false;
     double v = 0;
     auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (ec == std::errc::result_out_of_range && ptr == s.data() + s.size()) {
+        // Beyond the range of a double: a value too small to tell from 0 reads as
+        // 0 or the nearest tiny value, one too large is no number (infinity).
+        static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", locale_t(0));
+        v = strtod_l(std::string(s).c_str(), nullptr, cLocale);
+        ec = std::errc();
+    }
     if (ec != std::errc() || ptr != s.data() + s.size() || !std::isfinite(v))
         return false;
     out = negative ? -v : v;
@@ -216,6 +249,19 @@ void civilFromDays(int64_t z, int64_t& y, unsigned& m, unsigned& d)
 
 const int64_t kSerialEpoch = daysFromCivil(1899, 12, 30);
 
+// Dates run from 1 January 100 to 31 December 9999.
+const double kFirstDateSerial = static_cast<double>(daysFromCivil(100, 1, 1) - kSerialEpoch);
+const double kAfterLastDateSerial = static_cast<double>(daysFromCivil(10000, 1, 1) - kSerialEpoch);
+
+// `serial` when it is a date; ComError 6 (Overflow) outside the years 100 to 9999,
+// and for NaN or infinity.
+double checkedDate(double serial)
+{
+    if (!(serial >= kFirstDateSerial && serial < kAfterLastDateSerial))
+        throw ComError(errc::Overflow, {}, "not a date between the years 100 and 9999");
+    return serial;
+}
+
 double serialOf(int year, int month, int day, int hour, int minute, int second)
 {
     if (month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 || hour > 23 || minute < 0 || minute > 59
@@ -230,7 +276,7 @@ double serialOf(int year, int month, int day, int hour, int minute, int second)
     const double time = (hour * 3600 + minute * 60 + second) / 86400.0;
     const double serial = static_cast<double>(days - kSerialEpoch);
     // Before the epoch the time of day still counts forward from midnight.
-    return serial < 0 ? serial - time : serial + time;
+    return checkedDate(serial < 0 ? serial - time : serial + time);
 }
 
 std::string formatDate(double serial)
@@ -352,7 +398,7 @@ Variant Variant::null()
 Variant Variant::date(double serial)
 {
     Variant v;
-    v.value_ = DateValue{serial};
+    v.value_ = DateValue{checkedDate(serial)};
     return v;
 }
 
@@ -486,7 +532,7 @@ double Variant::toDate() const
     case Type::Boolean:
     case Type::Integer:
     case Type::Long:
-    case Type::Double: return toDouble();
+    case Type::Double: return checkedDate(toDouble());
     case Type::Null: invalidUseOfNull();
     case Type::Object:
     case Type::Array: break;

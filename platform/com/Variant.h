@@ -18,7 +18,9 @@ class Variant;
 
 // An array of variants with a lower bound (0 unless set otherwise). Indexes are
 // the array's own: at(lowerBound()) is the first element, and an index outside
-// the bounds raises "Subscript out of range".
+// the bounds raises "Subscript out of range". Both bounds fit in 32 bits: making
+// or growing an array whose upper bound would not raises Overflow, and a redim
+// that cannot get the memory raises "Out of memory".
 class VariantArray {
 public:
     VariantArray() = default;
@@ -122,6 +124,9 @@ public:
 
     static Variant null();
     // A date: days since 30 December 1899, the fraction being the time of day.
+    // Dates run from the year 100 to 9999: a serial outside them, NaN or infinity
+    // raises ComError 6 (Overflow), here and in toDate(); parts that name no date
+    // or time raise 5 (Invalid procedure call).
     static Variant date(double serial);
     static Variant date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
     // An object variable that holds no object.

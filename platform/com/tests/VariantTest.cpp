@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
+#include <limits>
 
 using pel::com::ComError;
 using pel::com::Variant;
@@ -127,6 +129,68 @@ TEST(VariantTest, FailedConversionsRaiseTheirErrors)
     };
     for (const auto& c : cases)
         EXPECT_EQ(errorOf(c.fn), c.number) << c.what;
+}
+
+TEST(VariantTest, NumbersTooSmallForADoubleReadAsZeroAndTooLargeOnesAsNoNumber)
+{
+    EXPECT_EQ(Variant("2E-300000000").toDouble(), 0.0);
+    EXPECT_EQ(Variant("-1e-400").toDouble(), 0.0);
+    EXPECT_TRUE(Variant(" 1e-400 ").isNumeric());
+    EXPECT_EQ(Variant("4.9e-324").toDouble(), 4.9e-324);
+    EXPECT_FALSE(Variant("1e400").isNumeric());
+    EXPECT_EQ(errorOf([] { Variant("1e400").toDouble(); }), errc::TypeMismatch);
+}
+
+TEST(VariantTest, DatesOutsideTheYears100To9999Overflow)
+{
+    constexpr double inf = std::numeric_limits<double>::infinity();
+    const struct {
+        const char* what;
+        std::function<void()> fn;
+        int number;
+    } cases[] = {
+        {"serial 1e300", [] { Variant::date(1e300); }, errc::Overflow},
+        {"serial -1e300", [] { Variant::date(-1e300); }, errc::Overflow},
+        {"NaN", [] { Variant::date(std::nan("")); }, errc::Overflow},
+        {"infinity", [inf] { Variant::date(inf); }, errc::Overflow},
+        {"day after 9999-12-31", [] { Variant::date(2958466.0); }, errc::Overflow},
+        {"day before 0100-01-01", [] { Variant::date(-657435.0); }, errc::Overflow},
+        {"year 10000 from parts", [] { Variant::date(10000, 1, 1); }, errc::Overflow},
+        {"year 99 from parts", [] { Variant::date(99, 12, 31); }, errc::Overflow},
+        {"number 1e300 as date", [] { Variant(1e300).toDate(); }, errc::Overflow},
+        {"text of the year 26", [] { Variant("0026-12-17 04:06").toDate(); }, errc::TypeMismatch},
+        {"31 February", [] { Variant::date(2026, 2, 31); }, errc::InvalidProcedureCall},
+        {"last second of 9999", [] { Variant::date(9999, 12, 31, 23, 59, 59); }, 0},
+        {"first day of 100", [] { Variant::date(100, 1, 1); }, 0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(errorOf(c.fn), c.number) << c.what;
+    EXPECT_EQ(Variant::date(-657434.0).toString(), "0100-01-01");
+    EXPECT_EQ(Variant::date(9999, 12, 31, 23, 59, 59).toString(), "9999-12-31 23:59:59");
+}
+
+TEST(VariantTest, ArrayBoundsNearTheLimitsOf32BitsNeverWrap)
+{
+    constexpr int32_t top = std::numeric_limits<int32_t>::max();
+    constexpr int32_t bottom = std::numeric_limits<int32_t>::min();
+
+    VariantArray last({Variant(1), Variant(2)}, top - 1);
+    EXPECT_EQ(last.upperBound(), top);
+    EXPECT_EQ(last.at(top).toLong(), 2);
+    EXPECT_EQ(errorOf([&] { last.at(top - 2); }), errc::SubscriptOutOfRange);
+    EXPECT_EQ(errorOf([&] { last.push_back(Variant(3)); }), errc::Overflow);
+    EXPECT_EQ(last.size(), 2u);
+
+    EXPECT_EQ(errorOf([&] { VariantArray({Variant(1), Variant(2)}, top); }), errc::Overflow);
+    EXPECT_EQ(errorOf([&] { VariantArray({}, bottom); }), errc::Overflow);
+
+    VariantArray first({Variant(1)}, bottom);
+    EXPECT_EQ(first.upperBound(), bottom);
+    EXPECT_EQ(first.at(bottom).toLong(), 1);
+    EXPECT_EQ(errorOf([&] { first.at(top); }), errc::SubscriptOutOfRange);
+    first.redim(bottom + 2);
+    EXPECT_EQ(first.size(), 3u);
+    EXPECT_EQ(first.upperBound(), bottom + 2);
 }
 
 TEST(VariantTest, ErrorsCarryNumberAndStandardDescription)
