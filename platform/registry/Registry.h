@@ -8,9 +8,10 @@
 //   HKEY_LOCAL_MACHINE (0x80000002). Any other number is refused (InvalidHandle).
 // - A key path is relative to the root, with "\" between levels; empty levels
 //   (leading, trailing or doubled "\") are ignored, so "" is the root itself.
-//   One level is at most 255 bytes.
+//   One level is at most 255 bytes, and a path at most 512 levels deep.
 // - Key and value names are compared without regard to case and stored with the
-//   case of their first creation. The empty value name is the key's default value.
+//   case of their first creation. Case is folded for ASCII letters, and for all
+//   letters in a name that is valid UTF-8; other bytes are compared exactly. The empty value name is the key's default value.
 // - A value is a type number and its raw bytes, kept exactly as written (a string
 //   value written by RegValue::string() carries its closing NUL).
 // - The calls are path based: no key stays open between calls.

@@ -21,6 +21,9 @@ namespace pel::platform {
 namespace {
 
 constexpr std::size_t kMaxKeyLevel = 255;
+// A path deeper than this is refused, so that one call cannot build an
+// unbounded chain of keys.
+constexpr std::size_t kMaxKeyDepth = 512;
 
 struct Hive {
     std::uint32_t handle;
@@ -123,7 +126,7 @@ RegResult splitPath(std::string_view path, std::vector<Level>& levels)
             end = path.size();
         std::string_view part = path.substr(pos, end - pos);
         if (!part.empty()) {
-            if (part.size() > kMaxKeyLevel)
+            if (part.size() > kMaxKeyLevel || levels.size() == kMaxKeyDepth)
                 return RegResult::InvalidParameter;
             levels.push_back({std::string(part), fold(part)});
         }

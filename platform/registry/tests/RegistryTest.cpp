@@ -59,6 +59,38 @@ TEST_F(RegistryTest, NamesMatchWithoutRegardToCaseAndKeepTheirFirstCase)
     EXPECT_EQ(reg_.openKey(HKEY_CURRENT_USER, "SOFTWARE\\äRGER"), RegResult::Ok);
 }
 
+TEST_F(RegistryTest, NamesThatAreNotUtf8KeepTheirBytesApart)
+{
+    // Both bytes are invalid UTF-8; a decoder would read each as U+FFFD.
+    ASSERT_EQ(reg_.createKey(HKEY_CURRENT_USER, "Software\\\xFF"), RegResult::Ok);
+    bool created = false;
+    ASSERT_EQ(reg_.createKey(HKEY_CURRENT_USER, "Software\\\xFE", &created), RegResult::Ok);
+    EXPECT_TRUE(created);
+    ASSERT_EQ(reg_.setValue(HKEY_CURRENT_USER, "Software", "v\xFF", RegValue::string("first")), RegResult::Ok);
+    ASSERT_EQ(reg_.setValue(HKEY_CURRENT_USER, "Software", "v\xFE", RegValue::string("second")), RegResult::Ok);
+    EXPECT_EQ(read(HKEY_CURRENT_USER, "Software", "v\xFF").text(), "first");
+    EXPECT_EQ(read(HKEY_CURRENT_USER, "Software", "V\xFE").text(), "second");
+    // ASCII letters in such a name still fold.
+    EXPECT_EQ(reg_.openKey(HKEY_CURRENT_USER, "SOFTWARE\\\xFF"), RegResult::Ok);
+}
+
+TEST_F(RegistryTest, PathsDeeperThan512LevelsAreRefused)
+{
+    auto path = [](int levels) {
+        std::string p = "Deep";
+        for (int i = 1; i < levels; ++i)
+            p += "\\d";
+        return p;
+    };
+    EXPECT_EQ(reg_.createKey(HKEY_CURRENT_USER, path(512)), RegResult::Ok);
+    EXPECT_EQ(reg_.openKey(HKEY_CURRENT_USER, path(512)), RegResult::Ok);
+    EXPECT_EQ(reg_.createKey(HKEY_CURRENT_USER, path(513)), RegResult::InvalidParameter);
+    EXPECT_EQ(reg_.createKey(HKEY_CURRENT_USER, path(100000)), RegResult::InvalidParameter);
+    std::vector<std::string> names;
+    ASSERT_EQ(reg_.subkeys(HKEY_CURRENT_USER, path(512), names), RegResult::Ok);
+    EXPECT_TRUE(names.empty());
+}
+
 TEST_F(RegistryTest, ValuesOfEveryTypeRoundTripThroughTheDatabase)
 {
     const std::string binary("\x00\x01\xFF\x00z", 5);
