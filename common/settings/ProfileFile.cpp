@@ -115,6 +115,14 @@ std::string cutAtCharBoundary(std::string_view s, std::size_t maxBytes)
     return std::string(s.substr(0, cut));
 }
 
+// The line end that closes a last line which has none. A line that ends in CR
+// gets CR LF whatever the file's line ends are: a plain LF would turn its CR into
+// part of the line end and so change the line's value.
+std::string_view closingLineEnd(std::string_view text, std::string_view eol)
+{
+    return text.ends_with('\r') ? std::string_view("\r\n") : eol;
+}
+
 bool validNames(std::string_view section, std::string_view entry, std::string_view value)
 {
     auto breaksLines = [](std::string_view s) {
@@ -238,14 +246,14 @@ bool writeProfileString(const std::string& section, const std::string& entry, co
             appendLine(lines[i]);
             if (i == where.lastContentLine) {
                 if (lines[i].end.empty())
-                    out += eol;
+                    out += closingLineEnd(lines[i].text, eol);
                 out += std::string(entryName) + "=" + value + eol;
             }
         }
     } else {
         out = content;
         if (!out.empty() && out.back() != '\n')
-            out += eol;
+            out += closingLineEnd(out, eol);
         out += "[" + std::string(sectionName) + "]" + eol + std::string(entryName) + "=" + value + eol;
     }
     return replaceFile(file, out, newFileMode, existing).ok();

@@ -138,6 +138,20 @@ TEST(Ini, FileWithoutFinalLineEndGetsOneBeforeNewLines)
     EXPECT_EQ(dir.read("pel.ini"), "[General]\r\nTray=True\r\nSound=False\r\n[Other]\r\nA=1\r\n");
 }
 
+TEST(Ini, ClosingALastLineThatEndsInCarriageReturnKeepsItsValue)
+{
+    TempDir dir;
+    const fs::path path = dir.write("pel.ini", "[General]\nTray=True\r");
+    clsIni ini;
+    ini.FileName(path.string());
+    EXPECT_TRUE(ini.FileWrite("General", "Sound", "False"));
+    EXPECT_EQ(ini.FileRead("General", "Tray", ""), "True\r");
+    dir.write("pel.ini", "[General]\nTray=True\r");
+    EXPECT_TRUE(ini.FileWrite("Other", "A", "1"));
+    EXPECT_EQ(ini.FileRead("General", "Tray", ""), "True\r");
+    EXPECT_EQ(ini.FileRead("Other", "A", ""), "1");
+}
+
 TEST(Ini, RewriteIsAtomicAndLeavesNoStaleTail)
 {
     TempDir dir;
