@@ -1,10 +1,27 @@
 # Top-level entry points. `make run` and `make test` do all the set-up on a fresh
 # machine: they install what is missing, configure, build and then run.
+#
+# `make test` is what CI runs (.ci/run, with CI=true). With CI=true it also runs
+# `make test-sanitize` (the suite built with AddressSanitizer and
+# UndefinedBehaviorSanitizer) and `make fuzz-smoke` (every fuzz harness briefly).
 BUILD_DIR ?= build
+SANITIZE_DIR ?= build-sanitize
+FUZZ_DIR ?= build-fuzz
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?=
+# How long `make fuzz` runs each harness, and the seed (empty: a new one each run).
+FUZZ_SECONDS ?= 60
+FUZZ_SEED ?=
+# The fuzz smoke of CI: each harness for a short, fixed time with a fixed seed.
+FUZZ_SMOKE_SECONDS ?= 30
+FUZZ_SMOKE_SEED ?= 1
 
-.PHONY: all deps configure build headers run test bench clean
+# A sanitizer report, leaks included, fails the test that caused it. Nothing is
+# suppressed: the suite runs clean, Qt and the system libraries included.
+SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+
+.PHONY: all deps configure build headers run test test-sanitize fuzz fuzz-build fuzz-smoke bench clean
 
 all: build
 
@@ -28,9 +45,31 @@ run: build
 
 test: build headers
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@if [ "$${CI:-}" = true ]; then \
+		$(MAKE) --no-print-directory test-sanitize fuzz-smoke; \
+	fi
+
+test-sanitize: deps
+	@if [ ! -f $(SANITIZE_DIR)/build.ninja ]; then \
+		cmake -S . -B $(SANITIZE_DIR) -G Ninja -DPEL_SANITIZE=ON $(CMAKE_FLAGS); \
+	fi
+	cmake --build $(SANITIZE_DIR) -j $(JOBS)
+	cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+
+fuzz-build: deps
+	@if [ ! -f $(FUZZ_DIR)/build.ninja ]; then \
+		CC=clang CXX=clang++ cmake -S . -B $(FUZZ_DIR) -G Ninja -DPEL_FUZZ=ON $(CMAKE_FLAGS); \
+	fi
+	cmake --build $(FUZZ_DIR) --target pel_fuzzers -j $(JOBS)
+
+fuzz: fuzz-build
+	FUZZ_SEED=$(FUZZ_SEED) ./scripts/run-fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+fuzz-smoke: fuzz-build
+	FUZZ_SEED=$(FUZZ_SMOKE_SEED) ./scripts/run-fuzzers.sh $(FUZZ_DIR) $(FUZZ_SMOKE_SECONDS) --ci
 
 bench: build
 	./scripts/run-benchmarks.sh $(BUILD_DIR)
 
 clean:
-	rm -rf $(BUILD_DIR)
+	rm -rf $(BUILD_DIR) $(SANITIZE_DIR) $(FUZZ_DIR)

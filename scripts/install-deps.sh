@@ -1,5 +1,6 @@
 #!/bin/sh
-# Installs the Debian packages that the build and the tests need.
+# Installs the Debian packages that the build and the tests need (clang, its
+# runtime libraries and llvm-symbolizer for the fuzz harnesses of fuzz/).
 # Idempotent: only missing packages are installed, after a single apt-get update.
 set -eu
 
@@ -7,7 +8,8 @@ PACKAGES="build-essential cmake ninja-build pkg-config \
 qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl-dev \
 libssl-dev libsqlite3-dev sqlite3 libgumbo-dev \
 googletest libgtest-dev libgmock-dev libbenchmark-dev \
-fonts-dejavu-core fonts-liberation xdg-utils ccache"
+fonts-dejavu-core fonts-liberation xdg-utils ccache \
+clang libclang-rt-dev llvm"
 
 missing=""
 for p in $PACKAGES; do

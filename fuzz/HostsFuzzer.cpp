@@ -1,0 +1,246 @@
+// Hosts files (hostseditor/clsHosts): a file of any bytes is loaded, saved
+// unchanged, edited by a sequence of row operations and saved again.
+//
+// Oracles:
+// - round trip: a file loaded and saved unchanged comes back byte for byte;
+// - reference model: a plain list of rows (text, line end, removed) that the same
+//   operations are applied to, with the documented rules of each (control
+//   characters refused, rows only marked when removed, clean-up to "address host",
+//   duplicates compared without ASCII case by a quadratic scan). After every
+//   operation the rows must match; the saved file must be the model's rows with
+//   their line ends; saving twice gives the same bytes.
+
+#include "fuzz/FuzzCheck.h"
+#include "fuzz/FuzzWorkspace.h"
+#include "hostseditor/clsHosts.h"
+
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace {
+
+using pel::fuzz::printable;
+using pel::hosts::clsHosts;
+
+enum Eol { None, Lf, CrLf };
+
+struct ModelRow {
+    std::string text;
+    Eol eol = None;
+    bool removed = false;
+};
+
+struct Model {
+    std::vector<ModelRow> rows;
+    bool finalEol = true;
+    Eol fileEol = Lf;
+
+    static Model load(std::string_view content)
+    {
+        Model m;
+        while (!content.empty()) {
+            const std::size_t lf = content.find('\n');
+            ModelRow row;
+            row.text = std::string(content.substr(0, lf));
+            if (lf != std::string_view::npos) {
+                row.eol = Lf;
+                if (!row.text.empty() && row.text.back() == '\r') {
+                    row.text.pop_back();
+                    row.eol = CrLf;
+                }
+            }
+            m.rows.push_back(row);
+            content = lf == std::string_view::npos ? std::string_view() : content.substr(lf + 1);
+        }
+        m.finalEol = m.rows.empty() || m.rows.back().eol != None;
+        for (const ModelRow& r : m.rows) {
+            if (r.eol != None) {
+                m.fileEol = r.eol;
+                break;
+            }
+        }
+        return m;
+    }
+
+    std::string saved() const
+    {
+        std::size_t last = rows.size();
+        while (last > 0 && rows[last - 1].removed)
+            --last;
+        std::string out;
+        for (std::size_t i = 0; i < last; ++i) {
+            if (rows[i].removed)
+                continue;
+            out += rows[i].text;
+            Eol eol = rows[i].eol == None ? fileEol : rows[i].eol;
+            if (i == last - 1 && !finalEol)
+                eol = None;
+            out += eol == None ? "" : eol == Lf ? "\n" : "\r\n";
+        }
+        return out;
+    }
+
+    int live() const
+    {
+        int n = 0;
+        for (const ModelRow& r : rows)
+            n += r.removed ? 0 : 1;
+        return n;
+    }
+};
+
+bool hasControl(std::string_view s)
+{
+    for (unsigned char c : s)
+        if ((c < 32 && c != '\t') || c == 127)
+            return true;
+    return false;
+}
+
+std::string folded(std::string_view s)
+{
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+    return out;
+}
+
+void cleanUp(Model& m)
+{
+    for (ModelRow& r : m.rows) {
+        if (r.removed)
+            continue;
+        std::string ip, domain;
+        bool comment = false;
+        if (pel::hosts::GetHostsRow(r.text, ip, domain, comment) && !comment && !ip.empty() && !domain.empty())
+            r.text = ip + " " + domain;
+    }
+}
+
+int removeDuplicates(Model& m)
+{
+    cleanUp(m);
+    std::vector<ModelRow> kept;
+    int dropped = 0;
+    for (const ModelRow& r : m.rows) {
+        if (r.removed)
+            continue;
+        const std::size_t first = r.text.find_first_not_of(" \t");
+        bool duplicate = false;
+        if (first != std::string::npos && r.text[first] != '#')
+            for (const ModelRow& k : kept)
+                duplicate = duplicate || folded(k.text) == folded(r.text);
+        if (duplicate)
+            ++dropped;
+        else
+            kept.push_back(r);
+    }
+    m.rows = kept;
+    return dropped;
+}
+
+std::string readBytes(const std::filesystem::path& file)
+{
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream out;
+    out << in.rdbuf();
+    return out.str();
+}
+
+void checkRows(const clsHosts& hosts, const Model& m, const char* after)
+{
+    FUZZ_CHECK(hosts.RowSlots() == static_cast<int>(m.rows.size()) && hosts.RowCount() == m.live(),
+               std::string("row count after ") + after + ": " + std::to_string(hosts.RowSlots()) + " slots, model "
+                   + std::to_string(m.rows.size()));
+    for (std::size_t i = 0; i < m.rows.size(); ++i) {
+        const int index = static_cast<int>(i);
+        FUZZ_CHECK(hosts.IsRemoved(index) == m.rows[i].removed, std::string("removed flag after ") + after);
+        if (!m.rows[i].removed)
+            FUZZ_CHECK_EQ(std::string(hosts.Row(index)), m.rows[i].text);
+    }
+}
+
+void checkSave(clsHosts& hosts, const Model& m, const std::filesystem::path& file)
+{
+    FUZZ_CHECK(hosts.SaveHostFile(file), "save failed: " + hosts.Error());
+    FUZZ_CHECK_EQ(readBytes(file), m.saved());
+    checkRows(hosts, m, "save");
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const auto& workspace = pel::fuzz::FuzzWorkspace::instance();
+    FuzzedDataProvider in(data, size);
+    const std::string content = in.ConsumeRandomLengthString(1 << 16);
+    const auto source = workspace.write("hosts", content);
+    const auto target = workspace.path() / "hosts.saved";
+
+    clsHosts hosts;
+    FUZZ_CHECK(hosts.OpenHosts(source) == clsHosts::LoadResult::Loaded, "load failed: " + hosts.Error());
+    Model model = Model::load(content);
+    checkRows(hosts, model, "load");
+    FUZZ_CHECK(hosts.SaveHostFile(target), "save failed: " + hosts.Error());
+    FUZZ_CHECK_EQ(readBytes(target), content);
+
+    while (in.remaining_bytes() > 0) {
+        const int slots = static_cast<int>(model.rows.size());
+        const int index = in.ConsumeIntegralInRange<int>(-1, slots);
+        const bool inRange = index >= 0 && index < slots;
+        const bool live = inRange && !model.rows[static_cast<std::size_t>(index)].removed;
+        switch (in.ConsumeIntegralInRange(0, 5)) {
+        case 0: {
+            const std::string text = in.ConsumeRandomLengthString(128);
+            const bool ok = live && !hasControl(text);
+            FUZZ_CHECK(hosts.SetHostsRow(index, text) == ok, "SetHostsRow(" + std::to_string(index) + ")");
+            if (ok)
+                model.rows[static_cast<std::size_t>(index)].text = text;
+            checkRows(hosts, model, "SetHostsRow");
+            break;
+        }
+        case 1: {
+            const std::string text = in.ConsumeRandomLengthString(128);
+            const bool ok = index >= 0 && index <= slots && !hasControl(text);
+            FUZZ_CHECK(hosts.AddNewRow(index, text) == ok, "AddNewRow(" + std::to_string(index) + ")");
+            if (ok)
+                model.rows.insert(model.rows.begin() + index, ModelRow{text, model.fileEol, false});
+            checkRows(hosts, model, "AddNewRow");
+            break;
+        }
+        case 2:
+            FUZZ_CHECK(hosts.RemoveRow(index) == live, "RemoveRow(" + std::to_string(index) + ")");
+            if (live)
+                model.rows[static_cast<std::size_t>(index)].removed = true;
+            checkRows(hosts, model, "RemoveRow");
+            break;
+        case 3:
+            hosts.CleanUpRows();
+            cleanUp(model);
+            checkRows(hosts, model, "CleanUpRows");
+            break;
+        case 4: {
+            const int expected = removeDuplicates(model);
+            const int got = hosts.RemoveDuplicates();
+            FUZZ_CHECK(got == expected,
+                       "RemoveDuplicates dropped " + std::to_string(got) + ", model " + std::to_string(expected));
+            checkRows(hosts, model, "RemoveDuplicates");
+            break;
+        }
+        default: checkSave(hosts, model, target); break;
+        }
+    }
+    checkSave(hosts, model, target);
+    checkSave(hosts, model, target);
+    // Not checked yet: that a saved file loads back into the same rows, and that a
+    // second RemoveDuplicates after save and load drops nothing. Both still fail
+    // for rows that the clean-up leaves ending in CR, and for a blank last row of
+    // a file without a final line end: open items of the hosts editor's mends.
+    return 0;
+}
