@@ -8,6 +8,8 @@
 #include <charconv>
 #include <climits>
 #include <set>
+#include <type_traits>
+#include <utility>
 
 namespace pel::platform::sim {
 namespace {
@@ -79,8 +81,22 @@ SimElement::SimElement(std::string tag, std::string text)
 
 SimElement::~SimElement()
 {
-    for (auto& node : nodes_)
+    // The nodes below go with a stack of their own instead of a chain of
+    // destructors, so that a tree of any depth can be released.
+    std::vector<Ptr> pending = std::move(nodes_);
+    for (auto& node : pending)
         node->parent_ = nullptr;
+    while (!pending.empty()) {
+        Ptr node = std::move(pending.back());
+        pending.pop_back();
+        if (node.use_count() != 1)
+            continue; // someone else still holds it, with its nodes
+        for (auto& child : node->nodes_) {
+            child->parent_ = nullptr;
+            pending.push_back(std::move(child));
+        }
+        node->nodes_.clear();
+    }
 }
 
 std::string SimElement::tagName() const
@@ -247,13 +263,15 @@ std::vector<ElementPtr> SimElement::options() const
 
 std::string SimElement::text() const
 {
-    if (tag_ == "#text")
-        return text_;
-    if (tag_ == "#comment" || tag_ == "script" || tag_ == "style")
-        return {};
     std::string out;
-    for (const auto& n : nodes_)
-        out += n->text();
+    walk(
+        *this,
+        [&](const SimElement& n) {
+            if (n.tag_ == "#text")
+                out += n.text_;
+            return n.tag_ != "#comment" && n.tag_ != "script" && n.tag_ != "style";
+        },
+        nullptr);
     return out;
 }
 
@@ -273,40 +291,70 @@ bool SimElement::box(int& left, int& top, int& right, int& bottom) const
     const int height = offsetHeight();
     if (width <= 0 || height <= 0)
         return false;
-    left = offsetLeft();
-    top = offsetTop();
-    right = left + width;
-    bottom = top + height;
+    const int x = offsetLeft();
+    const int y = offsetTop();
+    // A box whose far edge lies beyond the coordinates is not placed.
+    const long long farRight = static_cast<long long>(x) + width;
+    const long long farBottom = static_cast<long long>(y) + height;
+    if (farRight > INT_MAX || farBottom > INT_MAX)
+        return false;
+    left = x;
+    top = y;
+    right = static_cast<int>(farRight);
+    bottom = static_cast<int>(farBottom);
     return true;
 }
 
 void SimElement::serialize(std::string& out) const
 {
-    if (tag_ == "#text") {
-        // The content of script-like elements is written as it is, other text escaped.
-        static const std::set<std::string> rawText{"script",  "style",    "xmp",       "iframe",
-                                                   "noembed", "noframes", "plaintext", "noscript"};
-        out += parent_ && rawText.count(parent_->tag_) ? text_ : escapeText(text_);
-        return;
-    }
-    if (tag_ == "#comment") {
-        out += "<!--" + text_ + "-->";
-        return;
-    }
-    out += '<' + tag_;
-    for (const auto& [n, v] : attributes_)
-        out += ' ' + n + "=\"" + escapeAttribute(v) + '"';
-    out += '>';
-    if (isVoidTag(tag_))
-        return;
-    serializeContent(out);
-    out += "</" + tag_ + '>';
+    walk(
+        *this,
+        [&](const SimElement& n) {
+            if (n.tag_ == "#text") {
+                // The content of script-like elements is written as it is, other text escaped.
+                static const std::set<std::string> rawText{"script",  "style",    "xmp",       "iframe",
+                                                           "noembed", "noframes", "plaintext", "noscript"};
+                out += n.parent_ && rawText.count(n.parent_->tag_) ? n.text_ : escapeText(n.text_);
+                return false;
+            }
+            if (n.tag_ == "#comment") {
+                out += "<!--" + n.text_ + "-->";
+                return false;
+            }
+            out += '<' + n.tag_;
+            for (const auto& [name, v] : n.attributes_)
+                out += ' ' + name + "=\"" + escapeAttribute(v) + '"';
+            out += '>';
+            return !isVoidTag(n.tag_);
+        },
+        [&](const SimElement& n) { out += "</" + n.tag_ + '>'; });
 }
 
 void SimElement::serializeContent(std::string& out) const
 {
     for (const auto& n : nodes_)
         n->serialize(out);
+}
+
+template <class Self, class Enter, class Leave>
+void SimElement::walk(Self& root, Enter enter, Leave leave)
+{
+    // An explicit stack instead of recursion: pages may nest without limit.
+    std::vector<std::pair<Self*, std::size_t>> stack;
+    if (enter(root))
+        stack.emplace_back(&root, 0);
+    while (!stack.empty()) {
+        auto& [node, next] = stack.back();
+        if (next == node->nodes_.size()) {
+            if constexpr (!std::is_same_v<Leave, std::nullptr_t>)
+                leave(*node);
+            stack.pop_back();
+            continue;
+        }
+        Self& child = *node->nodes_[next++];
+        if (enter(child))
+            stack.emplace_back(&child, 0);
+    }
 }
 
 std::string SimElement::outerHTML() const
@@ -368,19 +416,28 @@ void SimElement::append(const Ptr& node)
 
 void SimElement::setOwner(const std::weak_ptr<SimDocument>& document)
 {
-    owner_ = document;
-    for (auto& n : nodes_)
-        n->setOwner(document);
+    walk(
+        *this,
+        [&](SimElement& n) {
+            n.owner_ = document;
+            return true;
+        },
+        nullptr);
 }
 
 void SimElement::collect(std::vector<Ptr>& out) const
 {
-    for (const auto& n : nodes_) {
-        if (!n->isElement())
-            continue;
-        out.push_back(n);
-        n->collect(out);
-    }
+    walk(
+        *this,
+        [&](const SimElement& n) {
+            if (&n == this)
+                return true;
+            if (!n.isElement())
+                return false;
+            out.push_back(std::const_pointer_cast<SimElement>(n.shared_from_this()));
+            return true;
+        },
+        nullptr);
 }
 
 void SimElement::replaceWith(const std::vector<Ptr>& replacement)

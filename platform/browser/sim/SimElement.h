@@ -79,6 +79,11 @@ public:
 private:
     int pixels(const std::string& styleName, const std::string& attributeName) const;
     void serialize(std::string& out) const;
+    // Visits `root` and the nodes below it in document order without recursion:
+    // enter(node) says whether to go below the node; leave(node), unless nullptr,
+    // follows the last node below it.
+    template <class Self, class Enter, class Leave>
+    static void walk(Self& root, Enter enter, Leave leave);
     void serializeContent(std::string& out) const;
 
     std::string tag_;

@@ -1,4 +1,6 @@
 #include "platform/browser/Document.h"
+#include "platform/browser/sim/HtmlParser.h"
+#include "platform/browser/sim/SimElement.h"
 
 #include <gtest/gtest.h>
 
@@ -208,6 +210,52 @@ TEST(DocumentTest, DeepNestingIsFlattened)
     for (auto e = doc->getElementsByTagName("input")[0]; e; e = e->parentElement())
         ++depth;
     EXPECT_LE(depth, 520);
+}
+
+TEST(DocumentTest, DeepTreesAreWalkedWrittenAndReleasedWithoutRecursion)
+{
+    // Far deeper than a chain of recursive calls could go; scripts can build such
+    // trees even though the parser flattens deep markup.
+    constexpr int kDepth = 200000;
+    auto top = std::make_shared<sim::SimElement>("div");
+    auto* bottom = top.get();
+    std::shared_ptr<sim::SimElement> held;
+    for (int i = 1; i < kDepth; ++i) {
+        auto next = std::make_shared<sim::SimElement>("div");
+        bottom->append(next);
+        bottom = next.get();
+        if (i == 1)
+            held = next;
+    }
+    bottom->append(std::make_shared<sim::SimElement>("#text", "deep"));
+    EXPECT_EQ(top->text(), "deep");
+    std::vector<sim::SimElement::Ptr> all;
+    top->collect(all);
+    EXPECT_EQ(all.size(), static_cast<std::size_t>(kDepth - 1));
+    const std::string written = top->outerHTML();
+    EXPECT_EQ(written.size(), kDepth * std::string("<div></div>").size() + 4);
+    EXPECT_NE(written.find("<div>deep</div></div>"), std::string::npos);
+
+    top.reset(); // released with a loop; the element held elsewhere keeps its own nodes
+    EXPECT_EQ(held->parentNode(), nullptr);
+    EXPECT_EQ(held->text(), "deep");
+}
+
+TEST(DocumentTest, ABoxWhoseFarEdgeLiesBeyondTheCoordinatesIsNotPlaced)
+{
+    const auto nodes =
+        sim::parseHtmlFragment(R"(<div style="left:2147483647px; top:0; width:10px; height:10px"></div>)"
+                               R"(<div style="left:0; top:2147483600px; width:10px; height:100px"></div>)"
+                               R"(<div style="left:2147483600px; top:-5px; width:47px; height:10px"></div>)");
+    ASSERT_EQ(nodes.size(), 3u);
+    int left = 0, top = 0, right = 0, bottom = 0;
+    EXPECT_FALSE(nodes[0]->box(left, top, right, bottom));
+    EXPECT_FALSE(nodes[1]->box(left, top, right, bottom));
+    ASSERT_TRUE(nodes[2]->box(left, top, right, bottom));
+    EXPECT_EQ(right, 2147483647);
+    EXPECT_EQ(bottom, 5);
+}
+
 }
 
 } // namespace
