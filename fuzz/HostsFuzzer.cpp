@@ -5,10 +5,12 @@
 // - round trip: a file loaded and saved unchanged comes back byte for byte;
 // - reference model: a plain list of rows (text, line end, removed) that the same
 //   operations are applied to, with the documented rules of each (control
-//   characters refused, rows only marked when removed, clean-up to "address host",
-//   duplicates compared without ASCII case by a quadratic scan). After every
-//   operation the rows must match; the saved file must be the model's rows with
-//   their line ends; saving twice gives the same bytes.
+//   characters refused unless the row held them already, rows only marked when
+//   removed, clean-up to "address host", duplicates compared without ASCII case by
+//   a quadratic scan). After every operation the rows must match; the saved file
+//   must be the model's rows with their line ends; saving twice gives the same
+//   bytes, the saved file loads back as the saved rows, and a second duplicate
+//   removal after saving and loading drops nothing.
 
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzWorkspace.h"
@@ -16,6 +18,7 @@
 
 #include <fuzzer/FuzzedDataProvider.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -74,14 +77,28 @@ struct Model {
             --last;
         std::string out;
         for (std::size_t i = 0; i < last; ++i) {
-            if (rows[i].removed)
+            const ModelRow& r = rows[i];
+            if (r.removed)
                 continue;
-            out += rows[i].text;
-            Eol eol = rows[i].eol == None ? fileEol : rows[i].eol;
-            if (i == last - 1 && !finalEol)
+            out += r.text;
+            Eol eol = r.eol == None ? fileEol : r.eol;
+            // A row ending in CR needs CR LF to load back with its CR; an empty last
+            // row needs its line end to load back at all.
+            if (eol == Lf && r.text.ends_with('\r'))
+                eol = CrLf;
+            if (i == last - 1 && !finalEol && !r.text.empty())
                 eol = None;
             out += eol == None ? "" : eol == Lf ? "\n" : "\r\n";
         }
+        return out;
+    }
+
+    std::vector<std::string> liveTexts() const
+    {
+        std::vector<std::string> out;
+        for (const ModelRow& r : rows)
+            if (!r.removed)
+                out.push_back(r.text);
         return out;
     }
 
@@ -94,12 +111,25 @@ struct Model {
     }
 };
 
-bool hasControl(std::string_view s)
+// Whether `after` holds more of some control character (tab aside) than `before`.
+bool addsControl(std::string_view before, std::string_view after)
 {
-    for (unsigned char c : s)
-        if ((c < 32 && c != '\t') || c == 127)
+    const auto isControl = [](unsigned char c) { return (c < 32 && c != '\t') || c == 127; };
+    for (unsigned char c : after)
+        if (isControl(c)
+            && std::count(after.begin(), after.end(), static_cast<char>(c))
+                   > std::count(before.begin(), before.end(), static_cast<char>(c)))
             return true;
     return false;
+}
+
+std::string trimmedHostPart(std::string_view s)
+{
+    while (!s.empty() && static_cast<unsigned char>(s.front()) < 33)
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) < 33)
+        s.remove_suffix(1);
+    return std::string(s);
 }
 
 std::string folded(std::string_view s)
@@ -118,7 +148,10 @@ void cleanUp(Model& m)
             continue;
         std::string ip, domain;
         bool comment = false;
-        if (pel::hosts::GetHostsRow(r.text, ip, domain, comment) && !comment && !ip.empty() && !domain.empty())
+        if (!pel::hosts::GetHostsRow(r.text, ip, domain, comment) || comment || ip.empty())
+            continue;
+        domain = trimmedHostPart(domain);
+        if (!domain.empty())
             r.text = ip + " " + domain;
     }
 }
@@ -198,7 +231,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         switch (in.ConsumeIntegralInRange(0, 5)) {
         case 0: {
             const std::string text = in.ConsumeRandomLengthString(128);
-            const bool ok = live && !hasControl(text);
+            const bool ok = live && !addsControl(model.rows[static_cast<std::size_t>(index)].text, text);
             FUZZ_CHECK(hosts.SetHostsRow(index, text) == ok, "SetHostsRow(" + std::to_string(index) + ")");
             if (ok)
                 model.rows[static_cast<std::size_t>(index)].text = text;
@@ -207,7 +240,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         case 1: {
             const std::string text = in.ConsumeRandomLengthString(128);
-            const bool ok = index >= 0 && index <= slots && !hasControl(text);
+            const bool ok = index >= 0 && index <= slots && !addsControl({}, text);
             FUZZ_CHECK(hosts.AddNewRow(index, text) == ok, "AddNewRow(" + std::to_string(index) + ")");
             if (ok)
                 model.rows.insert(model.rows.begin() + index, ModelRow{text, model.fileEol, false});
@@ -238,9 +271,23 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     checkSave(hosts, model, target);
     checkSave(hosts, model, target);
-    // Not checked yet: that a saved file loads back into the same rows, and that a
-    // second RemoveDuplicates after save and load drops nothing. Both still fail
-    // for rows that the clean-up leaves ending in CR, and for a blank last row of
-    // a file without a final line end: open items of the hosts editor's mends.
+
+    // A saved file loads back as the rows that were saved.
+    clsHosts reloaded;
+    FUZZ_CHECK(reloaded.OpenHosts(target) == clsHosts::LoadResult::Loaded, "reload failed: " + reloaded.Error());
+    std::vector<std::string> rows;
+    for (int i = 0; i < reloaded.RowSlots(); ++i)
+        rows.emplace_back(reloaded.Row(i));
+    FUZZ_CHECK(rows == model.liveTexts(), "the saved file loads back as other rows");
+
+    // Duplicate removal leaves a file that the next run keeps as it is.
+    reloaded.RemoveDuplicates();
+    FUZZ_CHECK(reloaded.SaveHostFile(target), "save failed: " + reloaded.Error());
+    const std::string deduplicated = readBytes(target);
+    clsHosts again;
+    FUZZ_CHECK(again.OpenHosts(target) == clsHosts::LoadResult::Loaded, "reload failed: " + again.Error());
+    FUZZ_CHECK(again.RemoveDuplicates() == 0, "a second duplicate removal dropped rows");
+    FUZZ_CHECK(again.SaveHostFile(target), "save failed: " + again.Error());
+    FUZZ_CHECK_EQ(readBytes(target), deduplicated);
     return 0;
 }
