@@ -20,7 +20,7 @@
 namespace {
 
 using pel::fuzz::printable;
-using pel::platform::sim::parseHtml;
+using pel::platform::sim::parseHtmlFragment;
 using pel::platform::sim::SimElement;
 
 std::string markupOf(const std::vector<SimElement::Ptr>& nodes)
@@ -77,11 +77,11 @@ void checkTree(const SimElement::Ptr& top)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string html(reinterpret_cast<const char*>(data), size);
-    const std::vector<SimElement::Ptr> nodes = parseHtml(html);
+    const std::vector<SimElement::Ptr> nodes = parseHtmlFragment(html);
     for (const auto& n : nodes)
         checkTree(n);
     const std::string once = markupOf(nodes);
-    const std::string twice = markupOf(parseHtml(once));
+    const std::string twice = markupOf(parseHtmlFragment(once));
     FUZZ_CHECK(twice == once, "markup written from a parse changed when parsed again\ninput: \"" + printable(html)
                                   + "\"\nonce:  \"" + printable(once) + "\"\ntwice: \"" + printable(twice) + "\"");
     return 0;
