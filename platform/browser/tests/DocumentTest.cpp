@@ -256,7 +256,5 @@ TEST(DocumentTest, ABoxWhoseFarEdgeLiesBeyondTheCoordinatesIsNotPlaced)
     EXPECT_EQ(bottom, 5);
 }
 
-}
-
 } // namespace
 } // namespace pel::platform
