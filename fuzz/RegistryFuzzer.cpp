@@ -4,7 +4,7 @@
 // Oracle: a reference model of the registry's documented rules: empty levels are
 // ignored, a level is at most 255 bytes, a path at most 512 levels deep, names
 // are compared without regard to case (ASCII letters, and Unicode case folding
-// for valid UTF-8 only; other bytes exactly) and keep the case of their first
+// of each valid UTF-8 character; other bytes exactly) and keep the case of their first
 // creation, a key with subkeys cannot be deleted, values are kept byte for byte.
 // Every call must give the model's result; every read the model's data.
 
@@ -31,22 +31,30 @@ using namespace pel::platform;
 constexpr std::uint32_t kRoot = HKEY_CURRENT_USER;
 constexpr std::string_view kBase = "FuzzBase";
 
-bool validUtf8(std::string_view s)
-{
-    return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())).toUtf8()
-           == QByteArray(s.data(), static_cast<qsizetype>(s.size()));
-}
-
+// Each valid UTF-8 character folded on its own; every other byte kept as it is.
 std::string fold(std::string_view s)
 {
-    if (validUtf8(s)) {
-        const QByteArray f = QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())).toCaseFolded().toUtf8();
-        return std::string(f.constData(), static_cast<std::size_t>(f.size()));
+    std::string out;
+    for (std::size_t i = 0; i < s.size();) {
+        std::size_t length = 0;
+        for (std::size_t n = 4; n >= 2 && !length; --n) {
+            if (i + n > s.size())
+                continue;
+            const QByteArray bytes(s.data() + i, static_cast<qsizetype>(n));
+            const QString c = QString::fromUtf8(bytes);
+            if (static_cast<unsigned char>(s[i]) >= 0x80 && c.size() <= 2 && c.toUtf8() == bytes
+                && !c.contains(QChar::ReplacementCharacter))
+                length = n;
+        }
+        if (length == 0) {
+            const char c = s[i++];
+            out += c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c;
+            continue;
+        }
+        const QByteArray f = QString::fromUtf8(s.data() + i, static_cast<qsizetype>(length)).toCaseFolded().toUtf8();
+        out.append(f.constData(), static_cast<std::size_t>(f.size()));
+        i += length;
     }
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
     return out;
 }
 
