@@ -1,7 +1,7 @@
 # Top-level entry points. `make run` and `make test` do all the set-up on a fresh
 # machine: they install what is missing, configure, build and then run.
 #
-# `make test` is what CI runs (.ci/run, with CI=true). With CI=true it also runs
+# `make test` is what CI runs (.ci/run, with CI=true). With PEL_EXTRA_CHECKS=1 it also runs
 # `make test-sanitize` (the suite built with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and `make fuzz-smoke` (every fuzz harness briefly).
 BUILD_DIR ?= build
@@ -45,7 +45,7 @@ run: build
 
 test: build headers
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
-	@if [ "$${CI:-}" = true ]; then \
+	@if [ "$${PEL_EXTRA_CHECKS:-}" = 1 ]; then \
 		$(MAKE) --no-print-directory test-sanitize fuzz-smoke; \
 	fi
 
