@@ -18,8 +18,8 @@ bool addressContains(std::string_view lowerAddress, std::string_view text)
 Result<void> RuleList::CheckText(std::string_view text)
 {
     if (text.find_first_of("\r\n") != std::string_view::npos)
-        return Error("A rule text cannot hold a line break: \"" + std::string(text.substr(0, text.find_first_of("\r\n")))
-                     + "...\" was not stored.");
+        return Error("A rule text cannot hold a line break: \""
+                     + std::string(text.substr(0, text.find_first_of("\r\n"))) + "...\" was not stored.");
     return {};
 }
 

@@ -1,5 +1,5 @@
-#include "platform/core/AtomicFile.h"
 #include "platform/shell/Autostart.h"
+#include "platform/core/AtomicFile.h"
 
 #include <gtest/gtest.h>
 
