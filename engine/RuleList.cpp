@@ -28,6 +28,7 @@ Result<void> RuleList::Add(int ruleType, std::string text)
     if (auto checked = CheckText(text); !checked)
         return checked;
     rules_.push_back(Rule{ruleType, std::move(text)});
+    ++generation_;
     return {};
 }
 
@@ -38,13 +39,16 @@ Result<void> RuleList::Set(std::size_t index, int ruleType, std::string text)
     if (auto checked = CheckText(text); !checked)
         return checked;
     rules_[index] = Rule{ruleType, std::move(text)};
+    ++generation_;
     return {};
 }
 
 void RuleList::Remove(std::size_t index)
 {
-    if (index < rules_.size())
+    if (index < rules_.size()) {
         rules_.erase(rules_.begin() + static_cast<std::ptrdiff_t>(index));
+        ++generation_;
+    }
 }
 
 Result<void> RuleList::Assign(std::vector<Rule> rules)
@@ -53,6 +57,7 @@ Result<void> RuleList::Assign(std::vector<Rule> rules)
         if (auto checked = CheckText(rule.text); !checked)
             return checked;
     rules_ = std::move(rules);
+    ++generation_;
     return {};
 }
 

@@ -3,6 +3,7 @@
 #include "engine/Rule.h"
 #include "platform/core/Result.h"
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,10 +34,17 @@ public:
     Result<void> Set(std::size_t index, int ruleType, std::string text);
     // Removes the rule at `index` (nothing when out of range).
     void Remove(std::size_t index);
-    void Clear() { rules_.clear(); }
+    void Clear()
+    {
+        rules_.clear();
+        ++generation_;
+    }
     // Replaces the whole list; an Error (and no change) when any text holds a
     // line break.
     Result<void> Assign(std::vector<Rule> rules);
+
+    // Rises with every change of the list, so that users can tell their copy is stale.
+    std::uint64_t generation() const { return generation_; }
 
     // Whether a rule of `ruleType` matches `url`.
     bool Matches(int ruleType, std::string_view url) const;
@@ -46,6 +54,7 @@ public:
 
 private:
     std::vector<Rule> rules_;
+    std::uint64_t generation_ = 0;
 };
 
 // Whether `text` occurs in `lowerAddress` (already in lower case). The empty

@@ -16,6 +16,7 @@
 #include "engine/clsMouseHookExt.h"
 #include "engine/clsWndUtils.h"
 #include "engine/frmIEHost.h"
+#include "engine/modEnum.h"
 #include "pel_settings.h"
 #include "platform/browser/BrowserWidget.h"
 #include "platform/com/ComClasses.h"
@@ -210,6 +211,13 @@ void clsMain::QuitEngine()
     g_SiteManager.reset();
     if (mfrmMain_)
         mfrmMain_->startQuitTimer();
+}
+
+modEnum& clsMain::WatchDog()
+{
+    if (!watchDog_)
+        watchDog_ = std::make_unique<modEnum>(*this);
+    return *watchDog_;
 }
 
 void clsMain::RemoveDeadIEs()

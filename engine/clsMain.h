@@ -33,6 +33,7 @@ class clsAsyncHook;
 class frmIEHost;
 class EngineHost;
 class EngineTray;
+class modEnum;
 
 // The engine of the main program: watches every browser window through one
 // wrapper each, decides for each new window whether the user asked for it and
@@ -144,6 +145,9 @@ public:
     void WindowClicked(bool b) { g_WindowClicked = b; }
 
     clsWndUtils* moWndUtils() const { return moWndUtils_.get(); }
+    // The window watchdog (modEnum), for the main window's tmrWatchDog and the
+    // rule dialog.
+    modEnum& WatchDog();
     clsAsyncHook& AsyncHook() const { return *g_AsyncHook; }
     clsMouseHookExt* MouseHook() const { return mouseHook_.get(); }
     MainWindowPort* MainWindow() const { return mfrmMain_; }
@@ -189,6 +193,7 @@ private:
     EngineSettings settings_;
     MainWindowPort* mfrmMain_ = nullptr;
     std::unique_ptr<clsWndUtils> moWndUtils_;
+    std::unique_ptr<modEnum> watchDog_;
     std::shared_ptr<rIE> moIEEvents_;
     platform::Subscription relayEvents_;
     std::unique_ptr<clsMouseHookExt> mouseHook_;

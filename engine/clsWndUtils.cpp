@@ -297,6 +297,11 @@ std::string clsWndUtils::InspectClickedWindow()
 
 // --- window operations -------------------------------------------------------
 
+void clsWndUtils::TerminateWindowByHwnd(WindowHandle hwnd)
+{
+    desktop().sendCloseCommand(hwnd);
+}
+
 void clsWndUtils::MakeTopMost(WindowHandle hwnd)
 {
     if (!forceTopMost_)

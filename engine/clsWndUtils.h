@@ -54,6 +54,8 @@ public:
     bool IsClassInList(const std::string& className, const std::string& listName = {}) const;
 
     // --- window operations -----------------------------------------------------
+    // The system close command: the window closes as if the user chose Close.
+    void TerminateWindowByHwnd(platform::WindowHandle hwnd);
     bool ForceTopMost() const { return forceTopMost_; }
     void ForceTopMost(bool b) { forceTopMost_ = b; }
     void MakeTopMost(platform::WindowHandle hwnd);

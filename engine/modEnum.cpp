@@ -1,0 +1,198 @@
+#include "engine/modEnum.h"
+
+#include "engine/ModMain.h"
+#include "engine/clsMain.h"
+#include "engine/clsWndUtils.h"
+#include "platform/core/AsciiText.h"
+#include "platform/desktop/Desktop.h"
+
+#include <QCoreApplication>
+
+#include <algorithm>
+
+namespace pel::engine {
+
+using platform::desktop;
+using platform::WindowHandle;
+
+namespace {
+
+std::string cut(std::string text, std::size_t most)
+{
+    if (const auto nul = text.find('\0'); nul != std::string::npos)
+        text.resize(nul);
+    if (text.size() > most)
+        text.resize(most);
+    return std::string(platform::trimmed(text, platform::kSpace));
+}
+
+} // namespace
+
+modEnum::modEnum(clsMain& engine)
+    : engine_(engine)
+{
+}
+
+bool modEnum::accepted(WindowHandle window, std::string& title) const
+{
+    platform::Desktop& d = desktop();
+    if (!d.isVisible(window))
+        return false;
+    title = cut(d.title(window), kMaxTitle);
+    if (title.empty() || title == kLongTitle)
+        return false;
+    // The program's own windows, whatever their title.
+    return d.owner(window).process != d.currentProcessId() && !d.widgetOf(window);
+}
+
+int modEnum::CountWindows() const
+{
+    int count = 0;
+    std::string title;
+    for (const WindowHandle window : desktop().topLevelWindows())
+        if (accepted(window, title))
+            ++count;
+    return count;
+}
+
+int modEnum::BuildWindowList()
+{
+    list_.clear();
+    listMatched_ = false;
+    std::string title;
+    for (const WindowHandle window : desktop().topLevelWindows()) {
+        if (accepted(window, title))
+            list_.push_back(Listed{cut(desktop().className(window), kMaxClass), title, window});
+    }
+    windowCount_ = static_cast<int>(list_.size());
+    return windowCount_;
+}
+
+std::string modEnum::GetWindowList()
+{
+    BuildWindowList();
+    std::string text;
+    for (const Listed& w : list_) {
+        if (!text.empty())
+            text += '\1';
+        text += w.className + '\1' + w.title + '\1' + std::to_string(w.handle);
+    }
+    return text;
+}
+
+std::string modEnum::WatchDogTick()
+{
+    if (engine_.Quitting())
+        return {};
+    windowCount_ = CountWindows();
+    std::string result;
+    if (windowCount_ != previousCount_ || countdown_ != 0) {
+        BuildWindowList();
+        QCoreApplication::processEvents();
+        if (countdown_ == -1)
+            countdown_ = static_cast<int>(std::clamp(engine_.Settings().WatchDogIntervalRepeater, 0, 32767));
+        if (countdown_ >= 0)
+            --countdown_;
+        const WindowHandle closed = CloseRuleWindows();
+        if (closed != 0 && closed != lastClosed_) {
+            result = closedTitle_;
+            countdown_ = static_cast<int>(std::clamp(engine_.Settings().WatchDogIntervalRepeater, 0, 32767));
+            closedTitle_.clear();
+            lastClosed_ = closed;
+        }
+    }
+    previousCount_ = windowCount_;
+    return result;
+}
+
+void modEnum::prepareRules()
+{
+    const RuleList& rules = engine_.Rules();
+    if (rules.generation() == rulesGeneration_)
+        return;
+    rulesGeneration_ = rules.generation();
+    windowRules_.clear();
+    for (const Rule& rule : rules.items()) {
+        if (rule.RuleType != rule_type::Window)
+            continue;
+        WindowRule parsed;
+        const std::size_t split = rule.text.find(kWindowRuleSeparator);
+        if (split != std::string::npos) {
+            parsed.title = rule.text.substr(0, split);
+            parsed.className = rule.text.substr(split + 1, rule.text.find(kWindowRuleSeparator, split + 1) - split - 1);
+            parsed.usable = !parsed.title.empty() && !parsed.className.empty();
+        }
+        windowRules_.push_back(std::move(parsed));
+    }
+    std::vector<std::string> classes;
+    std::vector<std::string> titles;
+    for (const WindowRule& rule : windowRules_) {
+        classes.push_back(rule.usable ? rule.className : std::string());
+        titles.push_back(rule.usable ? rule.title : std::string());
+    }
+    classSearch_ = MultiSearch(classes);
+    titleSearch_ = MultiSearch(titles);
+    listMatched_ = false;
+}
+
+void modEnum::matchList()
+{
+    if (listMatched_)
+        return;
+    listMatched_ = true;
+    const std::size_t n = windowRules_.size();
+    classOccurs_.assign(n, 0);
+    firstTitleHit_.assign(n, -1);
+    exact_.clear();
+    // A rule's class cannot hold the character 1, so no occurrence crosses
+    // from one field of the list into the next: each field is searched alone.
+    const auto classFound = [&](std::size_t id) { classOccurs_[id] = 1; };
+    for (std::size_t i = 0; i < list_.size(); ++i) {
+        const Listed& w = list_[i];
+        classSearch_.scan(w.className, classFound);
+        classSearch_.scan(w.title, classFound);
+        classSearch_.scan(std::to_string(w.handle), classFound);
+        titleSearch_.scan(w.title, [&](std::size_t id) {
+            if (firstTitleHit_[id] < 0)
+                firstTitleHit_[id] = static_cast<std::int32_t>(i);
+        });
+        exact_.try_emplace(w.className + '\1' + w.title, w.handle);
+    }
+}
+
+WindowHandle modEnum::FindRuleWindow(std::size_t ruleIndex)
+{
+    const WindowRule& rule = windowRules_[ruleIndex];
+    if (!rule.usable)
+        return 0;
+    matchList();
+    if (!classOccurs_[ruleIndex])
+        return 0;
+    if (const auto it = exact_.find(rule.className + '\1' + rule.title); it != exact_.end())
+        return it->second;
+    const std::int32_t first = firstTitleHit_[ruleIndex];
+    return first >= 0 ? list_[static_cast<std::size_t>(first)].handle : 0;
+}
+
+WindowHandle modEnum::CloseRuleWindows()
+{
+    prepareRules();
+    WindowHandle result = 0;
+    for (std::size_t i = 0; i < windowRules_.size(); ++i) {
+        const WindowHandle window = FindRuleWindow(i);
+        if (window == 0)
+            continue;
+        closedTitle_ = windowRules_[i].title;
+        if (clsWndUtils* utils = engine_.moWndUtils())
+            utils->TerminateWindowByHwnd(window);
+        result = window;
+        // Other events may run here, the rule editor among them: the rules
+        // are taken afresh before the next one is matched.
+        QCoreApplication::processEvents();
+        BuildWindowList();
+        prepareRules();
+    }
+    return result;
+}
+
+} // namespace pel::engine

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "engine/MultiSearch.h"
+#include "platform/desktop/WindowTypes.h"
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace pel::engine {
+
+class clsMain;
+
+// The window watchdog: closes the desktop's top-level windows that a window
+// rule (type 5: title, the character 1, class) names, in steps of the main
+// window's tmrWatchDog.
+//
+// The watchdog sees only accepted windows: visible top-level windows with a
+// title that is not empty once trimmed, that are not the program's own (by
+// process, and by the program's long title). It never lists, counts or closes
+// any other window. A window rule with an empty title or class, or without the
+// character 1, closes nothing.
+//
+// A rule matches a listed window when its class occurs somewhere in the window
+// list (in any class, title or handle) and then either a listed window has
+// exactly the rule's class and title, or else the first listed window whose
+// title contains the rule's title is taken, whatever its class.
+class modEnum {
+public:
+    explicit modEnum(clsMain& engine);
+
+    // One step: the rule title of a newly closed window, or "". A step scans
+    // when the number of accepted windows changed or while the repeat countdown
+    // runs; otherwise it only counts.
+    std::string WatchDogTick();
+    // The list of accepted windows built afresh: class, 1, title, 1, handle in
+    // decimal, per window, all joined by the character 1 ("" for none).
+    std::string GetWindowList();
+    // The next step scans.
+    void ResetWindowCount() { previousCount_ = 0; }
+
+    int RepeatCountdown() const { return countdown_; }
+
+    // Title and class are cut like the system's buffers: at most 511 and 49
+    // characters.
+    static constexpr std::size_t kMaxTitle = 511;
+    static constexpr std::size_t kMaxClass = 49;
+
+private:
+    struct Listed {
+        std::string className;
+        std::string title;
+        platform::WindowHandle handle = 0;
+    };
+    // A window rule split into its parts; `usable` is false for a rule that
+    // must close nothing.
+    struct WindowRule {
+        std::string title;
+        std::string className;
+        bool usable = false;
+    };
+
+    bool accepted(platform::WindowHandle window, std::string& title) const;
+    int CountWindows() const;
+    int BuildWindowList();
+    platform::WindowHandle CloseRuleWindows();
+    platform::WindowHandle FindRuleWindow(std::size_t ruleIndex);
+    void prepareRules();
+    void matchList();
+
+    clsMain& engine_;
+    int windowCount_ = 0;
+    int previousCount_ = 0;
+    std::vector<Listed> list_;
+    std::string closedTitle_;
+    platform::WindowHandle lastClosed_ = 0;
+    int countdown_ = 0;
+
+    // The window rules of the rule list's current generation and their searches.
+    std::uint64_t rulesGeneration_ = ~std::uint64_t{0};
+    std::vector<WindowRule> windowRules_;
+    MultiSearch classSearch_;
+    MultiSearch titleSearch_;
+    // Per window rule, for the present list: whether its class occurs in the
+    // list, and the first listed window whose title holds its title.
+    bool listMatched_ = false;
+    std::vector<char> classOccurs_;
+    std::vector<std::int32_t> firstTitleHit_;
+    std::unordered_map<std::string, platform::WindowHandle> exact_; // class + '\1' + title
+};
+
+} // namespace pel::engine
