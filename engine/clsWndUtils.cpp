@@ -4,12 +4,16 @@
 #include "engine/ClassList.h"
 #include "engine/MainWindowPort.h"
 #include "engine/TextUtil.h"
+#include "engine/clsAsyncHook.h"
 #include "engine/clsMain.h"
+#include "platform/browser/Browser.h"
 #include "platform/browser/Connection.h"
 #include "platform/core/AsciiText.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/input/Sound.h"
 #include "platform/shell/ShellWindows.h"
+
+#include <QCoreApplication>
 
 #include <algorithm>
 
@@ -64,7 +68,9 @@ std::string clsWndUtils::GetWndClass(WindowHandle hwnd) const
 
 bool clsWndUtils::qualifies(const BrowserPtr& browser, bool fullSweep)
 {
-    if (!browser || browser->typeName() != "IWebBrowser2")
+    // A browser that has gone but is still listed is passed over; asking it
+    // would end the sweep before the browsers behind it.
+    if (!browser || !browser->isAlive() || browser->typeName() != "IWebBrowser2")
         return false;
     const WindowHandle hwnd = browser->hwnd();
     if (GetWndClass(hwnd) != "IEFrame")
@@ -300,6 +306,170 @@ std::string clsWndUtils::InspectClickedWindow()
 void clsWndUtils::TerminateWindowByHwnd(WindowHandle hwnd)
 {
     desktop().sendCloseCommand(hwnd);
+}
+
+bool clsWndUtils::KillProcess(WindowHandle hwnd, std::uint32_t exitCode)
+{
+    platform::Desktop& d = desktop();
+    const platform::ProcessId process = d.owner(hwnd).process;
+    if (process == 0)
+        return false;
+    const std::optional<platform::ProcessIdentity> identity = d.processIdentity(process);
+    // Identified while the window still belongs to it, the process is the
+    // window's own and not one that took over its id after it ended.
+    if (!identity || d.owner(hwnd).process != process)
+        return false;
+    return d.terminateProcess(*identity, exitCode);
+}
+
+WindowHandle clsWndUtils::FindTopIEFrame(WindowHandle after) const
+{
+    platform::Desktop& d = desktop();
+    return d.findWindow(d.desktopWindow(), after, std::string("IEFrame"), std::nullopt);
+}
+
+void clsWndUtils::TerminateAllWins()
+{
+    if (panicBusy_)
+        return;
+    panicBusy_ = true;
+    MainWindowPort* frm = engine_.MainWindow();
+    if (frm)
+        frm->setEnabled(false);
+    const clsAsyncHook& keys = engine_.AsyncHook();
+    if (keys.ControlPress() || keys.ShiftPress())
+        killAllBrowsers();
+    else
+        QuitAllBrowsers();
+    if ((frm = engine_.MainWindow()))
+        frm->setEnabled(true);
+    panicBusy_ = false;
+}
+
+void clsWndUtils::killAllBrowsers()
+{
+    // A browser whose process cannot be ended (another user's) is passed
+    // over, so that the ones behind it still end.
+    WindowHandle passed = 0;
+    ignoreBrowserErrors([&] {
+        for (int round = 0; round < kPanicRounds; ++round) {
+            const WindowHandle frame = FindTopIEFrame(passed);
+            if (frame == 0)
+                break;
+            if (!KillProcess(frame, 0))
+                passed = frame;
+            QCoreApplication::processEvents();
+        }
+    });
+    renewCollection();
+}
+
+void clsWndUtils::QuitAllBrowsers()
+{
+    quittingAll_ = true;
+    // Quitting a browser raises its events, which may change the collection.
+    const std::vector<IEItemPtr> items = collection_;
+    for (const IEItemPtr& item : items) {
+        const BrowserPtr browser = item->moIE();
+        if (!browser)
+            continue;
+        ignoreBrowserErrors([&] { browser->stop(); });
+        ignoreBrowserErrors([&] { browser->quit(); });
+    }
+    renewCollection();
+    quittingAll_ = false;
+}
+
+void clsWndUtils::renewCollection()
+{
+    RemoveWrappedIEInstancies();
+    if (IsWebConnected())
+        WrapAllIEInstances();
+    engine_.ListActiveIEs();
+}
+
+void clsWndUtils::Surf(const std::string& address)
+{
+    ignoreBrowserErrors([&] {
+        const BrowserPtr browser = platform::createBrowserApplication();
+        browser->setRegisterAsBrowser(true);
+        QCoreApplication::processEvents();
+        browser->setVisible(true);
+        browser->navigate2(address);
+        QCoreApplication::processEvents();
+    });
+}
+
+void clsWndUtils::SetFocusByHwnd(WindowHandle hwnd)
+{
+    desktop().bringToTop(hwnd);
+}
+
+void clsWndUtils::GetMousePosition(std::int32_t& x, std::int32_t& y) const
+{
+    const platform::Point p = desktop().cursorPosition();
+    x = p.x;
+    y = p.y;
+}
+
+void clsWndUtils::GetExplorerVersion(std::int16_t& major, std::int16_t& minor, std::int16_t& build) const
+{
+    const platform::BrowserVersion v = platform::browserVersion();
+    major = static_cast<std::int16_t>(v.major);
+    minor = static_cast<std::int16_t>(v.minor);
+    build = static_cast<std::int16_t>(v.build);
+}
+
+std::string clsWndUtils::GetExplorerVersionString() const
+{
+    std::int16_t major = 0;
+    std::int16_t minor = 0;
+    std::int16_t build = 0;
+    GetExplorerVersion(major, minor, build);
+    return std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(build);
+}
+
+platform::Point clsWndUtils::cursorTwips() const
+{
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    GetMousePosition(x, y);
+    return {x * kTwipsPerPixel, y * kTwipsPerPixel};
+}
+
+bool clsWndUtils::IsMouseOverForm(const TwipsRect& form) const
+{
+    const platform::Point p = cursorTwips();
+    return form.left < p.x && p.x < form.left + form.width && form.top < p.y && p.y < form.top + form.height;
+}
+
+bool clsWndUtils::IsMouseOverControl(const TwipsRect& control, const TwipsRect& container, const TwipsRect& form) const
+{
+    return IsMouseOverForm({form.left + container.left + control.left, form.top + container.top + control.top,
+                            control.width, control.height});
+}
+
+std::int32_t clsWndUtils::ColoursOf(const std::optional<platform::DisplayDepth>& depth)
+{
+    if (!depth)
+        return 0;
+    if (depth->planes == 4)
+        return 65536;
+    if (depth->planes != 1)
+        return 0;
+    switch (depth->bitsPerPixel) {
+    case 4: return 16;
+    case 8: return 256;
+    case 16: return 65536;
+    case 24:
+    case 32: return 16700000;
+    default: return 0;
+    }
+}
+
+std::int32_t clsWndUtils::GetAvailableColours() const
+{
+    return ColoursOf(platform::displayDepth());
 }
 
 void clsWndUtils::MakeTopMost(WindowHandle hwnd)

@@ -2,10 +2,13 @@
 
 #include "engine/clsIEItem.h"
 #include "engine/rIE.h"
+#include "platform/core/Display.h"
 #include "platform/desktop/Listeners.h"
 #include "platform/desktop/WindowTypes.h"
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +19,15 @@ class ShellWindows;
 namespace pel::engine {
 
 class clsMain;
+
+// A window or control as its design places it: left, top, width and height in
+// twips (a control's left and top within its container).
+struct TwipsRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
 
 // The window utilities of the main program: the registry of watched browser
 // windows (one wrapper each, at most 41), the click inspection of the mouse
@@ -54,8 +66,40 @@ public:
     bool IsClassInList(const std::string& className, const std::string& listName = {}) const;
 
     // --- window operations -----------------------------------------------------
+    // Twips per screen pixel, across and down.
+    static constexpr int kTwipsPerPixel = 15;
+    // Most browser processes one panic with Ctrl or Shift ends.
+    static constexpr int kPanicRounds = 500;
+
     // The system close command: the window closes as if the user chose Close.
     void TerminateWindowByHwnd(platform::WindowHandle hwnd);
+    // Ends the process that owns the window: only a process of the program's
+    // own user, never the program itself, never with more rights than the
+    // program's, and never a process that took over the id of the window's
+    // process meanwhile. True when the process was ended.
+    bool KillProcess(platform::WindowHandle hwnd, std::uint32_t exitCode);
+    // Panic: with Ctrl or Shift held, ends the processes of all browser
+    // windows (at most kPanicRounds rounds); otherwise asks each wrapped
+    // browser to stop and quit. Then the wrappers are made afresh and the
+    // browser list renewed. The main window is disabled meanwhile; a panic
+    // asked for while one runs does nothing.
+    void TerminateAllWins();
+    // A new browser window, listed and shown, on `address` (handed to the
+    // browser as an address, never as a command).
+    void Surf(const std::string& address);
+    void SetFocusByHwnd(platform::WindowHandle hwnd);
+    void GetMousePosition(std::int32_t& x, std::int32_t& y) const;
+    // The installed browser's version; all three 0 when it cannot be told.
+    void GetExplorerVersion(std::int16_t& major, std::int16_t& minor, std::int16_t& build) const;
+    std::string GetExplorerVersionString() const;
+    // Whether the cursor lies strictly inside the window, or inside the control
+    // (placed by the window's, the container's and its own left and top; the
+    // window's border and caption are not added).
+    bool IsMouseOverForm(const TwipsRect& form) const;
+    bool IsMouseOverControl(const TwipsRect& control, const TwipsRect& container, const TwipsRect& form) const;
+    // The number of colours the display shows (0 for a depth with no count).
+    std::int32_t GetAvailableColours() const;
+    static std::int32_t ColoursOf(const std::optional<platform::DisplayDepth>& depth);
     bool ForceTopMost() const { return forceTopMost_; }
     void ForceTopMost(bool b) { forceTopMost_ = b; }
     void MakeTopMost(platform::WindowHandle hwnd);
@@ -67,6 +111,12 @@ public:
     void GetactiveBrowsersInfos();
 
 private:
+    void killAllBrowsers();
+    void QuitAllBrowsers();
+    // The wrappers made afresh from the open browsers, and the browser list.
+    void renewCollection();
+    platform::WindowHandle FindTopIEFrame(platform::WindowHandle after) const;
+    platform::Point cursorTwips() const;
     bool qualifies(const BrowserPtr& browser, bool fullSweep);
     void wrap(const BrowserPtr& browser, bool fromRegistration);
     // Takes a wrapper out of the collection (false when it is no longer there)
@@ -90,6 +140,7 @@ private:
     std::string lastClickedClass_;
     bool mouseInValidRange_ = false;
     bool forceTopMost_ = false;
+    bool panicBusy_ = false;
 };
 
 } // namespace pel::engine

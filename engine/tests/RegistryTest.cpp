@@ -91,6 +91,20 @@ TEST_F(RegistryTest, WindowsOpenedWhileOffWaitForTheNextSweepAndFolderWindowsNev
     EXPECT_EQ(utils().IECollection()[0]->mlHwnd, browser->hwnd());
 }
 
+TEST_F(RegistryTest, ABrowserThatClosesDuringTheSweepDoesNotStopItForTheOthers)
+{
+    engine.EngineState(false);
+    auto first = driver.openBrowser("about:home");
+    auto closing = driver.openBrowser("about:home");
+    auto last = driver.openBrowser("about:home");
+    closing->quit(); // it closes while the sweep reports the first wrapper
+    engine.EngineState(true);
+    EXPECT_FALSE(closing->isAlive());
+    ASSERT_EQ(wrapped(), 2u);
+    EXPECT_EQ(utils().IECollection()[0]->mlHwnd, first->hwnd());
+    EXPECT_EQ(utils().IECollection()[1]->mlHwnd, last->hwnd());
+}
+
 TEST_F(RegistryTest, TheCollectionStopsAtFortyOneWrappers)
 {
     for (int i = 0; i < 41; ++i)

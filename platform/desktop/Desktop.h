@@ -18,6 +18,16 @@ struct WindowOwner {
     ThreadId thread = 0;
 };
 
+// A running process as it was when it was looked at: its id, when it started
+// (a later process that gets the same id has another start) and the user it
+// runs as.
+struct ProcessIdentity {
+    ProcessId id = 0;
+    std::uint64_t started = 0;
+    std::uint32_t user = 0;
+    friend bool operator==(const ProcessIdentity&, const ProcessIdentity&) = default;
+};
+
 // The window manager as the program sees it: every top-level and child window
 // of the desktop (other programs' windows, browser windows and the program's own
 // Qt windows alike), the cursor, the foreground window and the processes that
@@ -111,6 +121,15 @@ public:
     // Ends a process at once; its windows vanish without close events. The
     // program's own process is never ended this way (false).
     virtual bool terminateProcess(ProcessId process, std::uint32_t exitCode) = 0;
+    // The identity of a running process; none when no process has that id.
+    virtual std::optional<ProcessIdentity> processIdentity(ProcessId process) const = 0;
+    // The user the program runs as.
+    virtual std::uint32_t currentUser() const = 0;
+    // Ends a process at once, but only while it is still the process that was
+    // identified (its id was not given to another process since), it runs as
+    // the program's own user and it is not the program itself. No right beyond
+    // the program's own is ever used. False when nothing was ended.
+    virtual bool terminateProcess(const ProcessIdentity& process, std::uint32_t exitCode) = 0;
 
     // --- the program's own windows ------------------------------------------
     // The handle of one of the program's own widgets: a top-level widget is a

@@ -124,11 +124,19 @@ const SimDesktop::Window* SimDesktop::find(WindowHandle window) const
 
 // --- simulation --------------------------------------------------------------
 
-ProcessId SimDesktop::createProcess(const std::string& imageName)
+ProcessId SimDesktop::createProcess(const std::string& imageName, std::optional<std::uint32_t> user)
 {
     const ProcessId id = nextProcess_;
     nextProcess_ += 4;
-    processes_[id] = Process{imageName};
+    processes_[id] = Process{imageName, nextStart_++, user.value_or(currentUser())};
+    return id;
+}
+
+ProcessId SimDesktop::createProcessWithId(ProcessId id, const std::string& imageName)
+{
+    if (id == currentProcessId() || processes_.count(id))
+        throw std::invalid_argument("the process id is in use");
+    processes_[id] = Process{imageName, nextStart_++, currentUser()};
     return id;
 }
 
@@ -834,6 +842,29 @@ ProcessId SimDesktop::currentProcessId() const
 bool SimDesktop::processExists(ProcessId process) const
 {
     return process == currentProcessId() || processes_.count(process) != 0;
+}
+
+std::optional<ProcessIdentity> SimDesktop::processIdentity(ProcessId process) const
+{
+    if (process == currentProcessId())
+        return ProcessIdentity{process, 0, currentUser()};
+    const auto it = processes_.find(process);
+    if (it == processes_.end())
+        return std::nullopt;
+    return ProcessIdentity{process, it->second.started, it->second.user};
+}
+
+std::uint32_t SimDesktop::currentUser() const
+{
+    return static_cast<std::uint32_t>(::getuid());
+}
+
+bool SimDesktop::terminateProcess(const ProcessIdentity& process, std::uint32_t exitCode)
+{
+    const std::optional<ProcessIdentity> now = processIdentity(process.id);
+    if (!now || *now != process || now->user != currentUser())
+        return false;
+    return terminateProcess(process.id, exitCode);
 }
 
 bool SimDesktop::terminateProcess(ProcessId process, std::uint32_t exitCode)

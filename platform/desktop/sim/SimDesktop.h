@@ -63,7 +63,10 @@ public:
     static constexpr int CaptionHeight = 24;
 
     // --- simulation ----------------------------------------------------------
-    ProcessId createProcess(const std::string& imageName);
+    // A new process of the program's own user (or of `user`).
+    ProcessId createProcess(const std::string& imageName, std::optional<std::uint32_t> user = {});
+    // A new process that gets the id of one that has ended (the id is reused).
+    ProcessId createProcessWithId(ProcessId id, const std::string& imageName);
     WindowHandle createWindow(const WindowSpec& spec);
     // Destroys a window with its children; behaviours hear destroyed().
     void destroyWindow(WindowHandle window);
@@ -114,6 +117,9 @@ public:
     ProcessId currentProcessId() const override;
     bool processExists(ProcessId process) const override;
     bool terminateProcess(ProcessId process, std::uint32_t exitCode) override;
+    std::optional<ProcessIdentity> processIdentity(ProcessId process) const override;
+    std::uint32_t currentUser() const override;
+    bool terminateProcess(const ProcessIdentity& process, std::uint32_t exitCode) override;
     WindowHandle handleOf(QWidget* widget) override;
     QWidget* widgetOf(WindowHandle window) const override;
     WindowHandle registerChildWidget(QWidget* widget, const std::string& className) override;
@@ -142,6 +148,8 @@ private:
     };
     struct Process {
         std::string imageName;
+        std::uint64_t started = 0;
+        std::uint32_t user = 0;
     };
 
     Window* find(WindowHandle window);
@@ -172,6 +180,7 @@ private:
     Point cursor_{0, 0};
     bool driven_ = false;
     ProcessId nextProcess_ = 4000;
+    std::uint64_t nextStart_ = 1; // start of the next process; 0 is the program's own
     WindowHandle nextHandle_ = 0x00010010;
     ThreadId guiThread_ = 0;
     QPointer<QObject> watcher_;

@@ -133,6 +133,38 @@ TEST_F(SimDesktopTest, TerminatingAProcessRemovesAllItsWindows)
     EXPECT_FALSE(d.terminateProcess(d.currentProcessId(), 0));
 }
 
+// Ending a process by its identity: only the process that was looked at, only
+// one of the program's own user, never the program itself.
+TEST_F(SimDesktopTest, AnIdentifiedProcessEndsOnlyWhileItIsStillTheSameOwnProcess)
+{
+    SimDesktop& sim = simDesktop();
+    const ProcessId own = sim.createProcess("viewer");
+    const ProcessId foreign = sim.createProcess("viewer", d.currentUser() + 1);
+    const ProcessId reused = sim.createProcess("viewer");
+    const std::optional<ProcessIdentity> ownId = d.processIdentity(own);
+    const std::optional<ProcessIdentity> foreignId = d.processIdentity(foreign);
+    const std::optional<ProcessIdentity> staleId = d.processIdentity(reused);
+    ASSERT_TRUE(ownId && foreignId && staleId);
+    EXPECT_EQ(ownId->user, d.currentUser());
+    EXPECT_EQ(foreignId->user, d.currentUser() + 1);
+
+    // The process ends and another one gets its id.
+    ASSERT_TRUE(d.terminateProcess(*staleId, 0));
+    EXPECT_FALSE(d.processIdentity(reused));
+    sim.createProcessWithId(reused, "newcomer");
+    ASSERT_TRUE(d.processIdentity(reused));
+    EXPECT_NE(d.processIdentity(reused)->started, staleId->started);
+
+    EXPECT_FALSE(d.terminateProcess(*staleId, 0));
+    EXPECT_TRUE(d.processExists(reused));
+    EXPECT_FALSE(d.terminateProcess(*foreignId, 0));
+    EXPECT_TRUE(d.processExists(foreign));
+    EXPECT_FALSE(d.terminateProcess(*d.processIdentity(d.currentProcessId()), 0));
+    EXPECT_TRUE(d.terminateProcess(*ownId, 0));
+    EXPECT_FALSE(d.processExists(own));
+    EXPECT_FALSE(d.terminateProcess(ProcessIdentity{9999, 1, d.currentUser()}, 0));
+}
+
 class RefusingWidget : public QWidget {
     Q_OBJECT
 public:
