@@ -15,6 +15,7 @@
 #include "engine/BrowserErrors.h"
 #include "engine/ModMain.h"
 #include "engine/ProgramIcons.h"
+#include "engine/Snapshots.h"
 #include "engine/TerminatedListLayout.h"
 #include "engine/clsMain.h"
 #include "engine/clsWndUtils.h"
@@ -437,11 +438,10 @@ void frmMain::cmdClearSnap_Click()
 void frmMain::cmdM_Click(int index)
 {
     switch (snapshotModes_.slotClicked()) {
-    case SnapshotModes::Action::Save: break;  // SaveSnapShot(index + 1)
-    case SnapshotModes::Action::Clear: break; // ClearSnapShot(index)
-    case SnapshotModes::Action::Show: break;  // ShowSnapshot(index + 1)
+    case SnapshotModes::Action::Save: engine_.Snapshot().SaveSnapShot(index + 1); break;
+    case SnapshotModes::Action::Clear: engine_.Snapshot().ClearSnapShot(index); break;
+    case SnapshotModes::Action::Show: engine_.Snapshot().ShowSnapshot(index + 1); break;
     }
-    (void)index;
     paintSnapshotButtons();
 }
 

@@ -10,6 +10,7 @@
 #include "engine/PluginCalls.h"
 #include "engine/PopupDecision.h"
 #include "engine/RuleFile.h"
+#include "engine/Snapshots.h"
 #include "engine/TerminatedListLayout.h"
 #include "engine/TextUtil.h"
 #include "engine/clsAsyncHook.h"
@@ -53,6 +54,8 @@ clsMain::clsMain(std::filesystem::path programFolder, std::function<std::string(
     , texts_(std::move(texts))
     , g_AsyncHook(std::make_unique<clsAsyncHook>())
     , tray_(std::make_unique<EngineTray>(*this))
+    , options_(folder_)
+    , snapshots_(std::make_unique<Snapshots>(*this))
     , killedPopups_([this] { return iniRead(folder_, "PopupsKilled", "0"); },
                     [this](const std::string& count) { return iniWrite(folder_, "PopupsKilled", count); },
                     kKilledCountSaveDelay)
@@ -94,6 +97,8 @@ void clsMain::ReadINI(MainWindowPort& frm)
     AutoStart(settings_.LoadAtStartup);
     ShowHideTerminatedList(settings_.LogPopups);
     frm.setMouseHookTimerInterval(settings_.ReleaseInterval);
+    if (settings_.MessengerStop)
+        TryToStartStopMessenger(false);
     frm.setCounterText(settings_.PopupsKilled > 0 ? std::to_string(settings_.PopupsKilled) : std::string());
 }
 
@@ -173,6 +178,7 @@ void clsMain::Init(MainWindowPort& frm, const std::string& commandLine)
     });
     step([&] { ReadEnabledList(); });
     step([&] { EngineMode(settings_.StartMode); });
+    step([&] { snapshots_->RefreshSnapshotButtons(); });
     step([&] {
         g_Washer = com::createObject(kWasherClass);
         com::callMember(g_Washer, "Init");
@@ -439,6 +445,14 @@ void clsMain::ActiveTitle(const std::string& title)
     activeTitle_ = title;
     if (mfrmMain_)
         mfrmMain_->setActiveTitle(title);
+}
+
+// --- browser options ------------------------------------------------------------------
+
+void clsMain::ChkIfHomePageChanged()
+{
+    if (const std::optional<std::string> found = options_.ChkIfHomePageChanged(settings_.HomePage))
+        LogEvent("REG_CHANGED:" + *found);
 }
 
 // --- plug-in bindings ------------------------------------------------------------------

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/AliasList.h"
+#include "engine/BrowserOptions.h"
 #include "engine/EngineSettings.h"
 #include "engine/KilledPopupCount.h"
 #include "engine/RuleList.h"
@@ -34,6 +35,7 @@ class frmIEHost;
 class EngineHost;
 class EngineTray;
 class modEnum;
+class Snapshots;
 
 // The engine of the main program: watches every browser window through one
 // wrapper each, decides for each new window whether the user asked for it and
@@ -128,6 +130,31 @@ public:
     void ActiveHwnd(int32_t hwnd) { activeHwnd_ = hwnd; }
     int32_t ActiveHwnd() const { return activeHwnd_; }
 
+    // Browser options and the start-page guard (see BrowserOptions.h).
+    const BrowserOptions& Options() const { return options_; }
+    std::string GetHomePage() const { return options_.GetHomePage(); }
+    void SetHomePage(const std::string& page) const { options_.SetHomePage(page); }
+    // Puts the setting HomePage back as the start page when another program
+    // changed it, and logs the page it found.
+    void ChkIfHomePageChanged();
+    void SetScriptDebuggerOption(bool b) const { options_.SetScriptDebuggerOption(b); }
+    bool GetAnimations(const BrowserOptions::CheckFollower& chk = {}) const { return options_.GetAnimations(chk); }
+    bool GetBackGroundSounds(const BrowserOptions::CheckFollower& chk = {}) const
+    {
+        return options_.GetBackGroundSounds(chk);
+    }
+    bool GetPageTransitions(const BrowserOptions::CheckFollower& chk = {}) const
+    {
+        return options_.GetPageTransitions(chk);
+    }
+    std::optional<bool> GetFlash(const BrowserOptions::CheckFollower& chk = {}) const { return options_.GetFlash(chk); }
+    std::string ReadFlashClassIDs() const { return options_.ReadFlashClassIDs(); }
+    void TryToStartStopMessenger(bool b) const { options_.TryToStartStopMessenger(b); }
+    bool MessengerStatus() const { return options_.MessengerStatus(); }
+
+    // Browser snapshots in the five slots of "pel.ini".
+    Snapshots& Snapshot() const { return *snapshots_; }
+
     // Plug-in bindings: the alias list from the site manager's stored sites,
     // the quick search, and the engine as the host object of the site manager.
     void GetAliases();
@@ -202,6 +229,8 @@ private:
     com::Ref<com::Dispatch> g_SiteManager;
     AliasList g_Aliases;
     std::unique_ptr<EngineTray> tray_;
+    BrowserOptions options_;
+    std::unique_ptr<Snapshots> snapshots_;
     com::Ref<EngineHost> host_;
     RuleList g_Rules;
     std::vector<QPointer<frmIEHost>> hosts_;

@@ -30,6 +30,18 @@ public:
     {
         return ini().FileRead("General", key, missing);
     }
+    // Another section of the same file.
+    ::testing::AssertionResult writeSection(const std::string& section, const std::string& key,
+                                            const std::string& value) const
+    {
+        if (ini().FileWrite(section, key, value))
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << "cannot write [" << section << "] " << key << " into " << path_;
+    }
+    std::string readSection(const std::string& section, const std::string& key, const std::string& missing = {}) const
+    {
+        return ini().FileRead(section, key, missing);
+    }
     // No settings file: every key has its default.
     void remove() const { std::filesystem::remove(path_); }
 

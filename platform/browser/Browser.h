@@ -138,6 +138,9 @@ public:
                            const std::string& postData = {}, const std::string& headers = {}) = 0;
     virtual void goBack() = 0;
     virtual void goForward() = 0;
+    // Goes to the start page of the browser's options (BrowserOptionKeys.h),
+    // "about:blank" when none is set.
+    virtual void goHome() = 0;
     // Ends the navigation under way, if any.
     virtual void stop() = 0;
     // Closes the browser window (raises onQuit first). For a browser control

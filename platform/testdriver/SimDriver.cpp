@@ -131,6 +131,14 @@ BrowserPtr Driver::openBrowser(const std::string& url)
     return b;
 }
 
+BrowserPtr Driver::openBrowserAtHome()
+{
+    BrowserPtr b = SimBrowser::createWindow(0, true, true);
+    b->goHome();
+    pump();
+    return b;
+}
+
 BrowserPtr Driver::openBlankBrowser()
 {
     BrowserPtr b = SimBrowser::createWindow(0, true, true);

@@ -50,6 +50,8 @@ public:
     // --- browsers ---------------------------------------------------------------
     // The user opens a new browser window (listed, shown, in front) on `url`.
     BrowserPtr openBrowser(const std::string& url);
+    // The user opens a new browser window on its start page.
+    BrowserPtr openBrowserAtHome();
     // A browser object that nothing has navigated yet (ready state 0), shown
     // and listed: a window still starting up.
     BrowserPtr openBlankBrowser();

@@ -3,6 +3,7 @@
 #include "platform/core/AsciiText.h"
 #include "platform/core/SmallFile.h"
 
+#include "platform/browser/sim/SimBrowserSettings.h"
 #include "platform/browser/sim/SimUrlCache.h"
 #include "platform/browser/sim/SimWeb.h"
 #include "platform/desktop/sim/SimDesktop.h"
@@ -422,6 +423,13 @@ void SimBrowser::goForward()
         return;
     ++historyIndex_;
     start(Navigation{history_[static_cast<std::size_t>(historyIndex_)], 0, {}, {}, false});
+}
+
+void SimBrowser::goHome()
+{
+    ensureAlive();
+    const std::string page = readSimBrowserSettings().startPage;
+    navigate2(page.empty() ? "about:blank" : page, 0, {}, {}, {});
 }
 
 void SimBrowser::stop()
