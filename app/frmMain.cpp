@@ -13,6 +13,7 @@
 #include "controls/ListBoxEx.h"
 #include "controls/Seg.h"
 #include "engine/BrowserErrors.h"
+#include "engine/EngineTray.h"
 #include "engine/ModMain.h"
 #include "engine/ProgramIcons.h"
 #include "engine/Snapshots.h"
@@ -22,6 +23,7 @@
 #include "platform/com/Dispatch.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/input/KeyState.h"
+#include "platform/tray/NotificationArea.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QAction>
@@ -36,7 +38,6 @@
 #include <QPixmap>
 #include <QPlainTextEdit>
 #include <QRandomGenerator>
-#include <QSystemTrayIcon>
 
 #include <span>
 
@@ -145,7 +146,11 @@ frmMain::frmMain(engine::clsMain& engine, common::clsLangPack* langPack, QWidget
     setTallLayout(true);
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The tray menu is a top-level window of its own; it goes with the main window.
+    delete trayMenu_.data();
+}
 
 void frmMain::buildControls()
 {
@@ -327,9 +332,9 @@ void frmMain::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized) || !loaded_)
         return;
-    // Minimized to the tray icon; without one the window stays on the task bar,
-    // where the user finds it again.
-    if (engine_.Settings().Tray || !QSystemTrayIcon::isSystemTrayAvailable())
+    // Minimized to the tray icon; without one that the user can reach, the
+    // window stays on the task bar, where the user finds it again.
+    if (!trayIconReachable())
         return;
     engine_.Hided(true);
     ReleaseMemory();
@@ -346,6 +351,12 @@ bool frmMain::eventFilter(QObject* watched, QEvent* event)
         return true;
     }
     return QMainWindow::eventFilter(watched, event);
+}
+
+bool frmMain::trayIconReachable() const
+{
+    const platform::TrayIcon* icon = engine_.Tray().moTray();
+    return icon && icon->isShown() && platform::notificationArea().reachable();
 }
 
 void frmMain::ReleaseMemory()
@@ -452,7 +463,7 @@ void frmMain::cmdShowFillbee_Click()
     // Each step runs even when the one before it failed.
     engine_.Hided(true);
     engine::ignoreBrowserErrors([&] {
-        com::Variant host; // the engine as the host object
+        com::Variant host(engine_.HostObject());
         com::callMember(engine_.SiteManager(), "Show", com::byRef(host));
     });
 }
@@ -462,7 +473,8 @@ void frmMain::cmdAddNew_Click()
     engine_.Hided(true);
     engine::ignoreBrowserErrors([&] { com::callMember(engine_.SiteManager(), "ShowAddNew"); });
     engine::ignoreBrowserErrors([&] { com::callMember(engine_.SiteManager(), "UnloadAddNewForm"); });
-    // The engine fetches the aliases again here: the new site may carry one.
+    // The new site may carry an alias.
+    engine_.GetAliases();
 }
 
 void frmMain::FillNow()
@@ -562,12 +574,9 @@ void frmMain::showMain()
         utils->MakeTopMost(windowHandle());
 }
 
-QPoint frmMain::trayMenuPlace(QPoint cursor, QSize menu)
+frmTrayMenu* frmMain::trayMenu() const
 {
-    constexpr int kFar = 2000; // twips
-    const int x = cursor.x() * controls::kDesignTwipsPerPixel >= kFar ? cursor.x() - menu.width() : cursor.x();
-    const int y = cursor.y() * controls::kDesignTwipsPerPixel >= kFar ? cursor.y() - menu.height() : cursor.y();
-    return {x, y};
+    return trayMenu_;
 }
 
 TrayReadings frmMain::trayReadings() const
@@ -576,19 +585,13 @@ TrayReadings frmMain::trayReadings() const
     r.engineOn = engine_.EngineState();
     r.naturalMode = engine_.EngineMode();
     r.floatingAdsLeftAlone = engine_.Settings().FloatingAds;
+    // The readers show nothing: a Flash control that is not named reads as off.
+    r.messengerRunning = engine_.MessengerStatus();
+    r.gifAnimations = engine_.GetAnimations();
+    r.flashAnimations = engine_.GetFlash().value_or(false);
+    r.backgroundSounds = engine_.GetBackGroundSounds();
+    r.pageTransitions = engine_.GetPageTransitions();
     return r;
-}
-
-frmTrayMenu* frmMain::showTrayMenu(QPoint cursor)
-{
-    // A menu already open is only placed and shown again.
-    if (!trayMenu_)
-        trayMenu_ = new frmTrayMenu(*this, [this] { return trayReadings(); });
-    trayMenu_->move(trayMenuPlace(cursor, trayMenu_->size()));
-    trayMenu_->show();
-    if (engine::clsWndUtils* utils = engine_.moWndUtils())
-        utils->MakeTopMost(platform::desktop().handleOf(trayMenu_));
-    return trayMenu_;
 }
 
 // --- menus ---------------------------------------------------------------------------------
@@ -641,7 +644,7 @@ void frmMain::mnuScrubly_Click()
 void frmMain::mnuFavo_Click()
 {
     engine_.Hided(true);
-    // The engine opens the quick search here.
+    engine_.OpenFavoritesPlugin();
 }
 
 void frmMain::mnuFillbee_Click()
@@ -730,6 +733,8 @@ void frmMain::tmrWatchDog_Timer()
 
 void frmMain::tmrSetFocus_Timer()
 {
+    if (engine_.EngineState() && engine_.Settings().Lock)
+        engine_.ChkIfHomePageChanged();
     const com::Ref<com::Dispatch>& washer = engine_.Washer();
     if (!washer)
         return;

@@ -84,13 +84,10 @@ public:
     void mnuAbout_Click();
     void cmdPanic_Click();
 
-    // Shows the window restored and on top (tray menu item 0, a left click on
-    // the tray icon).
+    // Shows the window restored and on top (tray menu item 0).
     void showMain();
-    // Opens the tray menu at the cursor (pixels): right and down from it, or
-    // left and up where the cursor is 2000 twips or more from the screen's edge.
-    frmTrayMenu* showTrayMenu(QPoint cursor);
-    static QPoint trayMenuPlace(QPoint cursor, QSize menu);
+    // The tray menu the engine loaded, while it is loaded.
+    frmTrayMenu* trayMenu() const;
     // What the tray menu's lights show now.
     TrayReadings trayReadings() const;
 
@@ -273,6 +270,8 @@ private:
     void mnuHelpSite_Click();
     void mnuCheck_Click();
     void ReleaseMemory();
+    // Whether a tray icon is shown where the user can reach it.
+    bool trayIconReachable() const;
     void paintSnapshotButtons();
 
     // Runs `dialog` with the window out of the top-most layer.

@@ -9,6 +9,7 @@
 #include "engine/MainWindowPort.h"
 #include "engine/PluginCalls.h"
 #include "engine/PopupDecision.h"
+#include "engine/ProgramLogo.h"
 #include "engine/RuleFile.h"
 #include "engine/Snapshots.h"
 #include "engine/TerminatedListLayout.h"
@@ -445,6 +446,11 @@ void clsMain::ActiveTitle(const std::string& title)
     activeTitle_ = title;
     if (mfrmMain_)
         mfrmMain_->setActiveTitle(title);
+}
+
+void clsMain::ShowLogo(QLabel& pictureBox) const
+{
+    ProgramLogo(folder_).showIn(pictureBox);
 }
 
 // --- browser options ------------------------------------------------------------------

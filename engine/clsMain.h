@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+class QLabel;
+
 namespace pel::com {
 class Dispatch;
 }
@@ -99,6 +101,9 @@ public:
     void CreateTrayIcon();
     void DestroyTrayIcon();
     EngineTray& Tray() const { return *tray_; }
+    // Shows the program's logo picture (ProgramLogo.h) in `pictureBox`; without
+    // a readable logo file the box stays as it was.
+    void ShowLogo(QLabel& pictureBox) const;
 
     // Rules: g_Rules and the rule file "PEL_Enabled.pel" of the program folder.
     // The rule editor changes the list itself (RuleList refuses a text with a

@@ -17,11 +17,16 @@
 #include "controls/Ledlight.h"
 #include "controls/ListBoxEx.h"
 #include "controls/Seg.h"
+#include "engine/EngineTray.h"
+#include "engine/Snapshots.h"
 #include "engine/clsMain.h"
 #include "engine/tests/SettingsFile.h"
+#include "engine/tests/SiteManagerDouble.h"
 #include "engine/tests/WasherDouble.h"
+#include "platform/desktop/Desktop.h"
 #include "platform/testdriver/DialogScript.h"
 #include "platform/testdriver/SimDriver.h"
+#include "platform/testdriver/TrayDriver.h"
 #include "platform/ui/MessageBox.h"
 #include "testing/TempDir.h"
 
@@ -36,6 +41,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
+#include <algorithm>
 #include <fstream>
 
 using namespace pel;
@@ -162,6 +168,62 @@ TEST_F(MainWindowTest, ASnapshotModeServesOneSlotClickAndShowsInTheButtonColours
     modes.toggleSave();
     EXPECT_EQ(modes.slotClicked(), SnapshotModes::Action::Save);
     EXPECT_EQ(modes.slotClicked(), SnapshotModes::Action::Show);
+}
+
+TEST_F(MainWindowTest, TheSlotButtonsSaveReopenAndClearTheOpenBrowsers)
+{
+    driver.addPage("http://a.example/", "<title>A</title>");
+    driver.addPage("http://b.example/", "<title>B</title>");
+    driver.openBrowser("http://a.example/");
+    driver.openBrowser("http://b.example/");
+    start();
+    auto addresses = [this] {
+        std::vector<std::string> open;
+        for (const platform::BrowserPtr& b : driver.browserWindows())
+            open.push_back(b->locationUrl());
+        std::sort(open.begin(), open.end());
+        return open;
+    };
+    const std::vector<std::string> before = addresses();
+    ASSERT_EQ(before.size(), 2u);
+
+    emit frm.cmdShot->Click();
+    emit frm.cmdM[3]->Click(); // saves slot 4
+    EXPECT_NE(settings.readSection("Snapshot", "4M"), "");
+    EXPECT_EQ(frm.cmdM[3]->backColor(), engine::Snapshots::kUsedColour);
+    EXPECT_EQ(frm.cmdM[0]->backColor(), engine::Snapshots::kEmptyColour);
+
+    for (const platform::BrowserPtr& b : driver.browserWindows())
+        driver.close(b);
+    driver.pump();
+    emit frm.cmdM[3]->Click(); // no mode: reopens slot 4
+    driver.pump();
+    EXPECT_EQ(addresses(), before);
+    EXPECT_TRUE(frm.isEnabled());
+
+    emit frm.cmdClearSnap->Click();
+    emit frm.cmdM[3]->Click(); // clears index 3, the same slot
+    EXPECT_EQ(settings.readSection("Snapshot", "4M"), "");
+    EXPECT_EQ(frm.cmdM[3]->backColor(), engine::Snapshots::kEmptyColour);
+}
+
+TEST_F(MainWindowTest, TheSiteManagerGetsTheEngineAsItsHostAndANewSiteRenewsTheAliases)
+{
+    registerSiteManagerDouble();
+    start();
+    const com::Ref<com::Dispatch>& siteManager = engine.SiteManager();
+    ASSERT_TRUE(siteManager);
+    frm.show();
+    emit frm.cmdShowFillbee->Click();
+    EXPECT_FALSE(frm.isVisible());
+    // The site editor stores a site and calls its host back.
+    siteManager->call("SetStoredSites", com::Variant(std::vector<std::string>{storedSite("http://a/", "a")}));
+    siteManager->call("UpdateSite");
+    EXPECT_EQ(engine.Aliases(), (std::vector<std::string>{"a", "http://a/"}));
+
+    siteManager->call("SetStoredSites", com::Variant(std::vector<std::string>{storedSite("http://b/", "b")}));
+    emit frm.cmdAddNew->Click();
+    EXPECT_EQ(engine.Aliases(), (std::vector<std::string>{"b", "http://b/"}));
 }
 
 TEST_F(MainWindowTest, ClosedListShowsEntriesInOrderAndClearEmptiesIt)
@@ -322,14 +384,53 @@ TEST_F(MainWindowTest, TimerTicks)
     EXPECT_EQ(programEnds, 1);
 }
 
-TEST_F(MainWindowTest, MinimizingWithoutATrayIconKeepsTheWindowReachable)
+TEST_F(MainWindowTest, TheStartPageGuardTickPutsThePageBackOnlyWhileTheEngineIsOnAndLocked)
 {
+    struct Case {
+        bool engineOn;
+        bool lock;
+        bool putBack;
+    };
+    const Case cases[] = {{true, true, true}, {false, true, false}, {true, false, false}};
     start();
-    ASSERT_TRUE(engine.Settings().Tray); // True: no tray icon
-    frm.showMain();
-    frm.setWindowState(Qt::WindowMinimized);
-    QCoreApplication::processEvents();
-    EXPECT_TRUE(frm.isVisible());
+    engine.Settings().HomePage = "http://home.example/";
+    for (const Case& c : cases) {
+        engine.EngineState(c.engineOn);
+        engine.Settings().Lock = c.lock;
+        engine.SetHomePage("http://other.example/");
+        frm.tmrSetFocus_Timer();
+        EXPECT_EQ(engine.GetHomePage(), c.putBack ? "http://home.example/" : "http://other.example/")
+            << c.engineOn << " " << c.lock;
+    }
+}
+
+TEST_F(MainWindowTest, MinimizingHidesTheWindowOnlyWhenATrayIconCanBringItBack)
+{
+    struct Case {
+        bool trayHidden; // the setting Tray
+        bool desktopHasTray;
+        bool windowHidden;
+    };
+    const Case cases[] = {
+        {true, true, false},
+        {false, false, false},
+        {false, true, true},
+    };
+    start();
+    for (const Case& c : cases) {
+        platform::sim::simNotificationArea().setReachable(c.desktopHasTray);
+        engine.Settings().Tray = c.trayHidden;
+        if (c.trayHidden)
+            engine.DestroyTrayIcon();
+        else
+            engine.CreateTrayIcon();
+        frm.showMain();
+        frm.setWindowState(Qt::WindowMinimized);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(frm.isVisible(), !c.windowHidden) << c.trayHidden << " " << c.desktopHasTray;
+        frm.setWindowState(Qt::WindowNoState);
+    }
+    platform::sim::simNotificationArea().setReachable(true);
 }
 
 TEST_F(MainWindowTest, BrowserButtonsFollowTheSelection)
@@ -382,20 +483,47 @@ TEST(TrayLeds, TheLightsShowTheReadings)
     EXPECT_EQ(c[6], 1);
 }
 
-TEST(TrayMenuPlace, OpensAwayFromTheNearScreenEdges)
+TEST_F(MainWindowTest, ARightClickOnTheTrayIconOpensTheMenuAwayFromTheNearScreenEdges)
 {
-    const QSize menu(212, 336);
+    settings.write("Tray", "False");
+    start();
+    platform::sim::TrayDriver tray;
+    tray.click(platform::tray_button::Right);
+    ASSERT_NE(frm.trayMenu(), nullptr);
+    const QSize menu = frm.trayMenu()->size();
     struct Case {
         QPoint cursor;
         QPoint place;
     };
     const Case cases[] = {
-        {{10, 10}, {10, 10}},                   // top left: down and right
-        {{1000, 800}, {1000 - 212, 800 - 336}}, // bottom right: up and left
-        {{133, 134}, {133, 134 - 336}},         // 1995 and 2010 twips
+        {{10, 10}, {10, 10}},                                      // top left: down and right
+        {{1000, 800}, {1000 - menu.width(), 800 - menu.height()}}, // bottom right: up and left
+        {{133, 134}, {133, 134 - menu.height()}},                  // 1995 and 2010 twips
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(frmMain::trayMenuPlace(c.cursor, menu), c.place);
+    for (const Case& c : cases) {
+        platform::desktop().setCursorPosition({c.cursor.x(), c.cursor.y()});
+        tray.click(platform::tray_button::Right);
+        ASSERT_NE(frm.trayMenu(), nullptr);
+        EXPECT_EQ(frm.trayMenu()->pos(), c.place) << c.cursor.x() << "," << c.cursor.y();
+        EXPECT_TRUE(frm.trayMenu()->isVisible());
+    }
+}
+
+TEST_F(MainWindowTest, TheTrayMenuLightsReadTheBrowserOptionsWithoutAMessage)
+{
+    start();
+    DialogScript script;
+    engine.Settings().FloatingAds = false;
+    engine.EngineState(false);
+    const app::TrayReadings r = frm.trayReadings();
+    EXPECT_FALSE(r.engineOn);
+    EXPECT_FALSE(r.floatingAdsLeftAlone);
+    EXPECT_FALSE(r.messengerRunning) << "no Messenger service on this machine";
+    EXPECT_FALSE(r.flashAnimations) << "no Flash control named";
+    EXPECT_EQ(r.gifAnimations, engine.GetAnimations());
+    EXPECT_EQ(r.backgroundSounds, engine.GetBackGroundSounds());
+    EXPECT_EQ(r.pageTransitions, engine.GetPageTransitions());
+    EXPECT_TRUE(script.messageBoxes().empty());
 }
 
 TEST_F(MainWindowTest, TrayMenuItemsRunTheirCommandAndCloseTheMenu)
@@ -421,7 +549,9 @@ TEST_F(MainWindowTest, TrayMenuItemsRunTheirCommandAndCloseTheMenu)
 
     // Item 0 shows the main window.
     frm.hide();
-    menu = frm.showTrayMenu(QPoint(10, 10));
+    engine.Tray().moTray_MouseUp(platform::tray_button::Right);
+    menu = frm.trayMenu();
+    ASSERT_FALSE(menu.isNull());
     menu->lblSel_Click(0);
     EXPECT_TRUE(frm.isVisible());
 }

@@ -19,6 +19,10 @@ public:
     virtual ~NotificationArea() = default;
     // A new icon, hidden.
     virtual std::unique_ptr<TrayIcon> createIcon() = 0;
+    // Whether the user can reach a shown icon of this area: false on a desktop
+    // that has no tray, where a program must keep its window reachable some
+    // other way.
+    virtual bool reachable() const = 0;
 };
 
 // The notification area in use and its installer (see ServiceSlot.h for ownership).

@@ -15,4 +15,11 @@ std::unique_ptr<TrayIcon> SystemNotificationArea::createIcon()
     return sim::simNotificationArea().createIcon();
 }
 
+bool SystemNotificationArea::reachable() const
+{
+    if (hasRealDisplay())
+        return QSystemTrayIcon::isSystemTrayAvailable();
+    return sim::simNotificationArea().reachable();
+}
+
 } // namespace pel::platform

@@ -10,6 +10,9 @@ namespace pel::platform {
 class SystemNotificationArea final : public NotificationArea {
 public:
     std::unique_ptr<TrayIcon> createIcon() override;
+    // On a real display, whether its desktop has a tray; elsewhere, what the
+    // simulated area says (its icons are reached through the test driver).
+    bool reachable() const override;
 };
 
 } // namespace pel::platform

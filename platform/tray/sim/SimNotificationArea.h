@@ -13,6 +13,10 @@ class SimTrayIcon;
 class SimNotificationArea final : public NotificationArea {
 public:
     std::unique_ptr<TrayIcon> createIcon() override;
+    // The simulated tray can be told to be missing (setReachable(false)), as a
+    // desktop without a tray is.
+    bool reachable() const override { return reachable_; }
+    void setReachable(bool reachable) { reachable_ = reachable; }
 
     // Living icons, shown or not, oldest first.
     const std::vector<SimTrayIcon*>& icons() const { return icons_; }
@@ -25,6 +29,7 @@ public:
 
 private:
     std::vector<SimTrayIcon*> icons_;
+    bool reachable_ = true;
 };
 
 // The simulated area of the process: the one that SystemNotificationArea uses
