@@ -2,6 +2,7 @@
 
 #include "app/MainUi.h"
 #include "app/ToolLauncher.h"
+#include "app/WindowListLines.h"
 #include "app/frmLogMemo.h"
 #include "app/frmTerminatedPopups.h"
 #include "app/frmTrayMenu.h"
@@ -20,6 +21,7 @@
 #include "engine/TerminatedListLayout.h"
 #include "engine/clsMain.h"
 #include "engine/clsWndUtils.h"
+#include "engine/modEnum.h"
 #include "platform/com/Dispatch.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/input/KeyState.h"
@@ -534,7 +536,8 @@ void frmMain::lstQueue_DblClick()
 void frmMain::ShowWindowList()
 {
     queueClear();
-    // The watchdog's list of visible titled top-level windows is listed here.
+    for (const std::string& line : windowListLines(engine_.WatchDog().GetWindowList()))
+        queueAdd(line);
 }
 
 void frmMain::AnimateSpectrum()
@@ -728,7 +731,14 @@ void frmMain::tmrFloatingads_Timer()
 
 void frmMain::tmrWatchDog_Timer()
 {
-    // The watchdog step runs here while the engine is on.
+    if (!engine_.EngineState())
+        return;
+    const std::string closed = engine_.WatchDog().WatchDogTick();
+    if (closed.empty())
+        return;
+    if (engine::clsWndUtils* utils = engine_.moWndUtils())
+        utils->PlayDefinedSound();
+    AddToTerminatedList(langText(150) + " " + closed);
 }
 
 void frmMain::tmrSetFocus_Timer()

@@ -6,6 +6,7 @@
 #include "app/TerminatedList.h"
 #include "app/ToolLauncher.h"
 #include "app/TrayLeds.h"
+#include "app/WindowListLines.h"
 #include "app/frmLogMemo.h"
 #include "app/frmMain.h"
 #include "app/frmTerminatedPopups.h"
@@ -346,6 +347,70 @@ TEST_F(MainWindowTest, MissingPlugInsLeaveTheirCommandsWithoutEffect)
     frm.mnucookies->trigger(); // hides the window, nothing else
     EXPECT_FALSE(frm.isVisible());
     EXPECT_TRUE(engine.EngineState());
+}
+
+TEST_F(MainWindowTest, TheWatchdogTickClosesARuleWindowAndListsItOnlyWhileTheEngineIsOn)
+{
+    start();
+    ASSERT_TRUE(engine.Rules().Assign({{engine::rule_type::Window, "Ad\1AdWindow"}}).ok());
+    platform::sim::WindowSpec spec;
+    spec.className = "AdWindow";
+    spec.title = "Ad";
+    const platform::WindowHandle ad = driver.createWindow(spec);
+    const std::string listed = text(150) + " Ad" + std::string(1, '\0');
+
+    engine.EngineState(false);
+    frm.tmrWatchDog_Timer();
+    EXPECT_TRUE(platform::desktop().isWindow(ad)) << "the engine is off";
+    EXPECT_EQ(frm.msTerminated, "");
+
+    engine.EngineState(true);
+    engine.Settings().SpeakerSound = true;
+    engine.Settings().SoundType = true; // the signal tone
+    driver.clearSounds();
+    frm.tmrWatchDog_Timer();
+    driver.pump();
+    EXPECT_FALSE(platform::desktop().isWindow(ad));
+    EXPECT_EQ(frm.msTerminated, listed);
+    EXPECT_EQ(driver.sounds().size(), 1u);
+
+    driver.clearSounds();
+    frm.tmrWatchDog_Timer(); // nothing left to close
+    EXPECT_EQ(frm.msTerminated, listed);
+    EXPECT_TRUE(driver.sounds().empty());
+}
+
+TEST_F(MainWindowTest, GetWinsListsTheDesktopsWindowsInTheLog)
+{
+    start();
+    platform::sim::WindowSpec spec;
+    spec.className = "Calc";
+    spec.title = " Calculator ";
+    const platform::WindowHandle calc = driver.createWindow(spec);
+    frm.queueAdd("old line");
+    emit frm.cmdGetWins->Click();
+    std::vector<std::string> lines;
+    for (int i = 0; i < frm.lstQueue->mcListBox->count(); ++i)
+        lines.push_back(frm.lstQueue->mcListBox->item(i)->text().toStdString());
+    EXPECT_EQ(lines, std::vector<std::string>{"Calc : Calculator : " + std::to_string(calc)});
+
+    struct Case {
+        std::string list;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"A\1 t \1"
+         "1\1B\1u\1"
+         "2",
+         {"A : t : 1", "B : u : 2"}},
+        {"A\1t\1"
+         "1\1B\1u",
+         {"A : t : 1"}}, // an incomplete group adds nothing
+        {" \1 \1 ", {" :  : "}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(app::windowListLines(c.list), c.lines) << c.list;
 }
 
 TEST_F(MainWindowTest, TimerTicks)
