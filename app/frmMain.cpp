@@ -19,6 +19,7 @@
 #include "engine/ProgramIcons.h"
 #include "engine/Snapshots.h"
 #include "engine/TerminatedListLayout.h"
+#include "engine/clsAsyncHook.h"
 #include "engine/clsMain.h"
 #include "engine/clsWndUtils.h"
 #include "engine/modEnum.h"
@@ -375,7 +376,8 @@ void frmMain::cmdStart_Click()
 
 void frmMain::cmdPanic_Click()
 {
-    // Closing every browser belongs to the window operations of the engine.
+    if (engine::clsWndUtils* utils = engine_.moWndUtils())
+        utils->TerminateAllWins();
 }
 
 void frmMain::cmdReset_Click()
@@ -413,14 +415,37 @@ void frmMain::lstActive_Click()
 
 void frmMain::lstActive_DblClick()
 {
-    if (const std::intptr_t hwnd = selectedHandle())
-        platform::desktop().setForegroundWindow(hwnd);
+    engine::clsWndUtils* utils = engine_.moWndUtils();
+    if (const std::intptr_t hwnd = selectedHandle(); hwnd && utils)
+        utils->SetFocusByHwnd(static_cast<platform::WindowHandle>(hwnd));
+}
+
+bool frmMain::stillWrapped(std::intptr_t hwnd) const
+{
+    const engine::clsWndUtils* utils = engine_.moWndUtils();
+    if (!utils || !hwnd)
+        return false;
+    const std::vector<engine::IEItemPtr>& wrapped = utils->IECollection();
+    return std::any_of(wrapped.begin(), wrapped.end(),
+                       [hwnd](const engine::IEItemPtr& item) { return item->mbIsAlive && item->mlHwnd == hwnd; });
 }
 
 void frmMain::cmdKill_Click()
 {
-    // Ending a browser's process or asking its window to close belongs to the
-    // window operations of the engine.
+    // The list may be older than the browser it names: the handle is looked up
+    // again among the wrapped browsers, so that no other window that took it
+    // over meanwhile is closed or has its process ended.
+    const std::intptr_t hwnd = selectedHandle();
+    if (!stillWrapped(hwnd))
+        return;
+    engine::clsWndUtils& utils = *engine_.moWndUtils();
+    const engine::clsAsyncHook& keys = engine_.AsyncHook();
+    if (keys.ShiftPress() || keys.ControlPress()) {
+        utils.KillProcess(static_cast<platform::WindowHandle>(hwnd), 0);
+        engine_.ListActiveIEs();
+    } else {
+        utils.TerminateWindowByHwnd(static_cast<platform::WindowHandle>(hwnd));
+    }
 }
 
 void frmMain::cmdActiveAdd_Click()
@@ -671,7 +696,7 @@ void frmMain::mnuExplore_Click(int folder)
 
 void frmMain::mnuAbout_Click()
 {
-    // The engine opens the support site here.
+    engine_.OpenSupportSite();
 }
 
 void frmMain::mnuHelpSite_Click()
@@ -681,7 +706,7 @@ void frmMain::mnuHelpSite_Click()
 
 void frmMain::mnuCheck_Click()
 {
-    // The engine opens the home site here.
+    engine_.OpenHomeSite();
 }
 
 void frmMain::AddToTerminatedList(const std::string& sItem)

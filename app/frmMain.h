@@ -279,6 +279,8 @@ private:
     // The selected browser's window handle and address; 0 and "" without one.
     std::intptr_t selectedHandle() const;
     std::string selectedAddress() const;
+    // Whether `hwnd` is the frame of a browser that is wrapped and alive now.
+    bool stillWrapped(std::intptr_t hwnd) const;
 
     engine::clsMain& engine_;
     common::clsLangPack* langPack_ = nullptr;

@@ -6,9 +6,8 @@
 #include "controls/FXPanel.h"
 #include "controls/HoverControl.h"
 #include "controls/ListBoxEx.h"
-#include "engine/BrowserErrors.h"
 #include "engine/ModMain.h"
-#include "platform/browser/Browser.h"
+#include "engine/clsWndUtils.h"
 
 #include <QLabel>
 #include <QListWidget>
@@ -80,12 +79,8 @@ void frmTerminatedPopups::cmdSurf_Click()
         TerminatedList::surfAddress(utf8(item->text()), owner_.langText(115), owner_.langText(172));
     if (address.empty())
         return;
-    engine::ignoreBrowserErrors([&] {
-        const platform::BrowserPtr browser = platform::createBrowserApplication();
-        browser->setRegisterAsBrowser(true);
-        browser->setVisible(true);
-        browser->navigate2(address);
-    });
+    if (engine::clsWndUtils* utils = owner_.engineWindowUtils())
+        utils->Surf(address);
 }
 
 void frmTerminatedPopups::cmdClear_Click()

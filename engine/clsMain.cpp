@@ -468,6 +468,18 @@ void clsMain::GetAliases()
     g_Aliases.GetAliases(g_SiteManager);
 }
 
+void clsMain::OpenHomeSite()
+{
+    if (moWndUtils_)
+        moWndUtils_->Surf(kHomeSite);
+}
+
+void clsMain::OpenSupportSite()
+{
+    if (moWndUtils_)
+        moWndUtils_->Surf(kSupportSite);
+}
+
 void clsMain::OpenFavoritesPlugin()
 {
     openFavoritesPlugin(languageTextArray(texts_));

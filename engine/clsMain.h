@@ -166,6 +166,12 @@ public:
     std::string GetAliasName(std::string& address) const { return g_Aliases.GetAliasName(address); }
     const std::vector<std::string>& Aliases() const { return g_Aliases.pairs(); }
     void OpenFavoritesPlugin();
+
+    // The maker's home page and support page, each in a new browser window.
+    static constexpr const char* kHomeSite = "https://pel.example/";
+    static constexpr const char* kSupportSite = "https://pel.example/support/";
+    void OpenHomeSite();
+    void OpenSupportSite();
     com::Ref<com::Dispatch> HostObject();
 
     // The mouse-hook callback: the left button's messages anywhere on the desktop.

@@ -250,6 +250,7 @@ TEST_F(MainWindowTest, ClosedListShowsEntriesInOrderAndClearEmptiesIt)
 
 TEST_F(MainWindowTest, SurfOpensOnlyWebAddressesInANewBrowserWindow)
 {
+    start();
     struct Case {
         std::string entry;
         std::string opened; // "" when nothing may open
@@ -512,6 +513,105 @@ TEST_F(MainWindowTest, BrowserButtonsFollowTheSelection)
     for (controls::HoverControl* b : {frm.cmdFillNow, frm.cmdActiveAdd, frm.cmdKill}) {
         EXPECT_FALSE(b->enabled()) << b->objectName().toStdString();
         EXPECT_EQ(b->foreColor(), 0xFFFFFFu);
+    }
+}
+
+TEST_F(MainWindowTest, CloseBrowserActsOnlyOnABrowserThatIsStillWrapped)
+{
+    driver.addPage("http://a.example/", "<title>A</title>");
+    start();
+    auto select = [this](platform::WindowHandle hwnd) {
+        QListWidget* list = frm.lstActive->mcListBox;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->data(Qt::UserRole).toLongLong() == hwnd)
+                list->setCurrentRow(i);
+        return list->currentItem() && list->currentItem()->data(Qt::UserRole).toLongLong() == hwnd;
+    };
+    auto listed = [this](platform::WindowHandle hwnd) {
+        QListWidget* list = frm.lstActive->mcListBox;
+        for (int i = 0; i < list->count(); ++i)
+            if (list->item(i)->data(Qt::UserRole).toLongLong() == hwnd)
+                return true;
+        return false;
+    };
+
+    // An entry whose window is no wrapped browser (the list is older than
+    // the desktop): nothing is closed.
+    platform::sim::WindowSpec spec;
+    spec.className = "Notepad";
+    spec.title = "notes";
+    const platform::WindowHandle other = driver.createWindow(spec);
+    frm.addActiveItem("http://gone.example/", other);
+    ASSERT_TRUE(select(other));
+    emit frm.cmdKill->Click();
+    driver.holdKey(platform::Key::Control, true);
+    emit frm.cmdKill->Click();
+    driver.holdKey(platform::Key::Control, false);
+    driver.pump();
+    EXPECT_TRUE(platform::desktop().isWindow(other));
+
+    // Without keys the browser is asked to close.
+    const platform::WindowHandle a = driver.openBrowser("http://a.example/")->hwnd();
+    driver.pump();
+    engine.ListActiveIEs();
+    ASSERT_TRUE(select(a));
+    emit frm.cmdKill->Click();
+    driver.pump();
+    EXPECT_FALSE(platform::desktop().isWindow(a));
+
+    // With Ctrl (or Shift) its process ends and the list is renewed at once.
+    const platform::WindowHandle b = driver.openBrowser("http://a.example/")->hwnd();
+    driver.pump();
+    engine.ListActiveIEs();
+    ASSERT_TRUE(select(b));
+    const platform::ProcessId process = platform::desktop().owner(b).process;
+    driver.holdKey(platform::Key::Shift, true);
+    emit frm.cmdKill->Click();
+    driver.holdKey(platform::Key::Shift, false);
+    EXPECT_FALSE(platform::desktop().processExists(process));
+    EXPECT_FALSE(listed(b));
+}
+
+TEST_F(MainWindowTest, PanicClosesEveryWrappedBrowserFromTheButtonAndTheTrayMenu)
+{
+    driver.addPage("http://a.example/", "<title>A</title>");
+    start();
+    for (int item : {-1, 5}) { // the button, then tray menu item 5
+        driver.openBrowser("http://a.example/");
+        driver.openBrowser("http://a.example/");
+        driver.pump();
+        ASSERT_EQ(driver.browserWindows().size(), 2u);
+        if (item < 0) {
+            emit frm.cmdPanic->Click();
+        } else {
+            engine.Tray().moTray_MouseUp(platform::tray_button::Right);
+            ASSERT_NE(frm.trayMenu(), nullptr);
+            frm.trayMenu()->lblSel_Click(item);
+        }
+        driver.pump();
+        EXPECT_TRUE(driver.browserWindows().empty()) << item;
+        EXPECT_EQ(frm.lstActive->mcListBox->count(), 0) << item;
+        EXPECT_TRUE(frm.isEnabled());
+    }
+}
+
+TEST_F(MainWindowTest, TheHelpMenuOpensTheMakersPagesInANewBrowserWindow)
+{
+    driver.addPage(engine::clsMain::kSupportSite, "<title>Support</title>");
+    driver.addPage(engine::clsMain::kHomeSite, "<title>Home</title>");
+    start();
+    struct Case {
+        QAction* item;
+        std::string address;
+    };
+    const Case cases[] = {{frm.mnuAbout, engine::clsMain::kSupportSite}, {frm.mnuCheck, engine::clsMain::kHomeSite}};
+    for (const Case& c : cases) {
+        const std::size_t before = driver.browserWindows().size();
+        c.item->trigger();
+        driver.pump();
+        const auto windows = driver.browserWindows();
+        ASSERT_EQ(windows.size(), before + 1) << c.address;
+        EXPECT_EQ(windows.back()->locationUrl(), c.address);
     }
 }
 
