@@ -5,6 +5,7 @@
 #include "app/frmLogMemo.h"
 #include "app/frmMain.h"
 #include "app/frmTerminatedPopups.h"
+#include "app/frmTrayMenu.h"
 #include "controls/ButtonEx.h"
 #include "controls/FXPanel.h"
 #include "controls/Seg.h"
@@ -104,4 +105,16 @@ TEST_F(WindowPicturesTest, ClosedListAndSiteInfoBox)
                          75));
     savePicture(list, "frmTerminatedPopups");
     savePicture(box, "frmLogMemo");
+}
+
+TEST_F(WindowPicturesTest, TrayMenu)
+{
+    app::TrayReadings readings;
+    readings.engineOn = true;
+    readings.naturalMode = false;
+    readings.gifAnimations = true;
+    readings.pageTransitions = true;
+    auto* menu = new app::frmTrayMenu(frm, [&] { return readings; });
+    savePicture(*menu, "frmTrayMenu");
+    delete menu;
 }
