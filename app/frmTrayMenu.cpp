@@ -9,7 +9,6 @@
 #include "platform/desktop/Desktop.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QKeyEvent>
 #include <QLabel>
 
@@ -176,14 +175,25 @@ void frmTrayMenu::highlight(QLabel* item, bool on)
     item->setProperty("highlighted", on);
 }
 
+namespace {
+
+engine::TwipsRect twipsOf(QPoint topLeft, QSize size)
+{
+    constexpr int k = controls::kDesignTwipsPerPixel;
+    return {topLeft.x() * k, topLeft.y() * k, size.width() * k, size.height() * k};
+}
+
+} // namespace
+
 void frmTrayMenu::tmrFocus_Timer()
 {
-    const QPoint cursor = QCursor::pos();
+    const engine::clsWndUtils* utils = main_.engineWindowUtils();
+    const engine::TwipsRect form = twipsOf(pos(), size());
+    const engine::TwipsRect container = twipsOf(pnlContainer->pos(), pnlContainer->size());
     for (QLabel* item : lblSel) {
         // Strict on all four edges, as the window utilities test it.
-        const QRect r(item->mapToGlobal(QPoint(0, 0)), item->size());
-        const bool over = isVisible() && cursor.x() > r.left() && cursor.x() < r.right() && cursor.y() > r.top()
-                          && cursor.y() < r.bottom();
+        const bool over =
+            isVisible() && utils && utils->IsMouseOverControl(twipsOf(item->pos(), item->size()), container, form);
         const bool on = over || item->hasFocus();
         if (item->property("highlighted").toBool() != on)
             highlight(item, on);

@@ -691,6 +691,38 @@ TEST_F(MainWindowTest, TheTrayMenuLightsReadTheBrowserOptionsWithoutAMessage)
     EXPECT_TRUE(script.messageBoxes().empty());
 }
 
+TEST_F(MainWindowTest, TheTrayMenuHighlightsOnlyTheItemUnderThePointer)
+{
+    start();
+    platform::desktop().setCursorPosition({10, 10});
+    engine.Tray().moTray_MouseUp(platform::tray_button::Right);
+    QPointer<app::frmTrayMenu> menu = frm.trayMenu();
+    ASSERT_FALSE(menu.isNull());
+    if (QWidget* focused = QApplication::focusWidget())
+        focused->clearFocus();
+    auto highlighted = [&menu] {
+        std::vector<int> on;
+        for (int i = 0; i < 8; ++i)
+            if (menu->lblSel[i]->property("highlighted").toBool())
+                on.push_back(i);
+        return on;
+    };
+    auto pointAt = [&menu](int item) {
+        const QPoint p = menu->lblSel[item]->mapToGlobal(menu->lblSel[item]->rect().center());
+        platform::desktop().setCursorPosition({p.x(), p.y()});
+    };
+    pointAt(3);
+    menu->tmrFocus_Timer();
+    EXPECT_EQ(highlighted(), std::vector<int>{3});
+    pointAt(4); // the next item down: one tick moves the highlight
+    menu->tmrFocus_Timer();
+    EXPECT_EQ(highlighted(), std::vector<int>{4});
+    const QPoint corner = menu->mapToGlobal(QPoint(0, 0)); // on the menu's edge: outside every item
+    platform::desktop().setCursorPosition({corner.x(), corner.y()});
+    menu->tmrFocus_Timer();
+    EXPECT_TRUE(highlighted().empty());
+}
+
 TEST_F(MainWindowTest, TrayMenuItemsRunTheirCommandAndCloseTheMenu)
 {
     start();
