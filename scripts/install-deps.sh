@@ -1,6 +1,7 @@
 #!/bin/sh
 # Installs the Debian packages that the build and the tests need (clang, its
-# runtime libraries and llvm-symbolizer for the fuzz harnesses of fuzz/).
+# runtime libraries and llvm-symbolizer for the fuzz harnesses of fuzz/, and
+# the real browser, chromium, that the platform can drive and its tests use).
 # Idempotent: only missing packages are installed, after a single apt-get update.
 set -eu
 
@@ -9,7 +10,8 @@ qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl-dev qt6-multimedia-dev \
 libssl-dev libsqlite3-dev sqlite3 libgumbo-dev \
 googletest libgtest-dev libgmock-dev libbenchmark-dev \
 fonts-dejavu-core fonts-liberation xdg-utils ccache \
-clang libclang-rt-dev llvm"
+clang libclang-rt-dev llvm \
+chromium"
 
 missing=""
 for p in $PACKAGES; do

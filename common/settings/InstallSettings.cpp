@@ -5,6 +5,7 @@
 
 #include "pel_settings.h"
 
+#include <cstdlib>
 #include <functional>
 
 namespace pel::common {
@@ -12,6 +13,11 @@ namespace pel::common {
 namespace {
 
 constexpr char kSection[] = "Install";
+
+bool isBrowserBackend(const std::string& v)
+{
+    return v == "chromium" || v == "simulation";
+}
 
 std::string installed(const char* entry, const char* buildValue,
                       const std::function<bool(const std::string&)>& valid = {})
@@ -51,6 +57,17 @@ std::string HostsAccessCode()
     return installed("HostsAccessCode", pel::settings::kHostsAccessCode, [](const std::string& v) {
         return v.size() == 20 && v.find_first_of("@ \t") == std::string::npos;
     });
+}
+
+} // namespace pel::common
+
+namespace pel::common {
+
+std::string BrowserBackend()
+{
+    if (const char* chosen = std::getenv("PEL_BROWSER"); chosen && isBrowserBackend(chosen))
+        return chosen;
+    return installed("Browser", "simulation", isBrowserBackend);
 }
 
 } // namespace pel::common

@@ -18,12 +18,19 @@ namespace pel::common {
 //     CryptDefaultPassword=...
 //     PluginAccessCode=...      (6 characters)
 //     HostsAccessCode=...       (20 characters, no "@" and no blanks)
+//     Browser=...               ("simulation" or "chromium")
 //
 // An entry that is missing, empty or of the wrong form leaves the build's value.
 std::string FilePassPhrase();
 std::string CryptDefaultPassword();
 std::string PluginAccessCode();
 std::string HostsAccessCode();
+
+// Which browser the main program watches: "chromium" (the real browser, driven
+// by the platform) or "simulation" (the platform's simulated one, the default).
+// The environment variable PEL_BROWSER, when set to one of the two, decides
+// before the entry; any other value is ignored.
+std::string BrowserBackend();
 
 // The file read above: AppPath() / "pel-install.ini".
 std::string InstallSettingsFile();

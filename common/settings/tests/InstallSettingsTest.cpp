@@ -36,4 +36,28 @@ TEST_F(InstallSettingsTest, InstallFileOverridesWellFormedValuesOnly)
     EXPECT_EQ(pel::common::CryptDefaultPassword(), pel::settings::kCryptDefaultPassword);
 }
 
+TEST_F(InstallSettingsTest, BrowserBackendFromEnvironmentThenFileThenSimulation)
+{
+    struct Case {
+        const char* file;        // the Browser entry, or nullptr for none
+        const char* environment; // PEL_BROWSER, or nullptr when unset
+        const char* expected;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, "simulation"},       {"chromium", nullptr, "chromium"},
+        {"netscape", nullptr, "simulation"},    {"chromium", "simulation", "simulation"},
+        {"simulation", "chromium", "chromium"}, {"chromium", "other", "chromium"},
+    };
+    for (const Case& c : cases) {
+        dir.write("pel-install.ini", c.file ? std::string("[Install]\r\nBrowser=") + c.file + "\r\n" : std::string());
+        if (c.environment)
+            setenv("PEL_BROWSER", c.environment, 1);
+        else
+            unsetenv("PEL_BROWSER");
+        EXPECT_EQ(pel::common::BrowserBackend(), c.expected)
+            << "file " << (c.file ? c.file : "-") << ", environment " << (c.environment ? c.environment : "-");
+    }
+    unsetenv("PEL_BROWSER");
+}
+
 } // namespace

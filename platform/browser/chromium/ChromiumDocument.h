@@ -1,0 +1,46 @@
+#pragma once
+
+#include "platform/browser/Document.h"
+#include "platform/browser/chromium/RemoteObjects.h"
+
+#include <memory>
+
+namespace pel::platform::chromium {
+
+class ChromiumBrowser;
+class ChromiumPageWindow;
+
+// The document of a page or a frame of the real browser. Its address and state
+// are those the browser last reported; its elements are read from the page
+// itself. Once the page has gone on to another document, the element reads
+// give nothing.
+class ChromiumDocument final : public Document {
+public:
+    explicit ChromiumDocument(std::weak_ptr<ChromiumBrowser> browser);
+    void setPageWindow(std::weak_ptr<ChromiumPageWindow> window) { window_ = std::move(window); }
+
+    std::string url() const override { return url_; }
+    std::string title() const override;
+    std::string nameProp() const override;
+    std::string readyState() const override;
+    std::shared_ptr<PageWindow> parentWindow() const override;
+    ElementPtr documentElement() const override;
+    ElementPtr body() const override;
+    std::vector<ElementPtr> getElementsByTagName(const std::string& tag) const override;
+    ElementPtr getElementById(const std::string& id) const override;
+    std::vector<EmbeddedObject> embeddedObjects() const override;
+
+private:
+    // The document object in the page, looked up once (empty when the page has
+    // no such document any more).
+    QString documentObject() const;
+    RemoteObjects remote() const;
+
+    std::weak_ptr<ChromiumBrowser> browser_;
+    std::weak_ptr<ChromiumPageWindow> window_;
+    std::string url_;
+    int context_ = 0;
+    mutable QString documentObject_;
+};
+
+} // namespace pel::platform::chromium

@@ -1,0 +1,228 @@
+#include "platform/browser/chromium/ChromiumElement.h"
+
+#include <limits>
+
+namespace pel::platform::chromium {
+
+namespace {
+
+QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+} // namespace
+
+ElementPtr ChromiumElement::make(const RemoteObjects& remote, const QString& objectId)
+{
+    return objectId.isEmpty() ? nullptr : std::make_shared<ChromiumElement>(remote, objectId);
+}
+
+std::vector<ElementPtr> ChromiumElement::makeAll(const RemoteObjects& remote, const std::vector<QString>& objectIds)
+{
+    std::vector<ElementPtr> out;
+    for (const QString& id : objectIds)
+        out.push_back(std::make_shared<ChromiumElement>(remote, id));
+    return out;
+}
+
+std::string ChromiumElement::string(const char* function, const QJsonArray& args) const
+{
+    return remote_.value(objectId_, QString::fromLatin1(function), args).toString().toStdString();
+}
+
+int ChromiumElement::number(const char* function) const
+{
+    return remote_.value(objectId_, QString::fromLatin1(function)).toInt();
+}
+
+bool ChromiumElement::boolean(const char* function, const QJsonArray& args) const
+{
+    return remote_.value(objectId_, QString::fromLatin1(function), args).toBool();
+}
+
+void ChromiumElement::run(const char* function, const QJsonArray& args) const
+{
+    remote_.value(objectId_, QString::fromLatin1(function), args);
+}
+
+std::string ChromiumElement::tagName() const
+{
+    return string("function() { return this.tagName.toUpperCase(); }");
+}
+
+std::string ChromiumElement::id() const
+{
+    return string("function() { return this.id || ''; }");
+}
+
+std::string ChromiumElement::name() const
+{
+    return string("function() { return this.getAttribute('name') || ''; }");
+}
+
+std::string ChromiumElement::type() const
+{
+    return string("function() { const t = this.tagName;"
+                  " if (t === 'INPUT') return (this.getAttribute('type') || 'text').toLowerCase();"
+                  " if (t === 'SELECT' || t === 'TEXTAREA') return this.type; return ''; }");
+}
+
+std::string ChromiumElement::attribute(const std::string& name) const
+{
+    return string("function(n) { return this.getAttribute(n) || ''; }", {q(name)});
+}
+
+bool ChromiumElement::hasAttribute(const std::string& name) const
+{
+    return boolean("function(n) { return this.hasAttribute(n); }", {q(name)});
+}
+
+void ChromiumElement::setAttribute(const std::string& name, const std::string& value)
+{
+    run("function(n, v) { this.setAttribute(n, v); }", {q(name), q(value)});
+}
+
+void ChromiumElement::removeAttribute(const std::string& name)
+{
+    run("function(n) { this.removeAttribute(n); }", {q(name)});
+}
+
+std::string ChromiumElement::styleProperty(const std::string& name) const
+{
+    return string("function(n) { return this.style ? this.style.getPropertyValue(n) : ''; }", {q(name)});
+}
+
+std::string ChromiumElement::value() const
+{
+    return string("function() { const t = this.tagName;"
+                  " if (t === 'SELECT') { const o = this.selectedOptions[0]; return o ? o.value : ''; }"
+                  " if (t === 'OPTION') return this.value;"
+                  " if (t === 'INPUT' || t === 'TEXTAREA') return this.value; return ''; }");
+}
+
+void ChromiumElement::setValue(const std::string& value)
+{
+    run("function(v) { if ('value' in this) { this.value = v;"
+        " this.dispatchEvent(new Event('input', {bubbles: true}));"
+        " this.dispatchEvent(new Event('change', {bubbles: true})); } }",
+        {q(value)});
+}
+
+bool ChromiumElement::checked() const
+{
+    return boolean("function() { return !!this.checked; }");
+}
+
+void ChromiumElement::setChecked(bool checked)
+{
+    run("function(c) { if ('checked' in this) this.checked = c; }", {checked});
+}
+
+bool ChromiumElement::selected() const
+{
+    return boolean("function() { return !!this.selected; }");
+}
+
+void ChromiumElement::setSelected(bool selected)
+{
+    run("function(s) { if ('selected' in this) this.selected = s; }", {selected});
+}
+
+int ChromiumElement::maxLength() const
+{
+    const int length = number("function() { return this.maxLength === undefined || this.maxLength < 0"
+                              " ? -1 : this.maxLength; }");
+    return length < 0 ? std::numeric_limits<int>::max() : length;
+}
+
+void ChromiumElement::setMaxLength(int length)
+{
+    run("function(n) { this.maxLength = n; }", {length});
+}
+
+int ChromiumElement::size() const
+{
+    return number("function() { return this.size || 20; }");
+}
+
+void ChromiumElement::setSize(int size)
+{
+    run("function(n) { this.size = n; }", {size});
+}
+
+std::vector<ElementPtr> ChromiumElement::options() const
+{
+    return makeAll(
+        remote_, remote_.objects(objectId_, QStringLiteral("function() {"
+                                                           " return this.options ? Array.from(this.options) : []; }")));
+}
+
+std::string ChromiumElement::text() const
+{
+    return string("function() { return this.textContent || ''; }");
+}
+
+int ChromiumElement::offsetLeft() const
+{
+    return number("function() { return this.offsetLeft || 0; }");
+}
+
+int ChromiumElement::offsetTop() const
+{
+    return number("function() { return this.offsetTop || 0; }");
+}
+
+int ChromiumElement::offsetWidth() const
+{
+    return number("function() { return this.offsetWidth || 0; }");
+}
+
+int ChromiumElement::offsetHeight() const
+{
+    return number("function() { return this.offsetHeight || 0; }");
+}
+
+int ChromiumElement::zIndex() const
+{
+    return number("function() { const z = parseInt(this.style ? this.style.zIndex : '', 10);"
+                  " return isNaN(z) ? 0 : z; }");
+}
+
+std::string ChromiumElement::outerHTML() const
+{
+    return string("function() { return this.outerHTML; }");
+}
+
+void ChromiumElement::setOuterHTML(const std::string& html)
+{
+    run("function(h) { if (this.parentNode) this.outerHTML = h; }", {q(html)});
+}
+
+std::string ChromiumElement::innerHTML() const
+{
+    return string("function() { return this.innerHTML; }");
+}
+
+void ChromiumElement::setInnerHTML(const std::string& html)
+{
+    run("function(h) { this.innerHTML = h; }", {q(html)});
+}
+
+ElementPtr ChromiumElement::parentElement() const
+{
+    return make(remote_, remote_.object(objectId_, QStringLiteral("function() { return this.parentElement; }")));
+}
+
+std::vector<ElementPtr> ChromiumElement::children() const
+{
+    return makeAll(remote_,
+                   remote_.objects(objectId_, QStringLiteral("function() { return Array.from(this.children); }")));
+}
+
+bool ChromiumElement::isConnected() const
+{
+    return boolean("function() { return this.isConnected; }");
+}
+
+} // namespace pel::platform::chromium

@@ -1,0 +1,17 @@
+#include "platform/browser/chromium/ChromiumPageWindow.h"
+
+namespace pel::platform::chromium {
+
+void ChromiumPageWindow::raiseLoad()
+{
+    if (!detached_)
+        sinks_.deliver([](PageWindowEventSink* sink) { sink->onLoad(); });
+}
+
+void ChromiumPageWindow::raiseUnload()
+{
+    if (!detached_)
+        sinks_.deliver([](PageWindowEventSink* sink) { sink->onUnload(); });
+}
+
+} // namespace pel::platform::chromium

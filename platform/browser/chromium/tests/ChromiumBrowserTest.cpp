@@ -1,0 +1,218 @@
+// Pages of the real browser behind the platform's browser interfaces: events,
+// cancelled navigations, the document model and a browser that goes away.
+#include "platform/browser/chromium/ChromiumBrowser.h"
+#include "platform/browser/chromium/ChromiumBrowserEngine.h"
+#include "platform/browser/chromium/ChromiumHub.h"
+#include "platform/browser/chromium/tests/RealBrowser.h"
+#include "platform/shell/ShellWindows.h"
+#include "platform/testdriver/SimDriver.h"
+#include "testing/LoopbackWebServer.h"
+
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pel::platform::chromium {
+namespace {
+
+constexpr int WaitMs = 30000;
+
+const char* FormPage = R"html(<html><head><title>Form</title></head><body style="margin:0">
+<div id="ad" style="position:absolute; left:40px; top:30px; width:200px; height:100px; z-index:7">ad</div>
+<form><input name="user" value="old"><input type="password" name="pass">
+<select name="pick"><option value="a">A</option><option value="b" selected>B</option></select></form>
+<iframe name="inner" src="/inner.html" width="300" height="120"></iframe>
+</body></html>)html";
+
+const char* InnerPage = R"html(<html><head><title>Inner</title></head><body>
+<input name="login" value="in the frame"></body></html>)html";
+
+// Records the page's events as lines "<event> <address>".
+class Recorder : public BrowserEventSink {
+public:
+    std::vector<std::string> lines;
+    std::function<bool(const std::string&)> cancelIf = [](const std::string&) { return false; };
+
+    void beforeNavigate2(const BrowserPtr&, std::string& url, std::int32_t&, std::string&, std::string&, std::string&,
+                         bool& cancel) override
+    {
+        lines.push_back("before " + url);
+        cancel = cancelIf(url);
+    }
+    void navigateComplete2(const BrowserPtr&, const std::string& url) override { lines.push_back("navigated " + url); }
+    void documentComplete(const BrowserPtr&, const std::string& url) override { lines.push_back("complete " + url); }
+    void navigateError(const BrowserPtr&, const std::string& url, const std::string&, std::int32_t&, bool&) override
+    {
+        lines.push_back("error " + url);
+    }
+    void onQuit() override { lines.push_back("quit"); }
+    std::string all() const
+    {
+        std::string out;
+        for (const std::string& l : lines)
+            out += l + "\n";
+        return out;
+    }
+    bool has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
+    std::size_t at(const std::string& line) const
+    {
+        return std::find(lines.begin(), lines.end(), line) - lines.begin();
+    }
+};
+
+class ChromiumBrowserTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (test::requireChromium().empty())
+            GTEST_SKIP() << test::noChromiumReason();
+        web.page("/form.html", FormPage);
+        web.page("/inner.html", InnerPage);
+        web.page("/other.html", "<title>Other</title>");
+        auto installed = installChromiumBrowser(LaunchOptions{});
+        ASSERT_TRUE(installed.ok()) << installed.message();
+        hub = installed.value();
+        ASSERT_TRUE(QTest::qWaitFor([] { return shellWindows().count() == 1; }, WaitMs));
+        page = shellWindows().item(0);
+        subscription = page->advise(recorder);
+    }
+    void TearDown() override
+    {
+        subscription.reset();
+        installShellWindows(nullptr);
+        installBrowserEngine(nullptr);
+    }
+    void load(const std::string& path)
+    {
+        page->navigate2(web.url(path), 0, {}, {}, {});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.has("complete " + web.url(path)); }, WaitMs))
+            << recorder.all();
+    }
+
+    sim::Driver driver; // a fresh desktop for the page windows
+    pel::test::LoopbackWebServer web;
+    std::shared_ptr<ChromiumHub> hub;
+    BrowserPtr page;
+    Recorder recorder;
+    Subscription subscription;
+};
+
+TEST_F(ChromiumBrowserTest, PageIsABrowserWindowOfTheDesktop)
+{
+    EXPECT_EQ(page->typeName(), "IWebBrowser2");
+    EXPECT_EQ(desktop().className(page->hwnd()), "IEFrame");
+    const auto children = desktop().childWindows(page->hwnd());
+    ASSERT_EQ(children.size(), 1u);
+    EXPECT_EQ(desktop().className(children[0]), "Internet Explorer_Server");
+    EXPECT_GE(browserVersion().major, 100);
+}
+
+TEST_F(ChromiumBrowserTest, NavigationRaisesItsEventsFramesFirst)
+{
+    load("/form.html");
+    const std::string top = web.url("/form.html");
+    const std::string inner = web.url("/inner.html");
+    ASSERT_TRUE(recorder.has("before " + top));
+    EXPECT_LT(recorder.at("before " + top), recorder.at("navigated " + top));
+    EXPECT_LT(recorder.at("navigated " + top), recorder.at("before " + inner));
+    EXPECT_LT(recorder.at("complete " + inner), recorder.at("complete " + top));
+    EXPECT_EQ(page->locationUrl(), top);
+    EXPECT_EQ(page->readyState(), ReadyState::Complete);
+    EXPECT_EQ(page->locationName(), "Form");
+}
+
+TEST_F(ChromiumBrowserTest, CancelledNavigationLoadsNothingAndIsNoError)
+{
+    load("/form.html");
+    recorder.cancelIf = [&](const std::string& url) { return url == web.url("/other.html"); };
+    page->navigate2(web.url("/other.html"), 0, {}, {}, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.has("before " + web.url("/other.html")); }, WaitMs));
+    // A later navigation shows that the cancelled one has been dealt with.
+    recorder.cancelIf = [](const std::string&) { return false; };
+    load("/inner.html");
+    const auto& asked = web.requested();
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "/other.html"), 0);
+    EXPECT_FALSE(recorder.has("navigated " + web.url("/other.html")));
+    EXPECT_FALSE(recorder.has("error " + web.url("/other.html")));
+}
+
+TEST_F(ChromiumBrowserTest, UnreachableAddressIsANavigateError)
+{
+    // A port of the loopback address where nothing listens.
+    const std::string nowhere = "http://127.0.0.1:9/";
+    page->navigate2(nowhere, 0, {}, {}, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.has("error " + nowhere); }, WaitMs)) << recorder.all();
+}
+
+TEST_F(ChromiumBrowserTest, DocumentModelReadsAndWritesThePage)
+{
+    load("/form.html");
+    DocumentPtr doc = page->document();
+    ASSERT_TRUE(doc);
+    EXPECT_EQ(doc->url(), web.url("/form.html"));
+    EXPECT_EQ(doc->title(), "Form");
+
+    ElementPtr ad = doc->getElementById("ad");
+    ASSERT_TRUE(ad);
+    EXPECT_EQ(ad->tagName(), "DIV");
+    EXPECT_EQ(
+        (std::vector<int>{ad->offsetLeft(), ad->offsetTop(), ad->offsetWidth(), ad->offsetHeight(), ad->zIndex()}),
+        (std::vector<int>{40, 30, 200, 100, 7}));
+    EXPECT_EQ(ad->styleProperty("position"), "absolute");
+
+    const auto inputs = doc->getElementsByTagName("input");
+    ASSERT_EQ(inputs.size(), 2u);
+    EXPECT_EQ(inputs[0]->name(), "user");
+    EXPECT_EQ(inputs[0]->type(), "text");
+    EXPECT_EQ(inputs[1]->type(), "password");
+    inputs[0]->setValue("new user");
+    EXPECT_EQ(inputs[0]->value(), "new user");
+    const auto selects = doc->getElementsByTagName("SELECT");
+    ASSERT_EQ(selects.size(), 1u);
+    EXPECT_EQ(selects[0]->value(), "b");
+    EXPECT_EQ(selects[0]->options().size(), 2u);
+
+    ad->setOuterHTML("");
+    EXPECT_FALSE(ad->isConnected());
+    EXPECT_FALSE(doc->getElementById("ad"));
+}
+
+TEST_F(ChromiumBrowserTest, FramesAreFrameBrowsersWithDocumentsOfTheirOwn)
+{
+    load("/form.html");
+    const auto embedded = page->document()->embeddedObjects();
+    ASSERT_EQ(embedded.size(), 1u);
+    EXPECT_EQ(embedded[0].tagName, "IFRAME");
+    BrowserPtr frame = embedded[0].browser;
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->hwnd(), 0);
+    EXPECT_EQ(frame->parentBrowser(), page);
+    EXPECT_EQ(frame->locationUrl(), web.url("/inner.html"));
+    const auto inputs = frame->document()->getElementsByTagName("input");
+    ASSERT_EQ(inputs.size(), 1u);
+    EXPECT_EQ(inputs[0]->value(), "in the frame");
+}
+
+TEST_F(ChromiumBrowserTest, BrowserThatEndsLeavesDisconnectedWrappers)
+{
+    load("/form.html");
+    std::vector<int> revoked;
+    Subscription s = shellWindows().onWindowRevoked([&](std::int32_t cookie) { revoked.push_back(cookie); });
+    const WindowHandle frame = page->hwnd();
+    ASSERT_TRUE(hub->pipe().call(QStringLiteral("Browser.close")).ok());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !revoked.empty(); }, WaitMs));
+    EXPECT_TRUE(recorder.has("quit"));
+    EXPECT_FALSE(page->isAlive());
+    EXPECT_THROW(page->hwnd(), BrowserDisconnected);
+    EXPECT_THROW(page->readyState(), BrowserDisconnected);
+    EXPECT_EQ(shellWindows().count(), 0);
+    EXPECT_FALSE(desktop().isWindow(frame));
+}
+
+} // namespace
+} // namespace pel::platform::chromium
