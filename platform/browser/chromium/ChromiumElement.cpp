@@ -191,7 +191,25 @@ int ChromiumElement::zIndex() const
 
 std::string ChromiumElement::outerHTML() const
 {
-    return string("function() { return this.outerHTML; }");
+    // Form fields show what they hold now, as attributes: what the user typed,
+    // checked or chose is part of the markup.
+    return string("function() {"
+                  " const show = (from, to) => {"
+                  "  if (from instanceof HTMLInputElement) {"
+                  "   if (from.type === 'checkbox' || from.type === 'radio') {"
+                  "    if (from.checked) to.setAttribute('checked', ''); else to.removeAttribute('checked');"
+                  "   } else if (from.type !== 'file') to.setAttribute('value', from.value);"
+                  "  } else if (from instanceof HTMLTextAreaElement) to.textContent = from.value;"
+                  "  else if (from instanceof HTMLOptionElement) {"
+                  "   if (from.selected) to.setAttribute('selected', ''); else to.removeAttribute('selected');"
+                  "  }"
+                  " };"
+                  " const copy = this.cloneNode(true);"
+                  " show(this, copy);"
+                  " const a = this.querySelectorAll('input, textarea, option');"
+                  " const b = copy.querySelectorAll('input, textarea, option');"
+                  " for (let i = 0; i < a.length; ++i) show(a[i], b[i]);"
+                  " return copy.outerHTML; }");
 }
 
 void ChromiumElement::setOuterHTML(const std::string& html)

@@ -7,6 +7,11 @@ namespace pel::platform::chromium {
 
 // An element of a real page, reached as a remote object. Reads of an element
 // whose page has gone on give empty values; writes do nothing.
+//
+// Form fields: value() is what the field holds now (typed by the user or set
+// by setValue()), and outerHTML() shows the fields' present values, checked
+// boxes and chosen options as attributes, as the page's markup would if it
+// had been written with them.
 class ChromiumElement final : public Element {
 public:
     ChromiumElement(RemoteObjects remote, QString objectId)

@@ -172,6 +172,8 @@ TEST_F(ChromiumBrowserTest, DocumentModelReadsAndWritesThePage)
     EXPECT_EQ(inputs[1]->type(), "password");
     inputs[0]->setValue("new user");
     EXPECT_EQ(inputs[0]->value(), "new user");
+    EXPECT_NE(inputs[0]->outerHTML().find("value=\"new user\""), std::string::npos)
+        << "the markup shows the field's value";
     const auto selects = doc->getElementsByTagName("SELECT");
     ASSERT_EQ(selects.size(), 1u);
     EXPECT_EQ(selects[0]->value(), "b");
