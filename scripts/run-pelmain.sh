@@ -12,6 +12,11 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLAT
     echo "No display found: running offscreen." >&2
     export QT_QPA_PLATFORM=offscreen
 fi
+# On a display, the real browser is watched when it is installed, unless
+# PEL_BROWSER already says which one.
+if [ -z "${PEL_BROWSER:-}" ] && [ "${QT_QPA_PLATFORM:-}" != offscreen ] && command -v chromium >/dev/null 2>&1; then
+    export PEL_BROWSER=chromium
+fi
 if [ -x "$BIN/pelregsvr" ]; then
     for plugin in "$BIN"/libpel*.so; do
         case "$(basename "$plugin")" in

@@ -120,13 +120,14 @@ void ChromiumBrowser::setSilent(bool silent)
 bool ChromiumBrowser::registerAsBrowser() const
 {
     ensureAlive();
-    return registered_;
+    auto h = hub_.lock();
+    return h && h->isListed(this);
 }
 
 void ChromiumBrowser::setRegisterAsBrowser(bool registered)
 {
     ensureAlive();
-    if (kind_ != Kind::Window || registered == registered_)
+    if (kind_ != Kind::Window || registered == registerAsBrowser())
         return;
     if (auto h = hub_.lock()) {
         if (registered)
@@ -265,6 +266,10 @@ void ChromiumBrowser::attach(const QString& sessionId, const std::string& url, b
         readyState_ = ReadyState::Complete;
         newDocument();
     }
+}
+
+void ChromiumBrowser::startPending()
+{
     if (!pendingUrl_.empty())
         navigate2(std::exchange(pendingUrl_, {}), 0, {}, {}, {});
 }
@@ -366,8 +371,10 @@ void ChromiumBrowser::handleEvent(const DevToolsEvent& event)
     } else if (m == QLatin1String("Page.loadEventFired")) {
         onLoadEvent();
     } else if (m == QLatin1String("Page.javascriptDialogOpening")) {
-        // Nobody answers a dialog of a watched page: it would hold the page.
-        post(QStringLiteral("Page.handleJavaScriptDialog"), {{QStringLiteral("accept"), false}});
+        // Without windows nobody could answer a page's dialog: it would hold
+        // the page for good.
+        if (auto h = hub_.lock(); h && h->headless())
+            post(QStringLiteral("Page.handleJavaScriptDialog"), {{QStringLiteral("accept"), false}});
     } else if (m == QLatin1String("Runtime.executionContextCreated")) {
         const QJsonObject context = p.value(QStringLiteral("context")).toObject();
         const QJsonObject aux = context.value(QStringLiteral("auxData")).toObject();

@@ -73,9 +73,12 @@ Result<std::shared_ptr<ChromiumHub>> ChromiumHub::start(const LaunchOptions& opt
     if (!process)
         return process.error();
     std::shared_ptr<ChromiumHub> hub(new ChromiumHub(std::move(process).value()));
-    const Result<QJsonObject> version = hub->pipe_->call(QStringLiteral("Browser.getVersion"));
+    // The first answer waits for the whole start, which a busy machine slows.
+    const Result<QJsonObject> version =
+        hub->pipe_->call(QStringLiteral("Browser.getVersion"), {}, {}, std::chrono::seconds(60));
     if (!version)
         return Error{"the browser did not answer on its pipe: " + version.message()};
+    hub->headless_ = options.headless;
     hub->version_ = versionOf(version->value(QStringLiteral("product")).toString());
     if (const Result<void> connected = hub->connectTargets(); !connected)
         return connected.error();
@@ -216,6 +219,7 @@ void ChromiumHub::onAttached(const QJsonObject& params)
         return;
     }
     prepareSession(sessionId, !waiting);
+    page->startPending();
     if (!created)
         list(page);
     if (waiting)
@@ -278,6 +282,11 @@ void ChromiumHub::list(const std::shared_ptr<ChromiumBrowser>& browser)
     const std::int32_t cookie = nextCookie_++;
     entries_.push_back(Entry{cookie, browser});
     QTimer::singleShot(0, this, [this, cookie] { registered_(cookie); });
+}
+
+bool ChromiumHub::isListed(const ChromiumBrowser* browser) const
+{
+    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.browser.get() == browser; });
 }
 
 void ChromiumHub::unlist(const ChromiumBrowser* browser)

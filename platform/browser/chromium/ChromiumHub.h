@@ -49,6 +49,9 @@ public:
     Subscription onRevoked(ShellWindows::WindowEvent handler) { return revoked_.connect(std::move(handler)); }
     void list(const std::shared_ptr<ChromiumBrowser>& browser);
     void unlist(const ChromiumBrowser* browser);
+    bool isListed(const ChromiumBrowser* browser) const;
+    // Whether the browser runs without windows of its own.
+    bool headless() const { return headless_; }
 
     // A click reported by a page's binding.
     void deliverClick(const ChromiumBrowser& page, const QJsonObject& click);
@@ -72,6 +75,7 @@ private:
     ChromiumProcess process_;
     std::unique_ptr<DevToolsPipe> pipe_;
     BrowserVersion version_;
+    bool headless_ = true;
     std::map<QString, std::shared_ptr<ChromiumBrowser>> pages_; // by target id
     struct Entry {
         std::int32_t cookie;

@@ -112,6 +112,24 @@ TEST_F(ChromiumBrowserTest, PageIsABrowserWindowOfTheDesktop)
     EXPECT_GE(browserVersion().major, 100);
 }
 
+TEST_F(ChromiumBrowserTest, NewApplicationIsListedOnlyOnceRegistered)
+{
+    BrowserPtr application = createBrowserApplication();
+    application->navigate2(web.url("/other.html"), 0, {}, {}, {});
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return application->locationUrl() == web.url("/other.html")
+                   && application->readyState() == ReadyState::Complete;
+        },
+        WaitMs));
+    EXPECT_FALSE(application->registerAsBrowser());
+    EXPECT_EQ(shellWindows().count(), 1);
+    application->setRegisterAsBrowser(true);
+    EXPECT_TRUE(application->registerAsBrowser());
+    ASSERT_EQ(shellWindows().count(), 2);
+    EXPECT_EQ(shellWindows().item(1), application);
+}
+
 TEST_F(ChromiumBrowserTest, NavigationRaisesItsEventsFramesFirst)
 {
     load("/form.html");
