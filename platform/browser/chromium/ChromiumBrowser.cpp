@@ -3,6 +3,7 @@
 #include "platform/browser/chromium/ChromiumDocument.h"
 #include "platform/browser/chromium/ChromiumHub.h"
 #include "platform/browser/chromium/ChromiumPageWindow.h"
+#include "platform/browser/sim/SimBrowserSettings.h"
 #include "platform/desktop/sim/SimDesktop.h"
 
 #include <QJsonDocument>
@@ -231,6 +232,14 @@ void ChromiumBrowser::goForward()
 {
     ensureAlive();
     post(QStringLiteral("Runtime.evaluate"), {{QStringLiteral("expression"), QStringLiteral("history.forward()")}});
+}
+
+void ChromiumBrowser::goHome()
+{
+    ensureAlive();
+    // The start page of the browser options that the platform keeps.
+    const std::string page = sim::readSimBrowserSettings().startPage;
+    navigate2(page.empty() ? "about:blank" : page, 0, {}, {}, {});
 }
 
 void ChromiumBrowser::stop()
