@@ -6,11 +6,14 @@
 #include "controls/HoverControl.h"
 #include "controls/Ledlight.h"
 #include "controls/ListBoxEx.h"
+#include "controls/OleColor.h"
 #include "controls/Seg.h"
 
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QRadioButton>
 
 #include <stdexcept>
 
@@ -84,6 +87,20 @@ QWidget* makeControl(const MainControlRow& row, QWidget* parent)
     case MainKind::List: return new controls::ListBoxEx(parent);
     case MainKind::Counter: return new controls::Seg(parent);
     case MainKind::Led: return new controls::Ledlight(parent);
+    case MainKind::CheckBox:
+    case MainKind::OptionButton: {
+        QAbstractButton* button = row.kind == MainKind::CheckBox
+                                      ? static_cast<QAbstractButton*>(new QCheckBox(caption, parent))
+                                      : new QRadioButton(caption, parent);
+        button->setFont(parent->window()->font());
+        if (row.backColor != kDesignColour) {
+            button->setAutoFillBackground(true);
+            QPalette palette = button->palette();
+            palette.setColor(QPalette::Window, controls::OleColor::toColor(row.backColor));
+            button->setPalette(palette);
+        }
+        return button;
+    }
     case MainKind::Picture: {
         auto* picture = new QLabel(parent);
         picture->setAutoFillBackground(true);
@@ -110,6 +127,15 @@ void setFormFont(QWidget* window)
 {
     controls::FontMap::installSubstitutions();
     window->setFont(controls::FontMap::toScreen(controls::FontMap::designFont(QStringLiteral("MS Sans Serif"), 8)));
+}
+
+void setUpDialog(QWidget* dialog, const char* name, const QString& caption)
+{
+    dialog->setObjectName(QString::fromLatin1(name));
+    dialog->setWindowTitle(caption);
+    setFormFont(dialog);
+    dialog->setAutoFillBackground(true);
+    dialog->setPalette(QPalette(Qt::white));
 }
 
 void setHoverEnabled(controls::HoverControl* button, bool on)

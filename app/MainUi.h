@@ -7,6 +7,7 @@
 #include "controls/Twips.h"
 
 #include <QString>
+#include <Qt>
 
 #include <cstdint>
 #include <span>
@@ -48,6 +49,8 @@ enum class MainKind {
     Counter,      // seven-segment counter (Seg)
     Led,          // LED light (Ledlight)
     Picture,      // picture box the window draws into
+    CheckBox,     // check box (its caption may carry an access key, "&")
+    OptionButton, // option button; those of one parent exclude each other
 };
 
 // One control of a window's design (see controls/ControlTable.h).
@@ -67,6 +70,15 @@ inline constexpr std::uint32_t kDesignColour = 0xFFFFFFFF;
 
 // Builds the design's controls under `client`.
 void buildMainControls(QWidget* client, std::span<const MainControlRow> rows);
+
+// The window flags of the main program's fixed dialogs: a tool window (not on
+// the task bar) with a title bar and a close box, of a fixed size.
+inline constexpr Qt::WindowFlags kFixedDialogFlags =
+    Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+
+// Names a dialog by its design name, gives it its caption, the form font and a
+// white ground.
+void setUpDialog(QWidget* dialog, const char* name, const QString& caption);
 
 // Gives `window` the designs' form font ("MS Sans Serif", 8 points, drawn with
 // its screen stand-in), which its plain labels, text boxes and menus then use

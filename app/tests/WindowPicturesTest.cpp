@@ -2,20 +2,31 @@
 // ratios 1 and 2 (the second run, app_pictures_ratio2) into build/pictures, for a look by eye, and the
 // geometry rules that the pictures must show: each layout's client area, no
 // control outside it that Tab could reach, no overlapping engine buttons.
+#include "app/frmAddNew.h"
+#include "app/frmAllowed.h"
+#include "app/frmFirstTime.h"
 #include "app/frmLogMemo.h"
 #include "app/frmMain.h"
+#include "app/frmMessenger.h"
+#include "app/frmNaviError.h"
 #include "app/frmTerminatedPopups.h"
+#include "app/frmTooOld.h"
 #include "app/frmTrayMenu.h"
 #include "controls/ButtonEx.h"
 #include "controls/FXPanel.h"
 #include "controls/Seg.h"
+#include "engine/Rule.h"
 #include "engine/clsMain.h"
+#include "platform/testdriver/SimDriver.h"
 #include "testing/TempDir.h"
 #include "testing/WindowPicture.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QRadioButton>
 
 #include <filesystem>
 #include <string>
@@ -117,4 +128,60 @@ TEST_F(WindowPicturesTest, TrayMenu)
     auto* menu = new app::frmTrayMenu(frm, [&] { return readings; });
     savePicture(*menu, "frmTrayMenu");
     delete menu;
+}
+
+// Whether every control that Tab can reach lies wholly inside the dialog.
+void expectReachableInside(QWidget& dialog)
+{
+    for (QWidget* w : dialog.findChildren<QWidget*>()) {
+        if (!(w->focusPolicy() & Qt::TabFocus) || !w->isVisibleTo(&dialog))
+            continue;
+        const QRect r(w->mapTo(&dialog, QPoint(0, 0)), w->size());
+        EXPECT_TRUE(dialog.rect().contains(r))
+            << dialog.objectName().toStdString() << " " << w->objectName().toStdString();
+    }
+}
+
+TEST_F(WindowPicturesTest, RuleEditorNoticesAssistantAndServiceDialogs)
+{
+    platform::sim::Driver driver;
+    namespace rt = engine::rule_type;
+    ASSERT_TRUE(engine.Rules()
+                    .Assign({{rt::Allow, "example"},
+                             {rt::Disallow, "ads.example"},
+                             {rt::Block, "tracker"},
+                             {rt::Window, std::string("Offer - Special deal\1PopupClass")}})
+                    .ok());
+    app::frmAllowed rules(frm, engine);
+    const std::string windows = std::string("Notepad\1notes - Editor\1") + "12\1Chat\1Friends\1" + "13";
+    app::frmAddNew address(frm, engine);
+    ASSERT_TRUE(address.Prepare(std::nullopt, "example"));
+    app::frmAddNew manual(frm, engine, {[windows] { return windows; }, {}});
+    ASSERT_TRUE(manual.Prepare(3, {}));
+    app::frmFirstTime first(frm, engine);
+    app::frmTooOld old(frm, engine);
+    app::frmMessenger messenger(frm, engine);
+    messenger.DetectState();
+    const platform::BrowserPtr browser = driver.openBrowser("about:blank");
+    app::frmNaviError* assistant =
+        app::frmNaviError::ShowDialog(frm, engine, browser->hwnd(), "http://unreachable.example/path", "",
+                                      {"http://a.example/", "http://b.example/"});
+    ASSERT_NE(assistant, nullptr);
+    QCoreApplication::processEvents(); // the shown assistant lays out its list
+    struct Shot {
+        QWidget* dialog;
+        const char* name;
+    };
+    const Shot shots[] = {
+        {&rules, "frmAllowed"},        {&address, "frmAddNew-address"},
+        {&manual, "frmAddNew-window"}, {&first, "frmFirstTime"},
+        {&old, "frmTooOld"},           {&messenger, "frmMessenger"},
+        {assistant, "frmNaviError"},
+    };
+    for (const Shot& shot : shots) {
+        SCOPED_TRACE(shot.name);
+        expectReachableInside(*shot.dialog);
+        savePicture(*shot.dialog, shot.name);
+    }
+    delete assistant;
 }

@@ -1,0 +1,107 @@
+// The first-run window, the too-old notice and the version box against the
+// engine and the registered plug-ins.
+#include "app/MainUi.h"
+#include "app/ProgramSites.h"
+#include "app/frmFirstTime.h"
+#include "app/frmTooOld.h"
+#include "app/tests/DialogFixture.h"
+#include "controls/HoverControl.h"
+#include "platform/com/ComClasses.h"
+#include "platform/testdriver/DialogScript.h"
+#include "platform/ui/MessageBox.h"
+#include "testing/ModalDialogs.h"
+#include "testing/RecordingWebOpener.h"
+
+#include <QLabel>
+
+using namespace pel;
+using app::frmFirstTime;
+using app::frmTooOld;
+using app::test::DialogTest;
+using app::test::pressKey;
+
+namespace {
+
+class NoticesTest : public DialogTest {
+protected:
+    std::shared_ptr<std::vector<std::string>> opened = test::RecordingWebOpener::install();
+};
+
+} // namespace
+
+TEST_F(NoticesTest, TheFirstRunWindowShowsTheVersionsAndOpensTheMakersPages)
+{
+    driver.setBrowserVersion({6, 0, 2900});
+    start();
+    frmFirstTime d(frm, engine);
+    EXPECT_EQ(d.lblIEVersion->text(), "6.0.2900");
+    EXPECT_EQ(d.lblVersion->text().toStdString(), "T64 " + engine.VersionStr());
+    emit d.cmdHelp->Click();
+    d.Label6->setFocus();
+    pressKey(d.Label6, Qt::Key_Space);
+    EXPECT_EQ(*opened, (std::vector<std::string>{app::kSupportSite, app::kHomeSite}));
+}
+
+TEST_F(NoticesTest, TheVersionBoxListsTheEngineAndEveryPluginInOrder)
+{
+    com::registerServer(PEL_FIND_PATH);
+    com::registerServer(PEL_BROWSE_PATH);
+    com::registerServer(PEL_FILL_PATH);
+    start();
+    frmFirstTime d(frm, engine);
+    platform::DialogScript script;
+    emit d.cmdVersionInfo->Click();
+    ASSERT_EQ(script.messageBoxes().size(), 1u);
+    const platform::ShownMessageBox box = script.messageBoxes()[0];
+    EXPECT_EQ(box.title, "T148");
+    EXPECT_EQ(box.icon, platform::vbExclamation);
+    const std::string expected = "PMC: " + engine.VersionStr() + "\r\nScrubdeck: 2.0.000\r\nFindlet: 1.3.000\r\n"
+                                 + "Fillbee!: 1.3.000\r\nPMCViewer: 1.3.000\r\nHosts editor: 1.0\r\n";
+    EXPECT_EQ(box.prompt, expected);
+}
+
+TEST_F(NoticesTest, OneMissingPluginReplacesTheWholeVersionBox)
+{
+    com::registerServer(PEL_FIND_PATH);
+    start(); // no site manager and no folder viewer registered
+    frmFirstTime d(frm, engine);
+    platform::DialogScript script;
+    d.ShowVersionInfo();
+    ASSERT_EQ(script.messageBoxes().size(), 1u);
+    EXPECT_EQ(script.messageBoxes()[0].prompt, "T147");
+    EXPECT_EQ(script.messageBoxes()[0].title, app::kProgramTitle);
+    EXPECT_EQ(script.messageBoxes()[0].icon, 0);
+}
+
+TEST_F(NoticesTest, ClosingTheTooOldNoticeEndsTheProgramWhicheverWayItCloses)
+{
+    driver.setBrowserVersion({5, 0, 3313});
+    start();
+    const struct {
+        const char* name;
+        std::function<void(frmTooOld*)> close;
+    } cases[] = {
+        {"close button", [](frmTooOld* d) { emit d->cmdClose->Click(); }},
+        {"close box", [](frmTooOld* d) { d->close(); }},
+        {"Escape", [](frmTooOld* d) { pressKey(d, Qt::Key_Escape); }},
+    };
+    for (const auto& c : cases) {
+        engine::clsMain fresh(folder.path(), app::test::text);
+        app::frmMain main(fresh);
+        main.setProgramEnd([] {});
+        main.Form_Load();
+        frmTooOld d(main, fresh);
+        EXPECT_EQ(d.lblVersion->text(), "5.0.3313") << c.name;
+        test::onModal<frmTooOld>([&](frmTooOld* shown) { c.close(shown); });
+        d.exec();
+        EXPECT_TRUE(fresh.Quitting()) << c.name;
+    }
+}
+
+TEST_F(NoticesTest, TheTooOldNoticeLinksToTheBrowserDownload)
+{
+    start();
+    frmTooOld d(frm, engine);
+    d.Label4_Click();
+    EXPECT_EQ(*opened, std::vector<std::string>{app::kBrowserDownloadSite});
+}
