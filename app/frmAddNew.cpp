@@ -11,6 +11,7 @@
 #include "engine/Rule.h"
 #include "engine/clsMain.h"
 #include "engine/clsWndUtils.h"
+#include "engine/modEnum.h"
 #include "platform/core/AsciiText.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/ui/MessageBox.h"
@@ -61,6 +62,10 @@ frmAddNew::frmAddNew(frmMain& owner, engine::clsMain& engine, WindowList windows
     , engine_(engine)
     , windows_(std::move(windows))
 {
+    if (!windows_.get)
+        windows_.get = [&engine] { return engine.WatchDog().GetWindowList(); };
+    if (!windows_.resetCount)
+        windows_.resetCount = [&engine] { engine.WatchDog().ResetWindowCount(); };
     using controls::into;
     using controls::kNoText;
     using K = MainKind;

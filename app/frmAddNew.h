@@ -44,7 +44,7 @@ class frmAddNew : public QDialog {
 public:
     // The watchdog's services: its window list (class, title and handle of each
     // window, all fields joined by the character 1) and the reset that makes it
-    // scan at its next step.
+    // scan at its next step. The engine's watchdog serves what is not given.
     struct WindowList {
         std::function<std::string()> get;
         std::function<void()> resetCount;

@@ -393,6 +393,22 @@ TEST_F(RuleEditorTest, TheWindowListRowsFillTheFieldsWhenPicked)
     EXPECT_TRUE(engine.Rules().empty()) << "Enter in the list only picks the window";
 }
 
+TEST_F(RuleEditorTest, TheWindowListIsTheWatchdogsListOfOtherProgramsWindows)
+{
+    start();
+    platform::sim::WindowSpec spec;
+    spec.className = "Chat";
+    spec.title = " Friends ";
+    ASSERT_NE(driver.createWindow(spec), 0);
+    frm.show();
+    frmAddNew d(frm, engine);
+    ASSERT_TRUE(d.Prepare(std::nullopt, {}));
+    d.optManual->setChecked(true);
+    d.show();
+    emit d.cmdRefresh->Click();
+    EXPECT_EQ(rows(d.lstAllClasses), std::vector<std::string>{"Chat : Friends"});
+}
+
 TEST_F(RuleEditorTest, CaptureTakesTheNextClickedWindowButNeverTheProgramsOwn)
 {
     start();
