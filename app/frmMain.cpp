@@ -3,8 +3,12 @@
 #include "app/MainUi.h"
 #include "app/ToolLauncher.h"
 #include "app/WindowListLines.h"
+#include "app/frmAddNew.h"
+#include "app/frmAllowed.h"
+#include "app/frmFirstTime.h"
 #include "app/frmLogMemo.h"
 #include "app/frmTerminatedPopups.h"
+#include "app/frmTooOld.h"
 #include "app/frmTrayMenu.h"
 #include "common/langpack/clsLangPack.h"
 #include "common/settings/InstallSettings.h"
@@ -317,6 +321,17 @@ void frmMain::Form_Load(const std::string& commandLine)
     engine_.Init(*this, commandLine);
     if (langPack_)
         langPack_->SetLanguage(this, com::Variant(true));
+    if (engine_.CheckForTooOldVersion()) {
+        // Closing the notice ends the program.
+        frmTooOld notice(*this, engine_);
+        notice.exec();
+        return;
+    }
+    if (engine_.CheckForFirstTime()) {
+        auto* intro = new frmFirstTime(*this, engine_);
+        intro->setAttribute(Qt::WA_DeleteOnClose);
+        intro->show();
+    }
     tmrWatchDog.setInterval(engine_.Settings().WatchDogInterval);
     tmrWatchDog.start();
     loaded_ = true;
@@ -450,7 +465,13 @@ void frmMain::cmdKill_Click()
 
 void frmMain::cmdActiveAdd_Click()
 {
-    // The rule dialog opens here for a new rule with the selected address.
+    const std::string address = selectedAddress();
+    if (address.empty())
+        return;
+    wrappedDialog([&] {
+        frmAddNew dialog(*this, engine_);
+        dialog.ShowAddForm(std::nullopt, address);
+    });
 }
 
 // --- snapshot slots -------------------------------------------------------------------
@@ -642,7 +663,10 @@ void frmMain::mnuQuit_Click()
 
 void frmMain::mnuAllowed_Click()
 {
-    // The rule list window opens here, wrapped as a modal dialog.
+    wrappedDialog([this] {
+        frmAllowed rules(*this, engine_);
+        rules.exec();
+    });
 }
 
 void frmMain::mnuTerminated_Click()
@@ -701,7 +725,10 @@ void frmMain::mnuAbout_Click()
 
 void frmMain::mnuHelpSite_Click()
 {
-    // The first-run window opens here, wrapped as a modal dialog.
+    wrappedDialog([this] {
+        frmFirstTime intro(*this, engine_);
+        intro.exec();
+    });
 }
 
 void frmMain::mnuCheck_Click()

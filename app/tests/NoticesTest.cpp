@@ -12,6 +12,8 @@
 #include "testing/ModalDialogs.h"
 #include "testing/RecordingWebOpener.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QLabel>
 
 using namespace pel;
@@ -73,10 +75,9 @@ TEST_F(NoticesTest, OneMissingPluginReplacesTheWholeVersionBox)
     EXPECT_EQ(script.messageBoxes()[0].icon, 0);
 }
 
-TEST_F(NoticesTest, ClosingTheTooOldNoticeEndsTheProgramWhicheverWayItCloses)
+TEST_F(NoticesTest, ATooOldBrowserEndsTheProgramAfterTheNoticeWhicheverWayItCloses)
 {
     driver.setBrowserVersion({5, 0, 3313});
-    start();
     const struct {
         const char* name;
         std::function<void(frmTooOld*)> close;
@@ -89,13 +90,46 @@ TEST_F(NoticesTest, ClosingTheTooOldNoticeEndsTheProgramWhicheverWayItCloses)
         engine::clsMain fresh(folder.path(), app::test::text);
         app::frmMain main(fresh);
         main.setProgramEnd([] {});
+        std::string version;
+        test::onModal<frmTooOld>([&](frmTooOld* shown) {
+            version = shown->lblVersion->text().toStdString();
+            c.close(shown);
+        });
         main.Form_Load();
-        frmTooOld d(main, fresh);
-        EXPECT_EQ(d.lblVersion->text(), "5.0.3313") << c.name;
-        test::onModal<frmTooOld>([&](frmTooOld* shown) { c.close(shown); });
-        d.exec();
+        EXPECT_EQ(version, "5.0.3313") << c.name;
         EXPECT_TRUE(fresh.Quitting()) << c.name;
     }
+}
+
+TEST_F(NoticesTest, TheFirstStartShowsTheFirstRunWindowOnceAndQuickHelpAgain)
+{
+    const auto firstRunWindows = [&] {
+        int n = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            n += qobject_cast<frmFirstTime*>(w) && w->isVisible() ? 1 : 0;
+        return n;
+    };
+    start();
+    EXPECT_EQ(firstRunWindows(), 1);
+    EXPECT_EQ(stored("FirstTime"), "False");
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<frmFirstTime*>(w))
+            w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(firstRunWindows(), 0);
+
+    engine::clsMain again(folder.path(), app::test::text);
+    app::frmMain second(again);
+    second.Form_Load();
+    EXPECT_EQ(firstRunWindows(), 0) << "only the first start shows it";
+
+    bool shown = false;
+    test::onModal<frmFirstTime>([&](frmFirstTime* d) {
+        shown = true;
+        emit d->cmdClose->Click();
+    });
+    second.mnuHelpSite->trigger();
+    EXPECT_TRUE(shown);
 }
 
 TEST_F(NoticesTest, TheTooOldNoticeLinksToTheBrowserDownload)

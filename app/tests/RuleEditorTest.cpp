@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -457,4 +458,32 @@ TEST_F(RuleEditorTest, CaptureTakesTheNextClickedWindowButNeverTheProgramsOwn)
     d.cmdSniff_Click();
     EXPECT_FALSE(d.Capturing());
     EXPECT_FALSE(d.tmrSniff.isActive());
+}
+
+// --- from the main window ------------------------------------------------------------------
+
+TEST_F(RuleEditorTest, TheMainWindowOpensTheRuleListAndAddsTheSelectedBrowsersAddress)
+{
+    driver.addPage("http://site.example/page", "<title>Site</title>");
+    start();
+    driver.openBrowser("http://site.example/page");
+    driver.pump();
+    frm.lstActive->mcListBox->setCurrentRow(0);
+    std::string offered;
+    test::onModal<frmAddNew>([&](frmAddNew* d) {
+        offered = d->txtNewItem->text().toStdString();
+        d->cmdApply_Click();
+        d->cmdClose_Click();
+    });
+    emit frm.cmdActiveAdd->Click();
+    EXPECT_EQ(offered, "http://site.example/page");
+    EXPECT_EQ(engine.Rules().items(), (std::vector<Rule>{{rt::Allow, "http://site.example/page"}}));
+
+    std::vector<std::string> listed;
+    test::onModal<frmAllowed>([&](frmAllowed* list) {
+        listed = rows(list->lstAllowed);
+        emit list->cmdClose->Click();
+    });
+    frm.mnuAllowed->trigger();
+    EXPECT_EQ(listed, std::vector<std::string>{"T53   http://site.example/page"});
 }
