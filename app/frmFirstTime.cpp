@@ -2,18 +2,16 @@
 
 #include "app/LinkLabel.h"
 #include "app/MainUi.h"
-#include "app/ProgramSites.h"
 #include "app/ToolLauncher.h"
 #include "app/frmMain.h"
 #include "controls/HoverControl.h"
 #include "engine/BrowserErrors.h"
 #include "engine/ModMain.h"
-#include "engine/ProgramIcons.h"
 #include "engine/clsMain.h"
+#include "engine/clsWndUtils.h"
 #include "platform/browser/Browser.h"
 #include "platform/com/ComClasses.h"
 #include "platform/com/Dispatch.h"
-#include "platform/open/WebOpener.h"
 #include "platform/ui/MessageBox.h"
 
 #include <QIcon>
@@ -37,17 +35,12 @@ std::string pluginVersion(const char* classId)
 
 } // namespace
 
-std::string browserVersionText()
+std::string browserVersionText(const engine::clsMain& engine)
 {
+    if (const engine::clsWndUtils* utils = engine.moWndUtils())
+        return utils->GetExplorerVersionString();
     const platform::BrowserVersion v = platform::browserVersion();
     return std::to_string(v.major) + "." + std::to_string(v.minor) + "." + std::to_string(v.build);
-}
-
-void openProgramSite(const char* address)
-{
-    const Result<void> opened = platform::openWebAddress(address);
-    if (!opened)
-        platform::MsgBox(opened.message(), platform::vbExclamation, kProgramTitle);
 }
 
 frmFirstTime::frmFirstTime(frmMain& owner, engine::clsMain& engine)
@@ -64,7 +57,7 @@ frmFirstTime::frmFirstTime(frmMain& owner, engine::clsMain& engine)
         // clang-format off
         {"pctLogo", K::Picture, nullptr, {120, 120, 1920, 1920}, "", kNoText, D, into(pctLogo)},
         {"lblVersion", K::Label, nullptr, {120, 2160, 1920, 240}, "", kNoText, D, into(lblVersion)},
-        {"Label6", K::Label, nullptr, {120, 2460, 1920, 480}, kHomeSite, kNoText, D, into(Label6)},
+        {"Label6", K::Label, nullptr, {120, 2460, 1920, 480}, engine::clsMain::kHomeSite, kNoText, D, into(Label6)},
         {"Label1", K::Label, nullptr, {2220, 120, 7725, 1260}, "Pelmora mk II (pel) is a new kind of surfing companion and popup stopper for IE (>5) with some great features.", 55, D, into(Label1)},
         {"Label2", K::Label, nullptr, {2220, 1440, 7725, 900}, "By default pel starts in 'NATURAL' mode.", 56, D, into(Label2)},
         {"Label3", K::Label, nullptr, {2220, 2400, 7725, 1080}, "But if you are internet 'heavy user' you can switch the mode to 'STRICT'.", 57, D, into(Label3)},
@@ -92,8 +85,8 @@ frmFirstTime::frmFirstTime(frmMain& owner, engine::clsMain& engine)
     // Load.
     owner_.translate(this);
     engine::CenterForm(*this);
-    lblIEVersion->setText(qs(browserVersionText()));
-    pctLogo->setPixmap(engine::programIcon(engine::kIconEngineOn).pixmap(tw(1920), tw(1920)));
+    lblIEVersion->setText(qs(browserVersionText(engine_)));
+    engine_.ShowLogo(*pctLogo);
     lblVersion->setText(qs(owner_.langText(64) + " " + engine_.VersionStr()));
 }
 
@@ -123,12 +116,12 @@ void frmFirstTime::ShowVersionInfo()
 
 void frmFirstTime::cmdHelp_Click()
 {
-    openProgramSite(kSupportSite);
+    engine_.OpenSupportSite();
 }
 
 void frmFirstTime::Label6_Click()
 {
-    openProgramSite(kHomeSite);
+    engine_.OpenHomeSite();
 }
 
 } // namespace pel::app

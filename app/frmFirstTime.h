@@ -58,10 +58,6 @@ private:
 };
 
 // The browser's version as major, minor and build numbers joined by full stops.
-std::string browserVersionText();
-
-// Opens a web page of the program in the user's browser; a page that cannot be
-// opened is reported in a message box.
-void openProgramSite(const char* address);
+std::string browserVersionText(const engine::clsMain& engine);
 
 } // namespace pel::app

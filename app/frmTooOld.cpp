@@ -2,13 +2,13 @@
 
 #include "app/LinkLabel.h"
 #include "app/MainUi.h"
-#include "app/ProgramSites.h"
 #include "app/frmFirstTime.h"
 #include "app/frmMain.h"
 #include "controls/FXPanel.h"
 #include "controls/HoverControl.h"
 #include "engine/ModMain.h"
 #include "engine/clsMain.h"
+#include "engine/clsWndUtils.h"
 
 #include <QLabel>
 
@@ -59,12 +59,13 @@ frmTooOld::frmTooOld(frmMain& owner, engine::clsMain& engine)
     // Load.
     owner_.translate(this);
     engine::CenterForm(*this);
-    lblVersion->setText(qs(browserVersionText()));
+    lblVersion->setText(qs(browserVersionText(engine_)));
 }
 
 void frmTooOld::Label4_Click()
 {
-    openProgramSite(kBrowserDownloadSite);
+    if (engine::clsWndUtils* utils = engine_.moWndUtils())
+        utils->Surf(kBrowserDownloadSite);
 }
 
 void frmTooOld::done(int result)

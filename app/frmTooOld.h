@@ -23,6 +23,8 @@ class frmTooOld : public QDialog {
 public:
     static constexpr int kClientWidth = 5730;
     static constexpr int kClientHeight = 2655;
+    // Where a newer browser can be had.
+    static constexpr const char* kBrowserDownloadSite = "https://www.chromium.org/getting-involved/download-chromium/";
 
     frmTooOld(frmMain& owner, engine::clsMain& engine);
 

@@ -1,7 +1,6 @@
 // The first-run window, the too-old notice and the version box against the
 // engine and the registered plug-ins.
 #include "app/MainUi.h"
-#include "app/ProgramSites.h"
 #include "app/frmFirstTime.h"
 #include "app/frmTooOld.h"
 #include "app/tests/DialogFixture.h"
@@ -10,7 +9,6 @@
 #include "platform/testdriver/DialogScript.h"
 #include "platform/ui/MessageBox.h"
 #include "testing/ModalDialogs.h"
-#include "testing/RecordingWebOpener.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,7 +24,22 @@ namespace {
 
 class NoticesTest : public DialogTest {
 protected:
-    std::shared_ptr<std::vector<std::string>> opened = test::RecordingWebOpener::install();
+    void SetUp() override
+    {
+        DialogTest::SetUp();
+        for (const char* page :
+             {engine::clsMain::kHomeSite, engine::clsMain::kSupportSite, frmTooOld::kBrowserDownloadSite})
+            driver.addPage(page, "<title>Page</title>");
+    }
+    // The addresses of the browser windows opened since the start.
+    std::vector<std::string> opened()
+    {
+        driver.pump();
+        std::vector<std::string> out;
+        for (const platform::BrowserPtr& b : driver.browserWindows())
+            out.push_back(b->locationUrl());
+        return out;
+    }
 };
 
 } // namespace
@@ -41,7 +54,7 @@ TEST_F(NoticesTest, TheFirstRunWindowShowsTheVersionsAndOpensTheMakersPages)
     emit d.cmdHelp->Click();
     d.Label6->setFocus();
     pressKey(d.Label6, Qt::Key_Space);
-    EXPECT_EQ(*opened, (std::vector<std::string>{app::kSupportSite, app::kHomeSite}));
+    EXPECT_EQ(opened(), (std::vector<std::string>{engine::clsMain::kSupportSite, engine::clsMain::kHomeSite}));
 }
 
 TEST_F(NoticesTest, TheVersionBoxListsTheEngineAndEveryPluginInOrder)
@@ -137,5 +150,5 @@ TEST_F(NoticesTest, TheTooOldNoticeLinksToTheBrowserDownload)
     start();
     frmTooOld d(frm, engine);
     d.Label4_Click();
-    EXPECT_EQ(*opened, std::vector<std::string>{app::kBrowserDownloadSite});
+    EXPECT_EQ(opened(), std::vector<std::string>{frmTooOld::kBrowserDownloadSite});
 }
