@@ -7,6 +7,7 @@
 #include "app/frmAllowed.h"
 #include "app/frmFirstTime.h"
 #include "app/frmLogMemo.h"
+#include "app/frmOptions.h"
 #include "app/frmTerminatedPopups.h"
 #include "app/frmTooOld.h"
 #include "app/frmTrayMenu.h"
@@ -679,7 +680,10 @@ void frmMain::mnuTerminated_Click()
 
 void frmMain::mnuOptions_Click()
 {
-    // The options window opens here, wrapped as a modal dialog.
+    wrappedDialog([this] {
+        frmOptions options(*this, engine_, langPack_);
+        options.exec();
+    });
 }
 
 void frmMain::mnuScrubly_Click()

@@ -6,6 +6,7 @@
 #include "app/frmFirstTime.h"
 #include "app/frmMessenger.h"
 #include "app/frmNaviError.h"
+#include "app/frmOptions.h"
 #include "app/frmTooOld.h"
 #include "app/tests/DialogFixture.h"
 #include "common/langpack/clsLangPack.h"
@@ -61,6 +62,7 @@ TEST_F(DialogTextsTest, EveryNumberedControlShowsItsText)
         {"frmFirstTime", [&] { return std::make_unique<app::frmFirstTime>(translated, engine); }},
         {"frmTooOld", [&] { return std::make_unique<app::frmTooOld>(translated, engine); }},
         {"frmMessenger", [&] { return std::make_unique<app::frmMessenger>(translated, engine); }},
+        {"frmOptions", [&] { return std::make_unique<app::frmOptions>(translated, engine, &pack); }},
         {"frmNaviError",
          [&] {
              return std::unique_ptr<QWidget>(

@@ -9,6 +9,7 @@
 #include "app/frmMain.h"
 #include "app/frmMessenger.h"
 #include "app/frmNaviError.h"
+#include "app/frmOptions.h"
 #include "app/frmTerminatedPopups.h"
 #include "app/frmTooOld.h"
 #include "app/frmTrayMenu.h"
@@ -160,6 +161,7 @@ TEST_F(WindowPicturesTest, RuleEditorNoticesAssistantAndServiceDialogs)
     ASSERT_TRUE(manual.Prepare(3, {}));
     app::frmFirstTime first(frm, engine);
     app::frmTooOld old(frm, engine);
+    app::frmOptions options(frm, engine, nullptr);
     app::frmMessenger messenger(frm, engine);
     messenger.DetectState();
     const platform::BrowserPtr browser = driver.openBrowser("about:blank");
@@ -176,7 +178,7 @@ TEST_F(WindowPicturesTest, RuleEditorNoticesAssistantAndServiceDialogs)
         {&rules, "frmAllowed"},        {&address, "frmAddNew-address"},
         {&manual, "frmAddNew-window"}, {&first, "frmFirstTime"},
         {&old, "frmTooOld"},           {&messenger, "frmMessenger"},
-        {assistant, "frmNaviError"},
+        {assistant, "frmNaviError"},   {&options, "frmOptions"},
     };
     for (const Shot& shot : shots) {
         SCOPED_TRACE(shot.name);
