@@ -1,0 +1,87 @@
+// Finding the stored site for an address among 10,000 encrypted site dumps,
+// beside decrypting the same files alone, in the same run.
+#include "plugins/sitemanager/ModuleState.h"
+#include "plugins/sitemanager/SiteDumpFormat.h"
+#include "plugins/sitemanager/clsSiteMan.h"
+
+#include "common/crypto/clsCryptoAPI.h"
+#include "common/settings/AppPath.h"
+#include "platform/core/AtomicFile.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace pel::siteman;
+constexpr int kSites = 10000;
+
+const fs::path& folder()
+{
+    static QTemporaryDir dir;
+    static const fs::path path = [] {
+        const fs::path root = dir.path().toStdString();
+        fs::create_directory(root / "Dump");
+        pel::common::clsCryptoAPI crypto;
+        for (int i = 0; i < kSites; ++i) {
+            SiteInfo s;
+            s[InfoField::PageTitle] = "Site " + std::to_string(i);
+            s[InfoField::PageURL] = "http://site" + std::to_string(i) + ".example/login.asp";
+            s[InfoField::Date] = "17.12.2026 10:00:00";
+            s[InfoField::Style] = "site" + std::to_string(i) + ".example/secure";
+            std::vector<FieldRecord> fields;
+            for (const char* name : {"user", "email", "remember"})
+                fields.push_back(
+                    {std::string("<input name=\"") + name + "\" value=\"value of " + name + "\" size=\"20\">", name,
+                     "text", std::string("value of ") + name});
+            fields.push_back({"<input type=\"password\" name=\"pass\" value=\"\">", "pass", "password", "secret"});
+            const auto dump = SiteDumpFormat::compose(s, fields, "none");
+            const std::string name = "SITE" + std::to_string(i) + ".pmc";
+            (void)pel::platform::writeFileAtomically(root / "Dump" / name, crypto.CryptText(dump->text), 0600);
+        }
+        return root;
+    }();
+    return path;
+}
+
+void BM_DecryptAllSiteFiles(benchmark::State& state)
+{
+    const fs::path dump = folder() / "Dump";
+    for (auto _ : state) {
+        pel::common::clsCryptoAPI crypto;
+        std::size_t bytes = 0;
+        for (const auto& entry : fs::directory_iterator(dump))
+            bytes += crypto.DeCryptFile(entry.path().string()).size();
+        benchmark::DoNotOptimize(bytes);
+    }
+}
+BENCHMARK(BM_DecryptAllSiteFiles)->Unit(benchmark::kMillisecond);
+
+void BM_FindStoredSiteForAddress(benchmark::State& state)
+{
+    pel::common::SetAppPathOverride(folder());
+    moduleState().setMasterPassword("none_set_pw");
+    const auto siteMan = pel::com::makeRef<clsSiteMan>();
+    for (auto _ : state) {
+        siteMan->call("GetAllDumpsInfo");
+        pel::com::Variant url = "http://site9876.example/login.asp";
+        benchmark::DoNotOptimize(siteMan->call("FindSiteToBeFilled", pel::com::byRef(url)));
+    }
+}
+BENCHMARK(BM_FindStoredSiteForAddress)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
