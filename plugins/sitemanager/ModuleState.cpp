@@ -1,6 +1,7 @@
 #include "plugins/sitemanager/ModuleState.h"
 
 #include "common/langpack/clsLangPack.h"
+#include "platform/com/ComError.h"
 #include "platform/core/AsciiText.h"
 #include "platform/ui/MessageBox.h"
 
@@ -27,6 +28,23 @@ ModuleState& moduleState()
     return state;
 }
 
+namespace {
+SiteManWindows& (*windowsProvider)() = nullptr;
+} // namespace
+
+SiteManWindows* siteManWindows()
+{
+    ModuleState& state = moduleState();
+    if (!state.windows && windowsProvider)
+        state.windows = &windowsProvider();
+    return state.windows;
+}
+
+void setWindowsProvider(SiteManWindows& (*provider)())
+{
+    windowsProvider = provider;
+}
+
 std::string LangText(long number)
 {
     return common::g_LangPack().TrRes(number);
@@ -35,6 +53,18 @@ std::string LangText(long number)
 void ShowErrorBox(const std::string& procedure, const std::string& message)
 {
     platform::MsgBox(LangText(970) + ": " + procedure + ", " + message, platform::vbOKOnly, kBoxTitle);
+}
+
+void ReloadHostAliases()
+{
+    const com::Ref<com::Dispatch> host = moduleState().hostObject;
+    if (!host)
+        return;
+    try {
+        host->call("GetAliases");
+    } catch (const com::ComError&) {
+        // a host without GetAliases, or one that fails in it, keeps its old aliases
+    }
 }
 
 } // namespace pel::siteman

@@ -29,12 +29,22 @@ struct ModuleState {
 // The calling thread's state.
 ModuleState& moduleState();
 
+// The calling thread's windows: those installed in its module state, else
+// those of the provider (set once by a library that has windows), else none.
+SiteManWindows* siteManWindows();
+void setWindowsProvider(SiteManWindows& (*provider)());
+
 // Language text `number` of the site manager's language pack.
 std::string LangText(long number);
 
 // The site manager's error box: language text 970, ": ", the procedure, ", " and
 // the message, titled "Fillbee!", one OK button.
 void ShowErrorBox(const std::string& procedure, const std::string& message);
+
+// Has the host object given to Show reload its address aliases (its late-bound
+// GetAliases, without arguments), after a change to the stored sites. Without a
+// host object, or when the call fails, nothing happens.
+void ReloadHostAliases();
 
 // The title of the site manager's message boxes.
 inline constexpr char kBoxTitle[] = "Fillbee!";

@@ -44,7 +44,7 @@ bool given(CallArgs& a, std::size_t index)
 
 SiteManWindows* windows()
 {
-    return moduleState().windows;
+    return siteManWindows();
 }
 
 // Temporary dumps of an earlier run go when the plug-in starts in a process.
