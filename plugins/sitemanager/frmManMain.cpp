@@ -56,6 +56,7 @@ frmManMain::frmManMain(QWidget* parent)
     setAttribute(Qt::WA_DeleteOnClose);
     buildControls();
     buildMenus();
+    resize(centralWidget()->size() + QSize(0, menuBar()->sizeHint().height()));
     Form_Load();
 }
 
@@ -179,13 +180,13 @@ void frmManMain::Form_Load()
     setSelectionCommands(false);
 }
 
-bool frmManMain::event(QEvent* e)
+void frmManMain::showEvent(QShowEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate && !activated_) {
+    QMainWindow::showEvent(e);
+    if (!activated_) { // the first time the window comes up
         activated_ = true;
         Form_Activate();
     }
-    return QMainWindow::event(e);
 }
 
 void frmManMain::Form_Activate()
@@ -201,7 +202,7 @@ bool frmManMain::eventFilter(QObject* watched, QEvent* e)
 {
     if (e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
-        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && isActiveWindow()) {
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
             cmdView_Click();
             return true;
         }

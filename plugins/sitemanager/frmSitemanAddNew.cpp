@@ -107,11 +107,11 @@ void frmSitemanAddNew::buildControls()
          0,
          into(lblAddi)},
         {"txtExtMask", K::TextBox, "pnlContainer(0)", {1980, 2130, 5145, 315}, "", none, 500, into(txtExtMask)},
-        {"lblPass", K::Label, "pnlContainer(0)", {120, 2670, 1800, 255}, "Password", 937, 0, into(lblPass)},
-        {"txtPassword", K::PasswordBox, "pnlContainer(0)", {1980, 2640, 2520, 315}, "", none, 50, into(txtPassword)},
-        {"Label1", K::Label, "pnlContainer(0)", {4620, 2670, 1020, 255}, "URL shortcut", 975, 0, into(Label1)},
-        {"txtAlias", K::TextBox, "pnlContainer(0)", {5700, 2640, 1425, 315}, "", none, 50, into(txtAlias)},
-        {"cmdRefresh", K::HoverButton, "pnlContainer(0)", {5925, 3060, 1200, 315}, "Refresh", 938, 0, into(cmdRefresh)},
+        {"lblPass", K::Label, "pnlContainer(0)", {120, 2790, 1800, 255}, "Password", 937, 0, into(lblPass)},
+        {"txtPassword", K::PasswordBox, "pnlContainer(0)", {1980, 2760, 2220, 315}, "", none, 50, into(txtPassword)},
+        {"Label1", K::Label, "pnlContainer(0)", {4320, 2790, 1260, 255}, "URL shortcut", 975, 0, into(Label1)},
+        {"txtAlias", K::TextBox, "pnlContainer(0)", {5640, 2760, 1485, 315}, "", none, 50, into(txtAlias)},
+        {"cmdRefresh", K::HoverButton, "pnlContainer(0)", {5925, 3150, 1200, 315}, "Refresh", 938, 0, into(cmdRefresh)},
         {"lstActiveBrowsers",
          K::List,
          "pnlContainer(0)",
@@ -190,13 +190,11 @@ void frmSitemanAddNew::buildControls()
         plugins::setButtonEnabled(button, false);
 }
 
-bool frmSitemanAddNew::event(QEvent* e)
+void frmSitemanAddNew::showEvent(QShowEvent* e)
 {
-    if (e->type() == QEvent::WindowActivate && !activated_) {
-        activated_ = true;
+    QDialog::showEvent(e);
+    if (page_ == 0)
         txtName->setFocus();
-    }
-    return QDialog::event(e);
 }
 
 void frmSitemanAddNew::showError(const std::string& description, long number)

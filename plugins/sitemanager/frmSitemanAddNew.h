@@ -79,7 +79,7 @@ public:
     void cmdSave_Click();
 
 protected:
-    bool event(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildControls();
@@ -91,7 +91,6 @@ private:
     void showError(const std::string& description, long number);
 
     int page_ = 0;
-    bool activated_ = false;
     // The address and page name of the window captured last.
     std::string url_;
     std::string pageName_;

@@ -168,7 +168,6 @@ private:
             return;
         auto* label = new QLabel(qs(shown), page_);
         label->setTextFormat(Qt::PlainText);
-        label->setWordWrap(true);
         add(label);
     }
 
@@ -325,23 +324,36 @@ void PageView::showHtml(const std::string& html, const std::string& url)
 void PageView::clear()
 {
     fields_.clear();
+    install(blankPage());
+}
+
+QWidget* PageView::blankPage()
+{
     auto* page = new QWidget;
     page->setAutoFillBackground(true);
     QPalette white = page->palette();
     white.setColor(QPalette::Window, Qt::white);
     page->setPalette(white);
+    return page;
+}
+
+void PageView::install(QWidget* page)
+{
     scroll_->setWidget(page); // the old page and its widgets go
+    page->show();             // a page added to a visible view is not shown by itself
 }
 
 void PageView::rebuild()
 {
-    clear();
+    fields_.clear();
+    QWidget* page = blankPage();
     const std::shared_ptr<sim::SimDocument> document = browser_->page();
     if (document && document->root()) {
-        Builder builder(*this, scroll_->widget());
+        Builder builder(*this, page);
         builder.walk(document->root());
         builder.finish();
     }
+    install(page);
     emit pageShown();
 }
 

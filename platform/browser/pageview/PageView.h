@@ -55,6 +55,9 @@ private:
     class Builder;
     // Builds the widgets of the browser's current document.
     void rebuild();
+    static QWidget* blankPage();
+    // Shows `page` (built whole beforehand) in place of the current one.
+    void install(QWidget* page);
 
     std::shared_ptr<PageViewBrowser> browser_;
     QScrollArea* scroll_ = nullptr;

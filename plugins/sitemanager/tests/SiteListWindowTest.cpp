@@ -1,0 +1,215 @@
+// The site list window: listing and sorting the stored sites, removing,
+// exporting and importing them, and its life cycle.
+#include "plugins/sitemanager/frmManMain.h"
+#include "plugins/sitemanager/tests/SiteWindowFixture.h"
+
+#include "common/crypto/clsCryptoAPI.h"
+#include "controls/ButtonEx.h"
+#include "controls/HoverControl.h"
+#include "controls/vbalGrid.h"
+#include "platform/core/SmallFile.h"
+#include "platform/ui/MessageBox.h"
+#include "testing/WindowPicture.h"
+
+#include <QAction>
+
+namespace pel::siteman::test {
+namespace {
+
+using com::Variant;
+
+class SiteListWindowTest : public SiteWindowFixture {
+protected:
+    // Shows the window as the main program does, with its host object.
+    frmManMain& show()
+    {
+        siteMan->call("Show", Variant(com::Ref<com::Dispatch>(host)));
+        frmManMain* w = SiteWindows::forThread().siteList();
+        EXPECT_TRUE(w && w->isVisible());
+        return *w;
+    }
+    static std::vector<std::string> column(const frmManMain& w, int c)
+    {
+        std::vector<std::string> cells;
+        for (int row = 1; row <= w.grdDumps->rows(); ++row)
+            cells.push_back(utf8(w.grdDumps->cellText(row, c)));
+        return cells;
+    }
+    static void select(frmManMain& w, const std::string& title)
+    {
+        for (int row = 1; row <= w.grdDumps->rows(); ++row)
+            if (utf8(w.grdDumps->cellText(row, 4)) == title)
+                w.grdDumps->setSelectedRow(row);
+    }
+    static bool selectionCommandsOn(const frmManMain& w)
+    {
+        const bool on = w.cmdEdit->enabled();
+        EXPECT_EQ(w.cmdRemove->enabled(), on);
+        EXPECT_EQ(w.mnuEdit->isEnabled(), on);
+        EXPECT_EQ(w.mnuRemove->isEnabled(), on);
+        EXPECT_EQ(w.mnuExport->isEnabled(), on);
+        return on;
+    }
+    void storeThree()
+    {
+        mail = store("M", {"mail", "http://mail.example/login.asp", "", "mymail", "", {textField("user", "jdoe")}});
+        bank = store("B", {"Bank", "http://bank.example/", "pin", "", "my bank", {textField("account", "12")}});
+        shop = store("S", {"shop", "http://a-shop.example/", "", "", "", {}});
+    }
+
+    com::Ref<AliasHost> host = com::makeRef<AliasHost>();
+    com::Ref<com::Dispatch> siteMan = newSiteMan();
+    std::string mail, bank, shop;
+};
+
+TEST_F(SiteListWindowTest, ListsTheStoredSitesSortedByTitle)
+{
+    storeThree();
+    frmManMain& w = show();
+    EXPECT_EQ(w.windowTitle(), " Fillbee!");
+    EXPECT_EQ(w.cmdView->caption(), "View");
+    EXPECT_EQ(w.mnuMaster->text(), "Set master password");
+    EXPECT_EQ(w.grdDumps->columnHeader(6), "Shortcut");
+    EXPECT_EQ(column(w, 4), (std::vector<std::string>{"Bank", "mail", "shop"})) << "letter case aside";
+    EXPECT_EQ(column(w, 1), (std::vector<std::string>{bank, mail, shop}));
+    EXPECT_EQ(column(w, 6), (std::vector<std::string>{"", "mymail", ""}));
+    EXPECT_EQ(w.grdDumps->cellIcon(1, 2), 2) << "the bank has a memo";
+    EXPECT_EQ(w.grdDumps->cellIcon(1, 3), 5) << "and a password";
+    EXPECT_EQ(w.grdDumps->cellIcon(2, 3), 0);
+    EXPECT_EQ(w.grdDumps->columnImage(4), 4);
+    EXPECT_FALSE(selectionCommandsOn(w));
+    EXPECT_FALSE(pel::test::saveWindowPicture(w, "frmManMain").empty());
+
+    struct Click {
+        int column;
+        std::vector<std::string> titles;
+        int picture; // of the clicked header
+    };
+    const Click clicks[] = {
+        {4, {"shop", "mail", "Bank"}, 3},
+        {4, {"Bank", "mail", "shop"}, 4},
+        {5, {"shop", "Bank", "mail"}, 4},
+    };
+    for (const Click& click : clicks) {
+        w.grdDumps_ColumnClick(click.column);
+        EXPECT_EQ(column(w, 4), click.titles) << click.column;
+        EXPECT_EQ(w.grdDumps->columnImage(click.column), click.picture);
+    }
+    EXPECT_EQ(w.grdDumps->columnImage(4), 6) << "a header sorted before shows no order";
+
+    select(w, "mail");
+    EXPECT_TRUE(selectionCommandsOn(w));
+}
+
+TEST_F(SiteListWindowTest, AnUnreadableDumpIsReportedAndListsNothingToActOn)
+{
+    std::ofstream(dumpFolder() / "broken.pmc") << "not a site";
+    frmManMain& w = show();
+    EXPECT_EQ(w.grdDumps->rows(), 0);
+    EXPECT_FALSE(selectionCommandsOn(w));
+    w.cmdRemove_Click();
+    w.mnuExport_Click();
+    const std::string broken = (dumpFolder() / "broken.pmc").string();
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Error: GetDumpInfo, Cannot read the site file: " + broken})
+        << "the unreadable dump is named while the grid is filled, and nothing else is asked";
+    EXPECT_TRUE(script.fileDialogs().empty());
+}
+
+TEST_F(SiteListWindowTest, RemovingAsksThePasswordsAndConfirmation)
+{
+    storeThree();
+    moduleState().setMasterPassword("master");
+    struct Case {
+        const char* name;
+        std::vector<std::optional<std::string>> entries;
+        std::optional<int> confirm; // the answer of the box, when it is shown
+        bool removed;
+    };
+    const Case cases[] = {
+        {"wrong master password", {"guess"}, std::nullopt, false},
+        {"wrong site password", {"master", "nip"}, std::nullopt, false},
+        {"No", {"master", "pin"}, platform::vbNo, false},
+        {"Cancel", {"master", "pin"}, platform::vbCancel, false},
+        {"Yes", {"master", "pin"}, platform::vbYes, true},
+    };
+    frmManMain& w = show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t boxesBefore = script.messageBoxes().size();
+        queueEntries(script, c.entries);
+        if (c.confirm)
+            script.answerMsgBox(*c.confirm);
+        select(w, "Bank");
+        w.cmdRemove_Click();
+        const auto boxes = script.messageBoxes();
+        ASSERT_EQ(boxes.size() - boxesBefore, c.confirm ? 1u : 0u);
+        if (c.confirm) {
+            EXPECT_EQ(boxes.back().prompt, "Remove this site info (Bank)");
+            EXPECT_EQ(boxes.back().buttons, platform::vbYesNoCancel);
+        }
+        EXPECT_EQ(std::filesystem::exists(bank), !c.removed);
+        EXPECT_EQ(column(w, 4).size(), c.removed ? 2u : 3u);
+        EXPECT_EQ(host->calls, c.removed ? 1 : 0);
+    }
+    EXPECT_FALSE(w.cmdEdit->enabled());
+}
+
+TEST_F(SiteListWindowTest, ExportAsksThePasswordsAndImportTakesOnlySiteFiles)
+{
+    storeThree();
+    moduleState().setMasterPassword("master");
+    frmManMain& w = show();
+    const std::string exported = (dir / "bank-copy.pmc").string();
+
+    select(w, "Bank");
+    queueEntries(script, {"master", "wrong"});
+    w.mnuExport_Click();
+    EXPECT_TRUE(script.fileDialogs().empty()) << "a wrong site password exports nothing";
+
+    queueEntries(script, {"master", "pin"});
+    script.chooseFile(exported);
+    w.mnuExport_Click();
+    ASSERT_EQ(script.fileDialogs().size(), 1u);
+    EXPECT_EQ(script.fileDialogs()[0].request.fileName, "Bank.pmc");
+    EXPECT_EQ(*platform::readWholeFile(exported), *platform::readWholeFile(bank)) << "copied as it is, encrypted";
+
+    // A damaged file and a file of another kind change nothing.
+    common::clsCryptoAPI crypto;
+    const std::string damaged = (dir / "damaged.pmc").string();
+    const std::string foreign = (dir / "foreign.pmc").string();
+    std::ofstream(damaged, std::ios::binary) << platform::readWholeFile(bank)->substr(0, 40);
+    std::ofstream(foreign, std::ios::binary) << crypto.CryptText("<html><body>a page</body></html>");
+    for (const std::string& refused : {damaged, foreign}) {
+        SCOPED_TRACE(refused);
+        script.chooseFile(refused);
+        w.mnuImport_Click();
+        EXPECT_EQ(script.messageBoxes().back().prompt, "Error: Import, The file is not a valid site info file.");
+        EXPECT_EQ(dumpNames().size(), 3u);
+        EXPECT_EQ(w.grdDumps->rows(), 3);
+    }
+    EXPECT_EQ(host->calls, 0);
+
+    script.chooseFile(exported);
+    w.mnuImport_Click();
+    EXPECT_EQ(dumpNames().size(), 4u);
+    EXPECT_EQ(column(w, 4), (std::vector<std::string>{"Bank", "Bank", "mail", "shop"}));
+    EXPECT_EQ(host->calls, 1);
+}
+
+TEST_F(SiteListWindowTest, StaysOpenWhileAPageIsFilledAndDropsTheHostWhenClosed)
+{
+    QPointer<frmManMain> w = &show();
+    moduleState().busy = true;
+    w->close();
+    EXPECT_TRUE(w && w->isVisible());
+    moduleState().busy = false;
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
+    EXPECT_FALSE(moduleState().hostObject);
+    // The next Show makes a new window.
+    EXPECT_TRUE(show().isVisible());
+}
+
+} // namespace
+} // namespace pel::siteman::test
