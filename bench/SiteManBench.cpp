@@ -62,18 +62,44 @@ void BM_DecryptAllSiteFiles(benchmark::State& state)
 }
 BENCHMARK(BM_DecryptAllSiteFiles)->Unit(benchmark::kMillisecond);
 
+// One lookup as a fill does it: list the stored sites, then find the one for
+// the address (no password asked) and read its dump.
+void findSite(benchmark::State& state, pel::com::Dispatch& siteMan)
+{
+    siteMan.call("GetAllDumpsInfo");
+    pel::com::Variant url = "http://site9876.example/login.asp";
+    if (siteMan.call("FindSiteToBeFilled", pel::com::byRef(url)).toString().empty())
+        state.SkipWithError("the stored site was not found");
+}
+
+// The site manager object lives as long as its host: after its first look,
+// it reads again only the dumps that changed.
 void BM_FindStoredSiteForAddress(benchmark::State& state)
 {
     pel::common::SetAppPathOverride(folder());
+    moduleState() = ModuleState{};
     moduleState().setMasterPassword("none_set_pw");
     const auto siteMan = pel::com::makeRef<clsSiteMan>();
-    for (auto _ : state) {
-        siteMan->call("GetAllDumpsInfo");
-        pel::com::Variant url = "http://site9876.example/login.asp";
-        benchmark::DoNotOptimize(siteMan->call("FindSiteToBeFilled", pel::com::byRef(url)));
-    }
+    siteMan->call("GetAllDumpsInfo");
+    for (auto _ : state)
+        findSite(state, *siteMan);
 }
 BENCHMARK(BM_FindStoredSiteForAddress)->Unit(benchmark::kMillisecond);
+
+// The first look after the start: every dump is read once.
+void BM_FindStoredSiteForAddressFirstTime(benchmark::State& state)
+{
+    pel::common::SetAppPathOverride(folder());
+    const auto siteMan = pel::com::makeRef<clsSiteMan>();
+    for (auto _ : state) {
+        state.PauseTiming();
+        moduleState() = ModuleState{};
+        moduleState().setMasterPassword("none_set_pw");
+        state.ResumeTiming();
+        findSite(state, *siteMan);
+    }
+}
+BENCHMARK(BM_FindStoredSiteForAddressFirstTime)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "plugins/sitemanager/DumpInfoCache.h"
+
 #include "platform/com/Dispatch.h"
 
 #include <string>
@@ -17,6 +19,8 @@ struct ModuleState {
     bool busy = false;
     // The object given to Show, kept until the site list window unloads.
     com::Ref<com::Dispatch> hostObject;
+    // What is known of the stored sites from earlier listings.
+    DumpInfoCache dumpInfoCache;
     // The plug-in's windows, when the host has them (none: window calls do nothing).
     SiteManWindows* windows = nullptr;
 

@@ -1,5 +1,6 @@
 #include "plugins/sitemanager/SiteDumps.h"
 
+#include "plugins/sitemanager/DumpInfoCache.h"
 #include "plugins/sitemanager/DumpStore.h"
 #include "plugins/sitemanager/ModuleState.h"
 #include "plugins/sitemanager/SiteDumpFormat.h"
@@ -33,6 +34,25 @@ common::clsOpenSave dumpDialog(const std::string& proposedName, bool save)
     else
         dlg.ShowOpen();
     return dlg;
+}
+
+// The info of a dump without its secrets: kept from an earlier listing while
+// the file is unchanged, else read (an unreadable dump shows its box).
+std::optional<SiteInfo> listedInfo(const std::string& path, DumpInfoCache& cache)
+{
+    const std::optional<DumpInfoCache::FileIdentity> identity = DumpInfoCache::identify(path);
+    if (identity)
+        if (std::optional<SiteInfo> known = cache.find(path, *identity))
+            return known;
+    std::string fullPath = path;
+    std::string text = SiteDumps::dumpInfo(fullPath, true, SiteDumps::Unreadable::ShowBox);
+    if (text.empty())
+        return std::nullopt;
+    SiteInfo info = DumpInfoCache::withoutSecrets(SiteInfo::fromText(text));
+    platform::wipeSecret(text);
+    if (identity)
+        cache.remember(path, *identity, info);
+    return info;
 }
 
 Result<void> copyDump(const std::string& from, const fs::path& to)
@@ -94,19 +114,34 @@ std::string SiteDumps::dumpInfo(std::string& path, bool fullPathGiven, Unreadabl
 
 bool SiteDumps::allDumpsInfo(std::vector<std::string>& dumpFiles, std::vector<std::string>& allDumps)
 {
-    const std::optional<std::vector<std::string>> files =
-        filesToArray((DumpStore::folder() / kDumpPattern).string(), false);
+    const fs::path folder = DumpStore::folder();
+    const std::optional<std::vector<std::string>> files = filesToArray((folder / kDumpPattern).string(), false);
     dumpFiles = files ? *files : std::vector<std::string>{std::string()};
     if (dumpFiles.size() <= 1)
         return false;
+    DumpInfoCache& cache = moduleState().dumpInfoCache;
+    const std::string prefix = (folder / "").string();
     std::vector<std::string> entries{std::string()};
     for (std::size_t i = 1; i < dumpFiles.size(); ++i) {
-        const std::string info = dumpInfo(dumpFiles[i], false, Unreadable::ShowBox);
-        if (!info.empty())
-            entries.push_back(info + '\0' + dumpFiles[i]);
+        dumpFiles[i] = prefix + dumpFiles[i];
+        if (const std::optional<SiteInfo> info = listedInfo(dumpFiles[i], cache))
+            entries.push_back(info->text() + '\0' + dumpFiles[i]);
     }
+    cache.keepOnly(dumpFiles);
     allDumps = std::move(entries);
     return allDumps.size() > 1;
+}
+
+std::vector<std::string> SiteDumps::withSecrets(const std::vector<std::string>& allDumps)
+{
+    std::vector<std::string> whole = allDumps;
+    for (std::size_t i = 1; i < whole.size(); ++i) {
+        std::string path = whole[i].substr(whole[i].rfind('\0') + 1);
+        const std::string info = dumpInfo(path, true, Unreadable::ReturnError);
+        if (!info.empty() && info != "ERROR")
+            whole[i] = info + '\0' + path;
+    }
+    return whole;
 }
 
 std::optional<std::vector<std::string>> SiteDumps::filesToArray(const std::string& pattern, bool includeDirs)

@@ -41,7 +41,12 @@ public:
     // Lists the dump folder into `dumpFiles` (full paths from index 1) and the
     // site-list entries of the readable dumps into `allDumps` (from index 1;
     // left as it was when the folder holds no dump). True when one was readable.
+    // The entries hold no secret (Pass and Passwords are empty): a dump that did
+    // not change since the last listing of this thread is not read again.
     static bool allDumpsInfo(std::vector<std::string>& dumpFiles, std::vector<std::string>& allDumps);
+    // Site-list entries whole: each with its secrets read again from its dump
+    // (an entry whose dump can no longer be read stays as it is).
+    static std::vector<std::string> withSecrets(const std::vector<std::string>& allDumps);
 
     // Entry names that match a path pattern, from index 1 (index 0 empty);
     // nothing after a box (language text 964) when the folder cannot be listed.

@@ -109,7 +109,7 @@ void clsSiteMan::addMembers()
     addMethod("Import", &clsSiteMan::importDump, 0, 0);
     addProperty("VersionStr", [] { return Variant(versionText()); });
     addProperty("NumberOfFieldsFound", [this] { return Variant(static_cast<int32_t>(numberOfFieldsFound_)); });
-    addProperty("AllDumps", [this] { return Variant(allDumps_); });
+    addProperty("AllDumps", [this] { return Variant(SiteDumps::withSecrets(allDumps_)); });
     addMethod("Minimize", &clsSiteMan::minimize, 0, 0);
     addMethod("unloadMainForm", &clsSiteMan::unloadMainForm, 0, 0);
     addEvent("SiteinfoUpdated");
@@ -277,27 +277,19 @@ std::string clsSiteMan::findSite(std::string lowerUrl)
         passwordStatus_ = true;
         return {};
     }
-    std::string path;
-    std::optional<std::string> info;
-    if (found.size() == 1) {
-        path = found.front().path;
-        info = allDumps_[found.front().index];
-    } else {
-        path = windows() ? windows()->chooseSite(SiteMatcher::candidatesText(found)) : std::string();
-        if (path.empty())
-            return {};
-    }
-    if (!PasswordCheck::CheckPassword(path, passwordStatus_))
+    const bool chosen = found.size() > 1;
+    const std::string path =
+        chosen ? (windows() ? windows()->chooseSite(SiteMatcher::candidatesText(found)) : "") : found.front().path;
+    if (path.empty() || !PasswordCheck::CheckPassword(path, passwordStatus_))
         return {};
-    if (!info) {
-        std::string fullPath = path;
-        info = SiteDumps::dumpInfo(fullPath, true, SiteDumps::Unreadable::ShowBox);
-    }
+    // The list holds no secrets: the filled site's info is read whole.
+    std::string fullPath = path;
+    const std::string info = SiteDumps::dumpInfo(fullPath, true, SiteDumps::Unreadable::ShowBox);
     std::string text = SiteDumps::dumpData(path);
-    if (text.empty())
+    if (text.empty() || info.empty())
         return {};
-    dumpInfo_ = *info;
-    fillSite_ = SiteInfo::fromText(*info);
+    dumpInfo_ = chosen ? info : info + '\0' + path;
+    fillSite_ = SiteInfo::fromText(info);
     return text;
 }
 

@@ -177,6 +177,11 @@ void PageViewBrowser::goForward()
     ensureAlive();
 }
 
+void PageViewBrowser::goHome()
+{
+    ensureAlive(); // the view shows only the pages given to it
+}
+
 void PageViewBrowser::stop()
 {
     ensureAlive();

@@ -25,7 +25,7 @@ class SimDocument;
 // browser's navigation, it loads at once: the events (BeforeNavigate2, whose
 // cancel ends it, NavigateComplete2 or NavigateError, DocumentComplete) are
 // raised and the page is shown before navigate2() returns. No script runs.
-// History, stop and quit do nothing. Once the view is gone, every member but
+// History, the start page, stop and quit do nothing. Once the view is gone, every member but
 // isAlive() throws BrowserDisconnected.
 class PageViewBrowser final : public Browser {
 public:
@@ -55,6 +55,7 @@ public:
                    const std::string& postData, const std::string& headers) override;
     void goBack() override;
     void goForward() override;
+    void goHome() override;
     void stop() override;
     void quit() override;
     Subscription advise(BrowserEventSink& sink) override;
