@@ -9,7 +9,11 @@
 #include <QUuid>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <fnmatch.h>
+#include <sys/stat.h>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -105,16 +109,33 @@ Result<std::vector<std::string>> DumpStore::list(const std::string& pattern, boo
     std::error_code ec;
     if (!fs::exists(dir, ec))
         return names;
-    for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
-        std::error_code typeError;
-        if (it->is_directory(typeError) != folders || typeError)
+    // Read with the system's own directory calls: a folder of thousands of
+    // sites is listed for every fill.
+    DIR* folderStream = ::opendir(dir.c_str());
+    if (!folderStream)
+        return Error("cannot list " + dir.string() + ": " + std::strerror(errno));
+    for (;;) {
+        errno = 0;
+        const dirent* entry = ::readdir(folderStream);
+        if (!entry)
+            break;
+        const char* name = entry->d_name;
+        bool isFolder = entry->d_type == DT_DIR;
+        if (entry->d_type == DT_UNKNOWN || entry->d_type == DT_LNK) {
+            struct stat st {};
+            if (::fstatat(::dirfd(folderStream), name, &st, 0) != 0)
+                continue; // a link to nothing, or an entry gone meanwhile
+            isFolder = S_ISDIR(st.st_mode);
+        }
+        if (isFolder != folders || std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
             continue;
-        if (fnmatch(mask.c_str(), name.c_str(), FNM_CASEFOLD) == 0)
-            names.push_back(name);
+        if (fnmatch(mask.c_str(), name, FNM_CASEFOLD) == 0)
+            names.emplace_back(name);
     }
-    if (ec)
-        return Error("cannot list " + dir.string() + ": " + ec.message());
+    const int readError = errno;
+    ::closedir(folderStream);
+    if (readError != 0)
+        return Error("cannot list " + dir.string() + ": " + std::strerror(readError));
     std::sort(names.begin(), names.end());
     return names;
 }
