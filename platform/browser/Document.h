@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/browser/ElementStyle.h"
 #include "platform/desktop/Listeners.h"
 
 #include <memory>
@@ -16,9 +17,8 @@ using ElementPtr = std::shared_ptr<Element>;
 using DocumentPtr = std::shared_ptr<Document>;
 
 // One element of a page. Tag names read in capitals ("DIV"); attribute names are
-// compared without regard to case. Positions are page pixels, taken from the
-// element's inline style (left, top, width, height) or, for frames and images,
-// its width and height attributes; an element placed by none of them reads 0.
+// compared without regard to case. Positions are in page pixels (see the offset
+// members).
 class Element {
 public:
     virtual ~Element() = default;
@@ -34,8 +34,11 @@ public:
     virtual bool hasAttribute(const std::string& name) const = 0;
     virtual void setAttribute(const std::string& name, const std::string& value) = 0;
     virtual void removeAttribute(const std::string& name) = 0;
-    // One property of the inline style ("position", "z-index"), as written.
+    // One property of the inline style ("position", "z-index"), as written; the
+    // last one when the style names it twice.
     virtual std::string styleProperty(const std::string& name) const = 0;
+    // The style the element is drawn with (see ElementStyle).
+    virtual ElementStyle currentStyle() const = 0;
 
     // Form fields. INPUT: its value attribute; TEXTAREA: its text; SELECT: the
     // value of the first selected option (its text when it has no value);
@@ -55,11 +58,30 @@ public:
     // The text inside the element, markup removed.
     virtual std::string text() const = 0;
 
+    // Placement, as a browser reports it from the inline styles of the element
+    // and of the elements above it. A static element sits where its parent's
+    // content starts (pages are not laid out as flowing text); a relative one is
+    // moved from there by its left and top; an absolute one is placed by them in
+    // its nearest positioned ancestor, or the page; a fixed one in the page. An
+    // absolute or fixed element without left (top) keeps its static place on
+    // that axis. HTML and BODY are the page: their corner is at 0, 0.
+    //
+    // offsetParent: the nearest positioned element above (position other than
+    // static); for a static element also the nearest TD, TH or TABLE; else the
+    // BODY. None for HTML, BODY, a fixed element, an element not shown and an
+    // element outside a document's body.
+    // offsetLeft, offsetTop: the distance of the element's corner from its
+    // offset parent's (from the page's without one), held at the limits of int.
+    // offsetWidth, offsetHeight: the inline style's width and height, or the
+    // element's width and height attributes (frames, images, tables).
+    // An element that is not shown ("display: none" on it or above it) reads 0
+    // for all four.
+    virtual ElementPtr offsetParent() const = 0;
     virtual int offsetLeft() const = 0;
     virtual int offsetTop() const = 0;
     virtual int offsetWidth() const = 0;
     virtual int offsetHeight() const = 0;
-    virtual int zIndex() const = 0;
+    virtual int zIndex() const = 0; // of the inline style; 0 when not set
 
     // The markup of the element with its content, and of its content alone.
     // Setting outerHTML replaces the element by the parsed markup (the empty

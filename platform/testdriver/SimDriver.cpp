@@ -1,8 +1,8 @@
 #include "platform/testdriver/SimDriver.h"
 
 #include "platform/browser/sim/SimBrowser.h"
-#include "platform/browser/sim/SimUrlCache.h"
 #include "platform/browser/sim/SimBrowserEngine.h"
+#include "platform/browser/sim/SimUrlCache.h"
 #include "platform/desktop/sim/SimScheduler.h"
 #include "platform/shell/sim/SimShellWindows.h"
 
@@ -39,7 +39,10 @@ bool findPlaced(const SimDocument& doc, const std::string& id, int dx, int dy, P
     }
     for (const auto& [element, frame] : doc.frames()) {
         auto frameDoc = frame->simDocument();
-        if (frameDoc && findPlaced(*frameDoc, id, dx + element->offsetLeft(), dy + element->offsetTop(), centre))
+        int l = 0, t = 0, r = 0, b = 0;
+        if (!element->box(l, t, r, b))
+            l = t = 0;
+        if (frameDoc && findPlaced(*frameDoc, id, dx + l, dy + t, centre))
             return true;
     }
     return false;

@@ -748,8 +748,9 @@ void SimBrowser::clickPage(Point pagePoint)
         return;
     if (element->isFrame()) {
         auto it = document_->frames().find(element.get());
-        if (it != document_->frames().end())
-            it->second->clickPage(Point{pagePoint.x - element->offsetLeft(), pagePoint.y - element->offsetTop()});
+        int left = 0, top = 0, right = 0, bottom = 0;
+        if (it != document_->frames().end() && element->box(left, top, right, bottom))
+            it->second->clickPage(Point{pagePoint.x - left, pagePoint.y - top});
         return;
     }
     for (SimElement* e = element.get(); e; e = e->parentNode()) {

@@ -144,7 +144,7 @@ SimElement::Ptr SimDocument::elementAt(int x, int y) const
     SimElement::Ptr best;
     int bestZ = INT_MIN;
     for (const auto& e : allElements()) {
-        if (e->tag() == "html" || e->tag() == "body")
+        if (e->tag() == "html" || e->tag() == "body" || e->currentStyle().visibility != "visible")
             continue;
         int l, t, r, b;
         if (!e->box(l, t, r, b) || x < l || x >= r || y < t || y >= b)

@@ -44,7 +44,8 @@ public:
     void elementsRemoved(const std::vector<SimElement::Ptr>& removed);
     // The frame browser named `name`, searching nested frames too.
     std::shared_ptr<SimBrowser> frameNamed(const std::string& name) const;
-    // The topmost placed element under a page point; frames are not entered.
+    // The topmost placed and visible element under a page point; frames are not
+    // entered.
     SimElement::Ptr elementAt(int x, int y) const;
 
 private:

@@ -1,7 +1,9 @@
 #include "platform/browser/sim/SimElement.h"
 
 #include "platform/browser/sim/HtmlParser.h"
+#include "platform/browser/sim/InlineStyle.h"
 #include "platform/browser/sim/SimDocument.h"
+#include "platform/browser/sim/SimPlacement.h"
 #include "platform/core/AsciiText.h"
 
 #include <algorithm>
@@ -158,20 +160,23 @@ void SimElement::addParsedAttribute(std::string name, std::string value)
 
 std::string SimElement::styleProperty(const std::string& name) const
 {
-    const std::string style = attribute("style");
-    std::size_t start = 0;
-    while (start <= style.size()) {
-        std::size_t end = style.find(';', start);
-        if (end == std::string::npos)
-            end = style.size();
-        const std::string decl = style.substr(start, end - start);
-        const auto colon = decl.find(':');
-        if (colon != std::string::npos
-            && asciiEqualNoCase(trimmed(std::string_view(decl).substr(0, colon), kWhitespace), name))
-            return std::string(trimmed(std::string_view(decl).substr(colon + 1), kWhitespace));
-        start = end + 1;
-    }
-    return {};
+    return inlineStyleValue(attribute("style"), name);
+}
+
+ElementStyle SimElement::ownStyle() const
+{
+    return isElement() ? parseInlineStyle(attribute("style")) : ElementStyle{};
+}
+
+ElementStyle SimElement::currentStyle() const
+{
+    ElementStyle style = ownStyle();
+    // Visibility comes from the nearest element above that sets it.
+    for (const SimElement* e = parent_; style.visibility.empty() && e && e->isElement(); e = e->parent_)
+        style.visibility = e->ownStyle().visibility;
+    if (style.visibility.empty())
+        style.visibility = "visible";
+    return style;
 }
 
 std::string SimElement::value() const
@@ -275,31 +280,53 @@ std::string SimElement::text() const
     return out;
 }
 
-int SimElement::pixels(const std::string& styleName, const std::string& attributeName) const
+namespace {
+
+int heldToInt(long long value)
 {
-    const std::string fromStyle = styleProperty(styleName);
-    if (!fromStyle.empty())
-        return leadingInt(fromStyle);
-    if (!attributeName.empty() && hasAttribute(attributeName))
-        return leadingInt(attribute(attributeName));
-    return 0;
+    return value > INT_MAX ? INT_MAX : value < INT_MIN ? INT_MIN : static_cast<int>(value);
+}
+
+} // namespace
+
+int SimElement::offsetLeft() const
+{
+    return heldToInt(SimPlacement::of(*this).offsetLeft);
+}
+
+int SimElement::offsetTop() const
+{
+    return heldToInt(SimPlacement::of(*this).offsetTop);
+}
+
+int SimElement::offsetWidth() const
+{
+    return SimPlacement::of(*this).width;
+}
+
+int SimElement::offsetHeight() const
+{
+    return SimPlacement::of(*this).height;
+}
+
+ElementPtr SimElement::offsetParent() const
+{
+    const SimElement* parent = SimPlacement::of(*this).offsetParent;
+    return parent ? std::const_pointer_cast<SimElement>(parent->shared_from_this()) : nullptr;
 }
 
 bool SimElement::box(int& left, int& top, int& right, int& bottom) const
 {
-    const int width = offsetWidth();
-    const int height = offsetHeight();
-    if (width <= 0 || height <= 0)
+    const SimPlacement p = SimPlacement::of(*this);
+    if (!p.shown || p.width <= 0 || p.height <= 0)
         return false;
-    const int x = offsetLeft();
-    const int y = offsetTop();
-    // A box whose far edge lies beyond the coordinates is not placed.
-    const long long farRight = static_cast<long long>(x) + width;
-    const long long farBottom = static_cast<long long>(y) + height;
-    if (farRight > INT_MAX || farBottom > INT_MAX)
+    // A box with an edge beyond the coordinates is not placed.
+    const long long farRight = p.pageLeft + p.width;
+    const long long farBottom = p.pageTop + p.height;
+    if (p.pageLeft < INT_MIN || p.pageTop < INT_MIN || farRight > INT_MAX || farBottom > INT_MAX)
         return false;
-    left = x;
-    top = y;
+    left = static_cast<int>(p.pageLeft);
+    top = static_cast<int>(p.pageTop);
     right = static_cast<int>(farRight);
     bottom = static_cast<int>(farBottom);
     return true;

@@ -40,11 +40,13 @@ public:
     void setSize(int size) override { setAttribute("size", std::to_string(size)); }
     std::vector<ElementPtr> options() const override;
     std::string text() const override;
-    int offsetLeft() const override { return pixels("left", ""); }
-    int offsetTop() const override { return pixels("top", ""); }
-    int offsetWidth() const override { return pixels("width", "width"); }
-    int offsetHeight() const override { return pixels("height", "height"); }
-    int zIndex() const override { return pixels("z-index", ""); }
+    int offsetLeft() const override;
+    int offsetTop() const override;
+    int offsetWidth() const override;
+    int offsetHeight() const override;
+    ElementPtr offsetParent() const override;
+    ElementStyle currentStyle() const override;
+    int zIndex() const override { return ownStyle().zIndex; }
     std::string outerHTML() const override;
     void setOuterHTML(const std::string& html) override;
     std::string innerHTML() const override;
@@ -70,14 +72,16 @@ public:
     std::shared_ptr<SimDocument> owner() const { return owner_.lock(); }
     // All elements below this one, in document order.
     void collect(std::vector<Ptr>& out) const;
-    // The page rectangle of the element; empty when it is not placed.
+    // The page rectangle of the element; false when it is not placed: not shown,
+    // without width or height, or with an edge beyond the range of int.
     bool box(int& left, int& top, int& right, int& bottom) const;
+    // The style of its own style attribute (visibility empty when not set there).
+    ElementStyle ownStyle() const;
     const std::vector<std::pair<std::string, std::string>>& attributes() const { return attributes_; }
     void addParsedAttribute(std::string name, std::string value);
     const std::string& rawText() const { return text_; }
 
 private:
-    int pixels(const std::string& styleName, const std::string& attributeName) const;
     void serialize(std::string& out) const;
     // Visits `root` and the nodes below it in document order without recursion:
     // enter(node) says whether to go below the node; leave(node), unless nullptr,

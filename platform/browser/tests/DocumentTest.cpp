@@ -243,10 +243,10 @@ TEST(DocumentTest, DeepTreesAreWalkedWrittenAndReleasedWithoutRecursion)
 
 TEST(DocumentTest, ABoxWhoseFarEdgeLiesBeyondTheCoordinatesIsNotPlaced)
 {
-    const auto nodes =
-        sim::parseHtmlFragment(R"(<div style="left:2147483647px; top:0; width:10px; height:10px"></div>)"
-                               R"(<div style="left:0; top:2147483600px; width:10px; height:100px"></div>)"
-                               R"(<div style="left:2147483600px; top:-5px; width:47px; height:10px"></div>)");
+    const auto nodes = sim::parseHtmlFragment(
+        R"(<div style="position:absolute; left:2147483647px; top:0; width:10px; height:10px"></div>)"
+        R"(<div style="position:absolute; left:0; top:2147483600px; width:10px; height:100px"></div>)"
+        R"(<div style="position:absolute; left:2147483600px; top:-5px; width:47px; height:10px"></div>)");
     ASSERT_EQ(nodes.size(), 3u);
     int left = 0, top = 0, right = 0, bottom = 0;
     EXPECT_FALSE(nodes[0]->box(left, top, right, bottom));
