@@ -3,6 +3,7 @@
 #include "platform/browser/ElementStyle.h"
 #include "platform/desktop/Listeners.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,8 +141,11 @@ public:
     virtual std::shared_ptr<PageWindow> parentWindow() const = 0;
     virtual ElementPtr documentElement() const = 0;
     virtual ElementPtr body() const = 0;
-    // All elements with the tag (any case; "*" for all), in document order.
-    virtual std::vector<ElementPtr> getElementsByTagName(const std::string& tag) const = 0;
+    // The elements with the tag (any case; "*" for all), in document order: all
+    // of them, or the first `limit` ones (a page is walked no further than that).
+    static constexpr std::size_t kAllElements = static_cast<std::size_t>(-1);
+    virtual std::vector<ElementPtr> getElementsByTagName(const std::string& tag,
+                                                         std::size_t limit = kAllElements) const = 0;
     virtual ElementPtr getElementById(const std::string& id) const = 0;
     // The frames and other embedded objects, in document order.
     virtual std::vector<EmbeddedObject> embeddedObjects() const = 0;

@@ -6,8 +6,36 @@
 
 #include <climits>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace pel::platform::sim {
+namespace {
+
+// Calls visit(element) for the elements below `root` in document order while
+// it returns true: a loop instead of recursion, and no share taken of the
+// elements it passes over.
+template <class Visit>
+void forEachElementBelow(const SimElement& root, Visit visit)
+{
+    std::vector<std::pair<const SimElement*, std::size_t>> stack{{&root, 0}};
+    while (!stack.empty()) {
+        const SimElement* node = stack.back().first;
+        const std::size_t next = stack.back().second++;
+        if (next == node->nodes().size()) {
+            stack.pop_back();
+            continue;
+        }
+        const SimElement::Ptr& child = node->nodes()[next];
+        if (!child->isElement())
+            continue;
+        if (!visit(child))
+            return;
+        stack.emplace_back(child.get(), 0);
+    }
+}
+
+} // namespace
 
 std::shared_ptr<SimDocument> SimDocument::create(const std::string& url, const std::string& html,
                                                  const std::shared_ptr<SimBrowser>& browser)
@@ -70,14 +98,20 @@ std::vector<SimElement::Ptr> SimDocument::allElements() const
     return out;
 }
 
-std::vector<ElementPtr> SimDocument::getElementsByTagName(const std::string& tag) const
+std::vector<ElementPtr> SimDocument::getElementsByTagName(const std::string& tag, std::size_t limit) const
 {
     const std::string wanted = asciiLower(tag);
+    const bool all = wanted == "*";
     std::vector<ElementPtr> out;
-    for (const auto& e : allElements()) {
-        if (wanted == "*" || e->tag() == wanted)
+    if (limit == 0)
+        return out;
+    if (all || root_->tag() == wanted)
+        out.push_back(root_);
+    forEachElementBelow(*root_, [&](const SimElement::Ptr& e) {
+        if (out.size() < limit && (all || e->tag() == wanted))
             out.push_back(e);
-    }
+        return out.size() < limit;
+    });
     return out;
 }
 
@@ -95,7 +129,7 @@ ElementPtr SimDocument::getElementById(const std::string& id) const
 std::vector<EmbeddedObject> SimDocument::embeddedObjects() const
 {
     std::vector<EmbeddedObject> out;
-    for (const auto& e : allElements()) {
+    forEachElementBelow(*root_, [&](const SimElement::Ptr& e) {
         if (e->isFrame()) {
             auto it = frames_.find(e.get());
             if (it != frames_.end())
@@ -103,7 +137,8 @@ std::vector<EmbeddedObject> SimDocument::embeddedObjects() const
         } else if (e->tag() == "object" || e->tag() == "embed") {
             out.push_back(EmbeddedObject{e->tagName(), nullptr});
         }
-    }
+        return true;
+    });
     return out;
 }
 

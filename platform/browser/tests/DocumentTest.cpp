@@ -121,6 +121,20 @@ TEST(DocumentTest, OuterHtmlRoundTripsAndSettingItEmptyRemovesTheElement)
     EXPECT_EQ(doc->getElementById("bold")->parentElement(), doc->body());
 }
 
+TEST(DocumentTest, ALimitGivesTheFirstElementsOfATagInDocumentOrder)
+{
+    auto doc = createDetachedDocument(R"(<div id="a"><div id="b"></div></div><span></span><div id="c"></div>)");
+    const auto two = doc->getElementsByTagName("DIV", 2);
+    ASSERT_EQ(two.size(), 2u);
+    EXPECT_EQ(two[0]->id(), "a");
+    EXPECT_EQ(two[1]->id(), "b");
+    EXPECT_EQ(doc->getElementsByTagName("div", 5).size(), 3u);
+    EXPECT_TRUE(doc->getElementsByTagName("div", 0).empty());
+    const auto first = doc->getElementsByTagName("*", 1);
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0], doc->documentElement());
+}
+
 TEST(DocumentTest, ScriptAndTextareaHoldTheirMarkupAsTextUpToTheirEndTagInAnyCase)
 {
     auto doc = createDetachedDocument(
