@@ -778,11 +778,14 @@ void frmMain::tmrFloatingads_Timer()
     if (engine_.Settings().FloatingAds || floatingAdsBusy_ || !engine_.EngineState())
         return;
     floatingAdsBusy_ = true;
-    // The engine's floating-ad pass runs here.
+    if (!engine_.mbKeyPressed)
+        engine_.DisableFloatingAds();
     floatingAdsBusy_ = false;
     --mnADSCounter;
-    if (mnADSCounter < 1)
+    if (mnADSCounter < 1) {
         tmrFloatingads.stop();
+        engine_.mbKeyPressed = false;
+    }
 }
 
 void frmMain::tmrWatchDog_Timer()

@@ -6,6 +6,7 @@
 #include "engine/BrowserErrors.h"
 #include "engine/EngineHost.h"
 #include "engine/EngineTray.h"
+#include "engine/FloatingAdPass.h"
 #include "engine/MainWindowPort.h"
 #include "engine/PluginCalls.h"
 #include "engine/PopupDecision.h"
@@ -57,6 +58,7 @@ clsMain::clsMain(std::filesystem::path programFolder, std::function<std::string(
     , tray_(std::make_unique<EngineTray>(*this))
     , options_(folder_)
     , snapshots_(std::make_unique<Snapshots>(*this))
+    , floatingAds_(std::make_unique<FloatingAdPass>(*this))
     , killedPopups_([this] { return iniRead(folder_, "PopupsKilled", "0"); },
                     [this](const std::string& count) { return iniWrite(folder_, "PopupsKilled", count); },
                     kKilledCountSaveDelay)
@@ -360,6 +362,11 @@ void clsMain::AnimateIcon(int iconResource)
         mfrmMain_->startIconTimer();
     mfrmMain_->setIcon(iconResource);
     tray_->ShowIcon(iconResource);
+}
+
+void clsMain::DisableFloatingAds()
+{
+    floatingAds_->Run();
 }
 
 void clsMain::ShowHideTerminatedList(bool bShow)

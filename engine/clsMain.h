@@ -36,6 +36,7 @@ class clsAsyncHook;
 class frmIEHost;
 class EngineHost;
 class EngineTray;
+class FloatingAdPass;
 class modEnum;
 class Snapshots;
 
@@ -94,6 +95,12 @@ public:
     void ResetPopupKilledCounter();
     static constexpr std::chrono::milliseconds kKilledCountSaveDelay{1000};
     void AnimateIcon(int iconResource);
+    // One floating-ad pass over the watched browsers (see FloatingAdPass); the
+    // callers test the FloatingAds setting and mbKeyPressed first.
+    void DisableFloatingAds();
+    // Ctrl or Shift was held when a download began: no floating-ad pass runs
+    // until the main window's floating-ad countdown ends.
+    bool mbKeyPressed = false;
     void ShowHideTerminatedList(bool bShow);
 
     // The tray icon (none while the setting Tray is True); for the main
@@ -242,6 +249,7 @@ private:
     std::unique_ptr<EngineTray> tray_;
     BrowserOptions options_;
     std::unique_ptr<Snapshots> snapshots_;
+    std::unique_ptr<FloatingAdPass> floatingAds_;
     com::Ref<EngineHost> host_;
     RuleList g_Rules;
     std::vector<QPointer<frmIEHost>> hosts_;

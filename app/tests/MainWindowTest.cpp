@@ -444,6 +444,13 @@ TEST_F(MainWindowTest, TimerTicks)
     EXPECT_TRUE(frm.tmrFloatingads.isActive());
     frm.tmrFloatingads_Timer();
     EXPECT_FALSE(frm.tmrFloatingads.isActive());
+    // Ctrl or Shift held as the last download began: the end of the countdown
+    // forgets it.
+    engine.mbKeyPressed = true;
+    frm.startFloatingAdsTimer(1);
+    frm.tmrFloatingads_Timer();
+    EXPECT_FALSE(frm.tmrFloatingads.isActive());
+    EXPECT_FALSE(engine.mbKeyPressed);
 
     EXPECT_EQ(frm.tmrWatchDog.interval(), engine.Settings().WatchDogInterval);
     frm.tmrQuit_Timer();
