@@ -4,6 +4,7 @@
 // (cancelled, or captured by a hidden host). Each window's handling is timed on
 // its own: the counters give the median, the 95th percentile and the slowest,
 // in microseconds, and how often the settings file was replaced.
+#include "DesktopBenchMain.h"
 #include "app/frmMain.h"
 #include "common/settings/clsIni.h"
 #include "engine/EngineSettings.h"
@@ -15,14 +16,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -133,15 +132,5 @@ BENCHMARK(BM_PopupBurst)
 
 int main(int argc, char** argv)
 {
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QTemporaryDir root; // a platform root of its own, never the user's
-    if (!root.isValid())
-        return 2;
-    ::setenv("PEL_PLATFORM_ROOT", root.path().toLocal8Bit().constData(), 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return pel::bench::runDesktopBenchmarks(argc, argv);
 }
