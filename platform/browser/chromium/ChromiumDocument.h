@@ -26,7 +26,8 @@ public:
     std::shared_ptr<PageWindow> parentWindow() const override;
     ElementPtr documentElement() const override;
     ElementPtr body() const override;
-    std::vector<ElementPtr> getElementsByTagName(const std::string& tag) const override;
+    std::vector<ElementPtr> getElementsByTagName(const std::string& tag,
+                                                 std::size_t limit = kAllElements) const override;
     ElementPtr getElementById(const std::string& id) const override;
     std::vector<EmbeddedObject> embeddedObjects() const override;
 

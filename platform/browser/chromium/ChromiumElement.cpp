@@ -189,6 +189,51 @@ int ChromiumElement::zIndex() const
                   " return isNaN(z) ? 0 : z; }");
 }
 
+ElementPtr ChromiumElement::offsetParent() const
+{
+    return make(remote_, remote_.object(objectId_, QStringLiteral("function() { return this.offsetParent; }")));
+}
+
+ElementStyle ChromiumElement::currentStyle() const
+{
+    // The page's own answers: the computed position and visibility, the inline
+    // display, and the inline lengths in whole pixels ("" when not in pixels).
+    const QJsonArray values =
+        remote_
+            .value(objectId_,
+                   QStringLiteral(
+                       "function() { const c = getComputedStyle(this); const s = this.style;"
+                       " const px = v => { const m = /^\\s*([-+]?[0-9.]+(e[-+]?[0-9]+)?)(px)?\\s*$/i.exec(v || '');"
+                       " return m ? String(Math.max(-2147483648, Math.min(2147483647, Math.round(Number(m[1])))))"
+                       " : ''; };"
+                       " return [c.position, (s.display || '').toLowerCase(), c.visibility, px(s.left),"
+                       " px(s.top), px(s.width), px(s.height)]; }"))
+            .toArray();
+    ElementStyle style;
+    const auto text = [&](int i) { return values.at(i).toString().toStdString(); };
+    const auto length = [&](int i) -> std::optional<int> {
+        const QString v = values.at(i).toString();
+        bool ok = false;
+        const int n = v.toInt(&ok);
+        return ok ? std::optional<int>(n) : std::nullopt;
+    };
+    if (values.size() < 7)
+        return style;
+    style.position = text(0).empty() ? "static" : text(0);
+    style.display = text(1);
+    style.visibility = text(2).empty() ? "visible" : text(2);
+    style.left = length(3);
+    style.top = length(4);
+    style.width = length(5);
+    style.height = length(6);
+    if (style.width && *style.width < 0)
+        style.width.reset();
+    if (style.height && *style.height < 0)
+        style.height.reset();
+    style.zIndex = zIndex();
+    return style;
+}
+
 std::string ChromiumElement::outerHTML() const
 {
     // Form fields show what they hold now, as attributes: what the user typed,

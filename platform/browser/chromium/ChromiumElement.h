@@ -48,6 +48,8 @@ public:
     int offsetWidth() const override;
     int offsetHeight() const override;
     int zIndex() const override;
+    ElementPtr offsetParent() const override;
+    ElementStyle currentStyle() const override;
     std::string outerHTML() const override;
     void setOuterHTML(const std::string& html) override;
     std::string innerHTML() const override;
