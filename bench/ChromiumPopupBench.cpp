@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -60,10 +61,11 @@ void BM_NewWindowVerdict(benchmark::State& state)
         const int before = refuser.verdicts;
         const auto start = Clock::now();
         installed.value()->pipe().post(QStringLiteral("Runtime.evaluate"),
-                                       {{QStringLiteral("expression"), QStringLiteral("window.open('about:blank')")}},
+                                       {{QStringLiteral("expression"), QStringLiteral("window.open('about:blank')")},
+                                        {QStringLiteral("userGesture"), true}},
                                        page->sessionId());
         if (!QTest::qWaitFor([&] { return refuser.verdicts > before; }, WaitMs)) {
-            state.SkipWithError("no new window arrived");
+            state.SkipWithError(("no new window arrived after " + std::to_string(ms.size()) + " rounds").c_str());
             break;
         }
         const double took = std::chrono::duration<double, std::milli>(refuser.verdictAt - start).count();

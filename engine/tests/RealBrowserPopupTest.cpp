@@ -21,7 +21,10 @@ using namespace pel::platform;
 constexpr int WaitMs = 30000;
 
 const char* ScriptPopupPage = R"html(<html><head><title>Script</title></head><body>
-<script>window.addEventListener('load', () => setTimeout(() => window.open('/popup.html'), 50));</script>
+<script>window.addEventListener('load', () => {
+  setTimeout(() => window.open('/popup.html'), 50);
+  setTimeout(() => window.open('/popup2.html'), 400);
+});</script>
 </body></html>)html";
 
 const char* LinkPage = R"html(<html><head><title>Link</title></head><body style="margin:0">
@@ -43,7 +46,7 @@ protected:
         web.page("/script.html", ScriptPopupPage);
         web.page("/link.html", LinkPage);
         web.page("/button.html", ButtonPage);
-        for (const char* path : {"/popup.html", "/target.html", "/late.html"})
+        for (const char* path : {"/popup.html", "/popup2.html", "/target.html", "/late.html"})
             web.page(path, "<html><head><title>Opened</title></head><body>opened</body></html>");
         auto installed = chromium::installChromiumBrowser(chromium::LaunchOptions{});
         ASSERT_TRUE(installed.ok()) << installed.message();
@@ -115,13 +118,15 @@ protected:
 TEST_F(RealBrowserPopups, ScriptWindowWithoutAClickIsRefusedAndListed)
 {
     load("/script.html");
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !frm.terminated.empty(); }, WaitMs));
-    EXPECT_EQ(frm.terminated, (std::vector<std::string>{web.url("/popup.html")}));
+    // The page goes on after a refusal: its second window is refused as well.
+    ASSERT_TRUE(QTest::qWaitFor([&] { return frm.terminated.size() == 2; }, WaitMs)) << logText();
+    EXPECT_EQ(frm.terminated, (std::vector<std::string>{web.url("/popup.html"), web.url("/popup2.html")}));
     EXPECT_TRUE(loggedStart("NEW_WIN_DIS:"));
     EXPECT_FALSE(loggedStart("NEW_WIN_ENA"));
     EXPECT_EQ(shellWindows().count(), 1);
     const auto& asked = web.requested();
     EXPECT_EQ(std::count(asked.begin(), asked.end(), "/popup.html"), 0) << "the refused window loaded nothing";
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "/popup2.html"), 0);
 }
 
 // A click in the page opens a window, straight away or from a script inside

@@ -233,8 +233,13 @@ void ChromiumHub::admitNewWindow(const std::shared_ptr<ChromiumBrowser>& window,
     bool cancel = false;
     opener->raiseNewWindow2(receiver, cancel);
     if (cancel) {
+        // A paused window may hold the process it shares with its opener: it
+        // is let go with every document request held back, and closed.
         pages_.erase(window->targetId());
         window->markGone(false);
+        const QJsonArray patterns{QJsonObject{{QStringLiteral("resourceType"), QStringLiteral("Document")}}};
+        pipe_->call(QStringLiteral("Fetch.enable"), {{QStringLiteral("patterns"), patterns}}, window->sessionId());
+        pipe_->post(QStringLiteral("Runtime.runIfWaitingForDebugger"), {}, window->sessionId());
         pipe_->post(QStringLiteral("Target.closeTarget"), {{QStringLiteral("targetId"), window->targetId()}});
         return;
     }
