@@ -4,6 +4,10 @@
 // (cancelled, or captured by a hidden host). Each window's handling is timed on
 // its own: the counters give the median, the 95th percentile and the slowest,
 // in microseconds, and how often the settings file was replaced.
+//
+// Then one admitted decision at a time on a crowded desktop: 1,000 browser
+// windows open (41 of them wrapped, as many as the registry admits), beside
+// the same decision with one browser open as the baseline of the same run.
 #include "DesktopBenchMain.h"
 #include "app/frmMain.h"
 #include "common/settings/clsIni.h"
@@ -44,7 +48,8 @@ ino_t fileIdentity(const std::filesystem::path& path)
 // refused window is captured or cancelled.
 class Program {
 public:
-    explicit Program(bool logPopups)
+    // `browsers` windows are open, the first on the page that asks.
+    explicit Program(bool logPopups, int browsers = 1)
     {
         common::clsIni ini;
         ini.FileName(settings().string());
@@ -54,6 +59,8 @@ public:
         driver.pump();
         engine.EngineState(true); // without the outside washer the start leaves it off
         news = driver.openBrowser("http://news.example/");
+        for (int i = 1; i < browsers; ++i)
+            driver.openBrowser("http://news.example/");
     }
 
     std::filesystem::path settings() const { return engine::settingsFilePath(folderPath()); }
@@ -127,6 +134,26 @@ BENCHMARK(BM_PopupBurst)
     ->Arg(static_cast<int>(Road::RefusedCaptured))
     ->Iterations(5)
     ->Unit(benchmark::kMillisecond);
+
+void BM_AdmittedPopupAmongBrowsers(benchmark::State& state)
+{
+    Program program(false, static_cast<int>(state.range(0)));
+    program.driver.holdKey(platform::Key::Control, true);
+    std::vector<double> micros;
+    for (auto _ : state) {
+        const Clock::time_point start = Clock::now();
+        const bool cancelled = program.popup();
+        micros.push_back(std::chrono::duration<double, std::micro>(Clock::now() - start).count());
+        if (cancelled)
+            state.SkipWithError("the window was refused");
+    }
+    program.driver.holdKey(platform::Key::Control, false);
+    state.counters["wrapped"] = static_cast<double>(program.engine.moWndUtils()->IECollection().size());
+    state.counters["p50_us"] = percentile(micros, 0.50);
+    state.counters["p95_us"] = percentile(micros, 0.95);
+    state.counters["max_us"] = *std::max_element(micros.begin(), micros.end());
+}
+BENCHMARK(BM_AdmittedPopupAmongBrowsers)->ArgName("browsers")->Arg(1)->Arg(1000)->Iterations(2000);
 
 } // namespace
 

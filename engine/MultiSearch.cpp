@@ -39,22 +39,12 @@ std::int32_t MultiSearch::edge(std::int32_t node, unsigned char c) const
     return (it != edges.end() && it->first == c) ? it->second : -1;
 }
 
-std::int32_t MultiSearch::step(std::int32_t state, unsigned char c) const
-{
-    for (;;) {
-        const std::int32_t next = edge(state, c);
-        if (next >= 0)
-            return next;
-        if (state == 0)
-            return 0;
-        state = nodes_[state].fail;
-    }
-}
-
 void MultiSearch::link()
 {
     // Breadth first, so that every node's failure target is linked before it.
     std::queue<std::int32_t> pending;
+    for (const auto& [c, child] : nodes_[0].edges)
+        root_[c] = child;
     for (const auto& [c, child] : nodes_[0].edges) {
         nodes_[child].fail = 0;
         pending.push(child);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -44,9 +45,21 @@ private:
     };
 
     std::int32_t edge(std::int32_t node, unsigned char c) const;
-    std::int32_t step(std::int32_t state, unsigned char c) const;
+    // The state after `c`: along the failure links to the first node with an
+    // edge for `c`, the root's own edges taken from a table.
+    std::int32_t step(std::int32_t state, unsigned char c) const
+    {
+        while (state != 0) {
+            const std::int32_t next = edge(state, c);
+            if (next >= 0)
+                return next;
+            state = nodes_[state].fail;
+        }
+        return root_[c];
+    }
     void link();
 
+    std::array<std::int32_t, 256> root_{}; // the root's edge for each byte, 0 for none
     std::vector<Node> nodes_;
     std::vector<std::int32_t> patternNext_;
     std::size_t patternCount_ = 0;

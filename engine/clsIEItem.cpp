@@ -31,6 +31,8 @@ void clsIEItem::hookPageWindowOf(const BrowserPtr& browser)
         if (!doc)
             return;
         std::shared_ptr<platform::PageWindow> window = doc->parentWindow();
+        if (window == moWindow_)
+            return;
         windowEvents_.reset();
         moWindow_ = std::move(window);
         if (moWindow_)
@@ -67,8 +69,10 @@ void clsIEItem::downloadComplete()
     const auto keep = keepAlive();
     std::string url;
     std::string name;
-    if (!moWindow_)
-        hookPageWindowOf(moIE_);
+    // The page that has just arrived is hooked before it raises its load
+    // event: waiting for its document to complete would miss that event on
+    // every page after the first.
+    hookPageWindowOf(moIE_);
     loadState_ = 1;
     if (moIE_) {
         // A browser that went away reports an empty address.

@@ -57,8 +57,10 @@ private:
     void onLoad() override;
     void onUnload() override;
 
-    // Listens to the page window of `browser`'s document in place of the old one;
-    // a browser that does not answer leaves the old one hooked.
+    // Listens to the page window of `browser`'s document in place of the old one
+    // (at each download's end, and at the first document completed after a
+    // download began or ended); a browser that does not answer leaves the old
+    // one hooked.
     void hookPageWindowOf(const BrowserPtr& browser);
     std::shared_ptr<clsIEItem> keepAlive();
 

@@ -314,26 +314,36 @@ std::string clsMain::VersionStr() const
 
 void clsMain::ListActiveIEs()
 {
-    if (listBusy_)
+    if (listBusy_) {
+        listAgain_ = true;
         return;
+    }
     listBusy_ = true;
+    do {
+        listAgain_ = false;
+        listActiveBrowsers();
+    } while (listAgain_);
+    listBusy_ = false;
+}
+
+void clsMain::listActiveBrowsers()
+{
     MainWindowPort* frm = mfrmMain_;
     const std::vector<IEItemPtr> items = moWndUtils_ ? moWndUtils_->IECollection() : std::vector<IEItemPtr>{};
-    if (frm) {
-        frm->clearActiveList();
-        for (const IEItemPtr& item : items) {
-            if (!item->mbIsAlive || !item->moIE())
-                continue;
-            // A browser that does not answer adds no line.
-            ignoreBrowserErrors([&] {
-                if (auto doc = item->moIE()->document())
-                    frm->addActiveItem(doc->url(), item->mlHwnd);
-            });
-        }
-        frm->setWrappedCount(std::to_string(items.size()));
-        frm->setBrowserButtons(!items.empty());
+    if (!frm)
+        return;
+    frm->clearActiveList();
+    for (const IEItemPtr& item : items) {
+        if (!item->mbIsAlive || !item->moIE())
+            continue;
+        // A browser that does not answer adds no line.
+        ignoreBrowserErrors([&] {
+            if (auto doc = item->moIE()->document())
+                frm->addActiveItem(doc->url(), item->mlHwnd);
+        });
     }
-    listBusy_ = false;
+    frm->setWrappedCount(std::to_string(items.size()));
+    frm->setBrowserButtons(!items.empty());
 }
 
 // --- counter and icon -----------------------------------------------------------------
@@ -593,11 +603,36 @@ void clsMain::decideNewWindow(BrowserPtr& newWindow, bool& cancel, int32_t hwnd,
 
 // --- the other relay events -----------------------------------------------------------------
 
-void clsMain::IEBeforeNavigate2(const BrowserPtr&, std::string& url, int32_t&, std::string&, std::string&, std::string&,
-                                bool&, int32_t& hwnd)
+void clsMain::followAlias(std::string& url, int32_t hwnd)
 {
-    ListActiveIEs();
-    LogEvent("BEF_NAV:" + url, std::to_string(hwnd));
+    const std::string target = GetAliasName(url);
+    if (target.empty() || !redirects_.Allow(hwnd, url, target))
+        return;
+    // The navigation under way is not cancelled: the new one replaces it.
+    if (BrowserPtr browser = moWndUtils_ ? moWndUtils_->GetIEByHwnd(hwnd) : nullptr)
+        browser->navigate2(target);
+}
+
+void clsMain::IEBeforeNavigate2(const BrowserPtr&, std::string& address, int32_t&, std::string&, std::string&,
+                                std::string&, bool& cancel, int32_t& hwnd)
+{
+    // Each step runs even when the one before failed. The steps see the
+    // address in lower case; the browser's own argument stays as it was.
+    std::string url = address;
+    ignoreBrowserErrors([&] { followAlias(url, hwnd); });
+    bool blocked = false;
+    ignoreBrowserErrors([&] { blocked = IsDisallowedSite(url); });
+    if (blocked) {
+        if (mfrmMain_)
+            mfrmMain_->addToTerminatedList(TrRes(115) + " " + url);
+        LogEvent("BEF_NAV_DISABLED:" + url, std::to_string(hwnd));
+        if (moWndUtils_)
+            moWndUtils_->PlayDefinedSound();
+        cancel = true;
+    } else {
+        ListActiveIEs();
+        LogEvent("BEF_NAV:" + url, std::to_string(hwnd));
+    }
 }
 
 void clsMain::IENavigateComplete2(const BrowserPtr&, std::string&, int32_t hwnd)
@@ -609,18 +644,28 @@ void clsMain::IENavigateComplete2(const BrowserPtr&, std::string&, int32_t hwnd)
 
 void clsMain::DownloadBegin(int32_t& hwnd)
 {
+    if (g_AsyncHook->ControlPress() || g_AsyncHook->ShiftPress())
+        mbKeyPressed = true;
     ListActiveIEs();
     LogEvent("DW_BEGIN", std::to_string(hwnd));
 }
 
-void clsMain::DownloadComplete(std::string&, std::string&, int32_t& hwnd)
+void clsMain::DownloadComplete(std::string& url, std::string& locationName, int32_t& hwnd)
 {
+    if (!settings_.FloatingAds && !mbKeyPressed) {
+        DisableFloatingAds();
+        if (mfrmMain_)
+            mfrmMain_->stopFloatingAdsTimer();
+    }
     LogEvent("DW_COMPLETE", std::to_string(hwnd));
+    if (settings_.NavigateAssistant && locationName != "about:blank")
+        moHistory.Add(url);
 }
 
 void clsMain::OnQuit(int32_t& hwnd)
 {
     preventWin_ = true;
+    redirects_.Forget(hwnd);
     if (moWndUtils_)
         moWndUtils_->MarkIEasDead(hwnd);
     LogEvent("QUIT", std::to_string(hwnd));
@@ -630,6 +675,11 @@ void clsMain::OnQuit(int32_t& hwnd)
 void clsMain::OnLoad(int32_t& hwnd)
 {
     LogEvent("ONLOAD", std::to_string(hwnd));
+    if (!settings_.FloatingAds && !mbKeyPressed) {
+        DisableFloatingAds();
+        if (mfrmMain_)
+            mfrmMain_->startFloatingAdsTimer(20);
+    }
 }
 
 void clsMain::onUnload(int32_t& hwnd)

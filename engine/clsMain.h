@@ -1,10 +1,12 @@
 #pragma once
 
 #include "engine/AliasList.h"
+#include "engine/AliasRedirects.h"
 #include "engine/BrowserOptions.h"
 #include "engine/EngineSettings.h"
 #include "engine/KilledPopupCount.h"
 #include "engine/RuleList.h"
+#include "engine/VisitedHistory.h"
 #include "engine/rIE.h"
 #include "platform/com/Ref.h"
 #include "platform/desktop/Listeners.h"
@@ -87,7 +89,11 @@ public:
     void EngineState(bool b);
     bool EngineMode() const { return engineMode_; }
     void EngineMode(bool b);
+    // Renews the main window's list of live browsers. Asked again while it
+    // runs, it runs once more when done.
     void ListActiveIEs();
+    // The addresses the browsers went to while NavigateAssistant was on.
+    const VisitedHistory& History() const { return moHistory; }
     std::string VersionStr() const;
     // Counts a refused pop-up in "PopupsKilled" and on the counter. The file is
     // written at most once a second (KilledPopupCount) and at QuitEngine.
@@ -227,6 +233,10 @@ private:
     void Error(std::string& text, int32_t& hwnd) override;
 
     void ShowEngineStatus();
+    void listActiveBrowsers();
+    // Sends the browser on to the alias's address when `url` names an alias
+    // (GetAliasName lower-cases `url`).
+    void followAlias(std::string& url, int32_t hwnd);
     // The pop-up decision for a window that a page asks for; raises when the
     // opener cannot be asked.
     void decideNewWindow(BrowserPtr& newWindow, bool& cancel, int32_t hwnd, const BrowserPtr& opener);
@@ -265,6 +275,9 @@ private:
     bool g_Quitting = false;
     bool g_WindowClicked = false;
     bool listBusy_ = false;
+    bool listAgain_ = false;
+    AliasRedirects redirects_;
+    VisitedHistory moHistory;
     KilledPopupCount killedPopups_; // last: it saves into the program folder when it goes
 };
 

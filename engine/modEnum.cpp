@@ -33,35 +33,53 @@ modEnum::modEnum(clsMain& engine)
 {
 }
 
-bool modEnum::accepted(WindowHandle window, std::string& title) const
+bool modEnum::accepted(WindowHandle window, platform::ProcessId ownProcess, std::string& title) const
 {
     platform::Desktop& d = desktop();
     if (!d.isVisible(window))
         return false;
-    title = cut(d.title(window), kMaxTitle);
-    if (title.empty() || title == kLongTitle)
+    // The program's own windows (its widgets among them), whatever their title.
+    if (d.owner(window).process == ownProcess)
         return false;
-    // The program's own windows, whatever their title.
-    return d.owner(window).process != d.currentProcessId() && !d.widgetOf(window);
+    title = cut(d.title(window), kMaxTitle);
+    return !title.empty() && title != kLongTitle;
 }
 
-int modEnum::CountWindows() const
+int modEnum::CountWindows()
 {
-    int count = 0;
-    std::string title;
-    for (const WindowHandle window : desktop().topLevelWindows())
-        if (accepted(window, title))
-            ++count;
-    return count;
+    const platform::ProcessId own = desktop().currentProcessId();
+    std::size_t count = 0;
+    for (const WindowHandle window : desktop().topLevelWindows()) {
+        if (count == seen_.size())
+            seen_.emplace_back();
+        if (accepted(window, own, seen_[count].title))
+            seen_[count++].handle = window;
+    }
+    seenCount_ = count;
+    return static_cast<int>(count);
+}
+
+int modEnum::ListSeenWindows()
+{
+    list_.resize(seenCount_);
+    listMatched_ = false;
+    for (std::size_t i = 0; i < seenCount_; ++i) {
+        list_[i].handle = seen_[i].handle;
+        list_[i].title.swap(seen_[i].title);
+        list_[i].className = cut(desktop().className(list_[i].handle), kMaxClass);
+    }
+    windowCount_ = static_cast<int>(list_.size());
+    return windowCount_;
 }
 
 int modEnum::BuildWindowList()
 {
     list_.clear();
     listMatched_ = false;
+    const platform::ProcessId own = desktop().currentProcessId();
     std::string title;
     for (const WindowHandle window : desktop().topLevelWindows()) {
-        if (accepted(window, title))
+        if (accepted(window, own, title))
             list_.push_back(Listed{cut(desktop().className(window), kMaxClass), title, window});
     }
     windowCount_ = static_cast<int>(list_.size());
@@ -87,7 +105,8 @@ std::string modEnum::WatchDogTick()
     windowCount_ = CountWindows();
     std::string result;
     if (windowCount_ != previousCount_ || countdown_ != 0) {
-        BuildWindowList();
+        // The list of the windows just counted: nothing ran in between.
+        ListSeenWindows();
         QCoreApplication::processEvents();
         if (countdown_ == -1)
             countdown_ = static_cast<int>(std::clamp(engine_.Settings().WatchDogIntervalRepeater, 0, 32767));
@@ -124,11 +143,22 @@ void modEnum::prepareRules()
         }
         windowRules_.push_back(std::move(parsed));
     }
+    // Rules often share a class or a title: each distinct one is searched once.
     std::vector<std::string> classes;
     std::vector<std::string> titles;
-    for (const WindowRule& rule : windowRules_) {
-        classes.push_back(rule.usable ? rule.className : std::string());
-        titles.push_back(rule.usable ? rule.title : std::string());
+    std::unordered_map<std::string, std::size_t> classIndex;
+    std::unordered_map<std::string, std::size_t> titleIndex;
+    ruleTitles_.clear();
+    for (WindowRule& rule : windowRules_) {
+        if (!rule.usable)
+            continue;
+        rule.classIndex = classIndex.try_emplace(rule.className, classes.size()).first->second;
+        if (rule.classIndex == classes.size())
+            classes.push_back(rule.className);
+        rule.titleIndex = titleIndex.try_emplace(rule.title, titles.size()).first->second;
+        if (rule.titleIndex == titles.size())
+            titles.push_back(rule.title);
+        ruleTitles_.insert(rule.title);
     }
     classSearch_ = MultiSearch(classes);
     titleSearch_ = MultiSearch(titles);
@@ -140,9 +170,8 @@ void modEnum::matchList()
     if (listMatched_)
         return;
     listMatched_ = true;
-    const std::size_t n = windowRules_.size();
-    classOccurs_.assign(n, 0);
-    firstTitleHit_.assign(n, -1);
+    classOccurs_.assign(classSearch_.patternCount(), 0);
+    firstTitleHit_.assign(titleSearch_.patternCount(), -1);
     exact_.clear();
     // A rule's class cannot hold the character 1, so no occurrence crosses
     // from one field of the list into the next: each field is searched alone.
@@ -156,7 +185,8 @@ void modEnum::matchList()
             if (firstTitleHit_[id] < 0)
                 firstTitleHit_[id] = static_cast<std::int32_t>(i);
         });
-        exact_.try_emplace(w.className + '\1' + w.title, w.handle);
+        if (ruleTitles_.count(w.title))
+            exact_.try_emplace(w.className + '\1' + w.title, w.handle);
     }
 }
 
@@ -166,11 +196,11 @@ WindowHandle modEnum::FindRuleWindow(std::size_t ruleIndex)
     if (!rule.usable)
         return 0;
     matchList();
-    if (!classOccurs_[ruleIndex])
+    if (!classOccurs_[rule.classIndex])
         return 0;
     if (const auto it = exact_.find(rule.className + '\1' + rule.title); it != exact_.end())
         return it->second;
-    const std::int32_t first = firstTitleHit_[ruleIndex];
+    const std::int32_t first = firstTitleHit_[rule.titleIndex];
     return first >= 0 ? list_[static_cast<std::size_t>(first)].handle : 0;
 }
 

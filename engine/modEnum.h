@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace pel::engine {
@@ -59,10 +60,15 @@ private:
         std::string title;
         std::string className;
         bool usable = false;
+        std::size_t titleIndex = 0; // into the distinct titles and classes
+        std::size_t classIndex = 0;
     };
 
-    bool accepted(platform::WindowHandle window, std::string& title) const;
-    int CountWindows() const;
+    bool accepted(platform::WindowHandle window, platform::ProcessId ownProcess, std::string& title) const;
+    // Counts the accepted windows and keeps their handles and titles.
+    int CountWindows();
+    // The window list of the windows the last count kept.
+    int ListSeenWindows();
     int BuildWindowList();
     platform::WindowHandle CloseRuleWindows();
     platform::WindowHandle FindRuleWindow(std::size_t ruleIndex);
@@ -73,6 +79,8 @@ private:
     int windowCount_ = 0;
     int previousCount_ = 0;
     std::vector<Listed> list_;
+    std::vector<Listed> seen_; // the last count's windows (no class), buffers kept
+    std::size_t seenCount_ = 0;
     std::string closedTitle_;
     platform::WindowHandle lastClosed_ = 0;
     int countdown_ = 0;
@@ -80,14 +88,18 @@ private:
     // The window rules of the rule list's current generation and their searches.
     std::uint64_t rulesGeneration_ = ~std::uint64_t{0};
     std::vector<WindowRule> windowRules_;
+    // The distinct classes and titles of the usable rules and their searches.
     MultiSearch classSearch_;
     MultiSearch titleSearch_;
-    // Per window rule, for the present list: whether its class occurs in the
-    // list, and the first listed window whose title holds its title.
+    std::unordered_set<std::string> ruleTitles_;
+    // Per distinct class and title, for the present list: whether the class
+    // occurs in the list, and the first listed window whose title holds the
+    // title.
     bool listMatched_ = false;
     std::vector<char> classOccurs_;
     std::vector<std::int32_t> firstTitleHit_;
-    std::unordered_map<std::string, platform::WindowHandle> exact_; // class + '\1' + title
+    // Listed windows whose title is exactly a rule's title, by class + '\1' + title.
+    std::unordered_map<std::string, platform::WindowHandle> exact_;
 };
 
 } // namespace pel::engine

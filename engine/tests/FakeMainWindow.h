@@ -3,6 +3,7 @@
 #include "engine/MainWindowPort.h"
 
 #include <array>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -43,6 +44,11 @@ public:
     bool startChecked = false;
     bool natural = false;
     std::vector<std::pair<std::string, std::intptr_t>> active;
+    // Run after the browser list was emptied, and after each line was added.
+    std::function<void()> onClearActive;
+    std::function<void(std::intptr_t)> onAddActive;
+    // Run after an entry was added to the closed list.
+    std::function<void()> onTerminated;
     std::string wrappedCount;
     std::string activeClass;
     std::string activeTitle;
@@ -102,7 +108,12 @@ public:
     void queueSelectLast() override { selectedLine = static_cast<int>(queue.size()) - 1; }
     void setStatusText(const std::string& t) override { status = t; }
     void setCounterText(const std::string& t) override { counter = t; }
-    void addToTerminatedList(const std::string& item) override { terminated.push_back(item); }
+    void addToTerminatedList(const std::string& item) override
+    {
+        terminated.push_back(item);
+        if (onTerminated)
+            onTerminated();
+    }
     void setStartButton(bool pressed, const std::string& caption, int tag) override
     {
         startPressed = pressed;
@@ -111,8 +122,18 @@ public:
     }
     void setStartMenuChecked(bool c) override { startChecked = c; }
     void setModeLook(bool n) override { natural = n; }
-    void clearActiveList() override { active.clear(); }
-    void addActiveItem(const std::string& a, std::intptr_t h) override { active.emplace_back(a, h); }
+    void clearActiveList() override
+    {
+        active.clear();
+        if (onClearActive)
+            onClearActive();
+    }
+    void addActiveItem(const std::string& a, std::intptr_t h) override
+    {
+        active.emplace_back(a, h);
+        if (onAddActive)
+            onAddActive(h);
+    }
     void setWrappedCount(const std::string& t) override { wrappedCount = t; }
     void setBrowserButtons(bool) override {}
     void setActiveClass(const std::string& t) override { activeClass = t; }

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 class QObject;
@@ -171,7 +172,7 @@ private:
     // cursor and the screen are the real ones.
     bool onRealDisplay() const;
 
-    mutable std::map<WindowHandle, Window> windows_;
+    mutable std::unordered_map<WindowHandle, Window> windows_;
     mutable std::vector<WindowHandle> zOrder_; // top-level windows, top first
     mutable std::map<const QWidget*, WindowHandle> widgetHandles_;
     std::map<ProcessId, Process> processes_;
