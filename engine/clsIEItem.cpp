@@ -31,6 +31,7 @@ void clsIEItem::hookPageWindowOf(const BrowserPtr& browser)
         if (!doc)
             return;
         std::shared_ptr<platform::PageWindow> window = doc->parentWindow();
+        hookedPage_ = moIE_ ? moIE_->document() : nullptr;
         if (window == moWindow_)
             return;
         windowEvents_.reset();
@@ -38,6 +39,15 @@ void clsIEItem::hookPageWindowOf(const BrowserPtr& browser)
         if (moWindow_)
             windowEvents_ = moWindow_->advise(*this);
     });
+}
+
+bool clsIEItem::hookedPageIsGone() const
+{
+    if (!moWindow_ || !moIE_)
+        return true;
+    bool gone = false;
+    ignoreBrowserErrors([&] { gone = hookedPage_.lock() != moIE_->document(); });
+    return gone;
 }
 
 void clsIEItem::beforeNavigate2(const BrowserPtr& browser, std::string& url, std::int32_t& flags,
@@ -69,10 +79,11 @@ void clsIEItem::downloadComplete()
     const auto keep = keepAlive();
     std::string url;
     std::string name;
-    // The page that has just arrived is hooked before it raises its load
-    // event: waiting for its document to complete would miss that event on
-    // every page after the first.
-    hookPageWindowOf(moIE_);
+    // A page that has just replaced the hooked one is hooked before it raises
+    // its load event: waiting for its document to complete would miss that
+    // event on every page after the first.
+    if (hookedPageIsGone())
+        hookPageWindowOf(moIE_);
     loadState_ = 1;
     if (moIE_) {
         // A browser that went away reports an empty address.

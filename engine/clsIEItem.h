@@ -58,15 +58,19 @@ private:
     void onUnload() override;
 
     // Listens to the page window of `browser`'s document in place of the old one
-    // (at each download's end, and at the first document completed after a
-    // download began or ended); a browser that does not answer leaves the old
-    // one hooked.
+    // (at the end of a download that brought a new page, and at the first
+    // document completed after a download began or ended); a browser that
+    // does not answer leaves the old one hooked.
     void hookPageWindowOf(const BrowserPtr& browser);
+    // Whether the browser's page has changed since the page window was hooked
+    // (or none is hooked).
+    bool hookedPageIsGone() const;
     std::shared_ptr<clsIEItem> keepAlive();
 
     BrowserPtr moIE_;
     platform::Subscription ieEvents_;
     std::shared_ptr<platform::PageWindow> moWindow_;
+    std::weak_ptr<platform::Document> hookedPage_; // the browser's page when moWindow_ was hooked
     platform::Subscription windowEvents_;
     int loadState_ = 0;
 };

@@ -107,7 +107,8 @@ INSTANTIATE_TEST_SUITE_P(
                                "DW_COMPLETE"}),
     pel::test::NamedCase{});
 
-// Every page's load reaches the engine, not only a browser's first one.
+// Every page's load reaches the engine, not only a browser's first one; after
+// a page with frames (whose frame window is the one hooked) as well.
 TEST_F(PageEvents, EveryLoadedPageIsReported)
 {
     driver.addPage("http://one.example/", "<p>1</p>");
@@ -117,9 +118,10 @@ TEST_F(PageEvents, EveryLoadedPageIsReported)
     EXPECT_EQ(count("ONLOAD, " + h(b)), 1u);
     driver.navigate(b, "http://two.example/");
     EXPECT_EQ(count("ONLOAD, " + h(b)), 2u);
-    driver.navigate(b, "http://three.example/");
-    EXPECT_EQ(count("ONLOAD, " + h(b)), 3u);
     driver.navigate(b, "http://one.example/");
+    EXPECT_EQ(count("ONLOAD, " + h(b)), 3u);
+    driver.navigate(b, "http://three.example/");
+    driver.navigate(b, "http://two.example/");
     EXPECT_EQ(count("ONLOAD, " + h(b)), 4u);
 }
 
