@@ -45,9 +45,9 @@ public:
 };
 
 // The dialog service in use and its installer (see ServiceSlot.h for ownership).
-// The default sends each dialog to Qt when there is a visible display, else to the
-// unscripted recorder of sim/ScriptedDialogService.h (offscreen or minimal
-// platform, or no application object). A test scripts dialogs with a DialogScript
+// The default sends each dialog to Qt when there is a visible display, else
+// (offscreen or minimal platform, or no application object) writes it to
+// standard error and answers it at once (console/ConsoleDialogService.h). A test scripts dialogs with a DialogScript
 // (platform/testdriver/DialogScript.h), which is the service in use while it lives.
 DialogService& dialogService();
 std::unique_ptr<DialogService> installDialogService(std::unique_ptr<DialogService> implementation);

@@ -48,8 +48,8 @@ struct FileDialogResult {
 };
 
 // Shows an open or save dialog through the current dialog service (see
-// DialogService.h; without a display and without a script it is recorded and
-// cancelled, so nothing is ever chosen behind the user's back). A chosen name
+// DialogService.h; without a display and without a script it is written to
+// standard error and cancelled, so nothing is ever chosen behind the user's back). A chosen name
 // without an extension gets `defaultExt`; a chosen path that does not fit in
 // `maxPath` fails the dialog, as the platform's buffer would.
 FileDialogResult ShowFileDialog(const FileDialogRequest& request);

@@ -13,8 +13,8 @@ constexpr int vbOK = 1, vbCancel = 2, vbAbort = 3, vbRetry = 4, vbIgnore = 5, vb
 
 // Shows a modal message box and returns the answer. An empty title gives the program's name.
 // The box goes through the current dialog service (see DialogService.h): Qt in the
-// programs, a script in tests; without a display it is recorded and answers its
-// default button.
+// programs, a script in tests; without a display it is written to standard error
+// and answers its default button.
 int MsgBox(const std::string& prompt, int style = vbOKOnly, const std::string& title = {});
 
 } // namespace pel::platform

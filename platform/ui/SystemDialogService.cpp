@@ -1,9 +1,15 @@
 #include "platform/ui/SystemDialogService.h"
 
 #include "platform/core/Display.h"
-#include "platform/ui/sim/ScriptedDialogService.h"
+
+#include <iostream>
 
 namespace pel::platform {
+
+SystemDialogService::SystemDialogService()
+    : console_(std::cerr)
+{
+}
 
 int SystemDialogService::showMessageBox(const MessageBoxRequest& request)
 {
@@ -23,7 +29,7 @@ std::optional<std::string> SystemDialogService::showInputBox(const InputBoxReque
 DialogService& SystemDialogService::target()
 {
     if (!hasRealDisplay())
-        return sim::unscriptedDialogs();
+        return console_;
     return qt_;
 }
 

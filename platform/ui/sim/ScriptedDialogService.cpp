@@ -111,10 +111,4 @@ std::optional<std::string> ScriptedDialogService::showInputBox(const InputBoxReq
     return answer;
 }
 
-ScriptedDialogService& unscriptedDialogs()
-{
-    static ScriptedDialogService recorder;
-    return recorder;
-}
-
 } // namespace pel::platform::sim

@@ -71,8 +71,4 @@ private:
     std::vector<ShownInputBox> inputBoxes_;
 };
 
-// The recorder that answers dialogs when no script is active and there is no
-// display to show them on (offscreen or minimal platform, or no application object).
-ScriptedDialogService& unscriptedDialogs();
-
 } // namespace pel::platform::sim

@@ -1,7 +1,7 @@
 #include "platform/ui/FileDialog.h"
 #include "platform/testdriver/DialogScript.h"
 #include "platform/ui/qt/QtDialogService.h"
-#include "platform/ui/tests/ModalHelper.h"
+#include "testing/ModalDialogs.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "platform/ui/MessageBox.h"
 #include "platform/testdriver/DialogScript.h"
 #include "platform/ui/qt/QtDialogService.h"
-#include "platform/ui/tests/ModalHelper.h"
+#include "testing/ModalDialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -126,14 +126,30 @@ TEST(MsgBoxScript, InnermostScriptAnswersAndOuterOneResumes)
     EXPECT_EQ(outer.messageBoxes()[0].prompt, "outer");
 }
 
-TEST(MsgBoxUnscripted, OffscreenBoxIsRecordedAndAnswersDefault)
+// Without a display and without a script the box is written to standard error
+// and answered at once: no window is left open for a user who cannot see it.
+TEST(MsgBoxUnscripted, OffscreenBoxIsWrittenToStandardErrorAndAnswersItsDefault)
 {
     ASSERT_EQ(QGuiApplication::platformName(), "offscreen");
-    const std::size_t before = sim::unscriptedDialogs().messageBoxes().size();
-    EXPECT_EQ(MsgBox("No display", vbYesNo + vbDefaultButton2, "T"), vbNo);
-    const auto shown = sim::unscriptedDialogs().messageBoxes();
-    ASSERT_EQ(shown.size(), before + 1);
-    EXPECT_EQ(shown.back().prompt, "No display");
+    ::testing::internal::CaptureStderr();
+    const int answer = MsgBox("The language pack is missing.", vbYesNo + vbExclamation + vbDefaultButton2, "Start");
+    const std::string written = ::testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(answer, vbNo);
+    EXPECT_NE(written.find("\"Start\": The language pack is missing."), std::string::npos) << written;
+    EXPECT_NE(written.find("answered No"), std::string::npos) << written;
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        EXPECT_EQ(qobject_cast<QMessageBox*>(window), nullptr) << "a message box window was left behind";
+}
+
+TEST(MsgBoxUnscripted, ScriptedBoxIsNotWrittenToStandardError)
+{
+    DialogScript script;
+    ::testing::internal::CaptureStderr();
+    MsgBox("Scripted", vbOKOnly, "Quiet");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(script.messageBoxes().size(), 1u);
 }
 
 TEST(QtMessageBox, ShowsPlainTextWithButtonsAndReturnsTheClickedAnswer)
