@@ -1,5 +1,6 @@
 // modMain: the start of pelmain.
 #include "app/InstanceChannel.h"
+#include "app/UnguardedStart.h"
 #include "app/frmMain.h"
 #include "common/langpack/clsLangPack.h"
 #include "common/settings/AppPath.h"
@@ -71,7 +72,6 @@ int main(int argc, char** argv)
             pel::app::InstanceChannel::requestShow(pel::engine::InstanceLock::channelPath(lockPath));
             return 0;
         }
-        std::cerr << "pelmain: " << lock.error() << " (starting without the single-instance guard)\n";
     }
 
     // Termination requests are caught from here on: one that comes while the
@@ -81,6 +81,8 @@ int main(int argc, char** argv)
 
     QApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
+    if (!lock.held())
+        pel::app::warnUnguardedStart(lock.error(), std::cerr);
     const std::string args = pel::common::joinCommandTail(argc, argv);
 
     // The browser to watch: the real one when the installation asks for it. A

@@ -87,6 +87,40 @@ TEST(SingleInstance, ASecondStartEndsAtOnceAndLeavesTheFirstRunning)
     EXPECT_FALSE(lockIsHeld(root, runtime));
 }
 
+// A lock that cannot be taken (here a folder in its place) is an error, not a
+// second start: the program runs without its guard and says so in a window (on
+// this offscreen display the box is written to standard error) and in its log.
+TEST(SingleInstance, ALockThatCannotBeTakenIsToldInAWindowAndInTheLog)
+{
+    pel::test::TempDir root;
+    pel::test::TempDir runtime;
+    ::chmod(runtime.path().c_str(), 0700);
+    const std::filesystem::path lockPath = lockPathFor(root, runtime);
+    std::filesystem::create_directory(lockPath);
+
+    QProcess program;
+    program.setProcessEnvironment(programEnvironment(root, runtime));
+    program.start(QStringLiteral(PEL_MAIN_PROGRAM), {});
+    ASSERT_TRUE(program.waitForStarted(10000));
+    const std::string box = "message box \"pelmain\": pelmain cannot make sure that only one copy of it runs:\n"
+                            "cannot open the lock file "
+                            + lockPath.string();
+    std::string written;
+    for (int i = 0; i < 200 && written.find(box) == std::string::npos; ++i) {
+        program.waitForReadyRead(100);
+        written += program.readAllStandardError().toStdString();
+    }
+    EXPECT_NE(written.find(box), std::string::npos) << written;
+    EXPECT_NE(written.find("pelmain: cannot open the lock file " + lockPath.string()), std::string::npos) << written;
+    EXPECT_NE(written.find("(starting without the single-instance guard)"), std::string::npos) << written;
+    EXPECT_EQ(program.state(), QProcess::Running);
+
+    program.terminate();
+    ASSERT_TRUE(program.waitForFinished(10000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
 TEST(InstanceChannel, ASecondStartAsksTheFirstToShowItself)
 {
     pel::test::TempDir runtime;
