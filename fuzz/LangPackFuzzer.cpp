@@ -2,8 +2,9 @@
 // of the main program.
 //
 // Oracle: a reference model of the pack layout written here from its documented
-// rules (comments, blank lines, "Version" lines, "<number><TAB><text>" for numbers
-// 0 to 1000, a malformed line ends the read and keeps the texts before it). Every
+// rules (lines as fuzz/LineModel.h splits them, a byte order mark, comments,
+// blank lines, "Version" lines, "<number><TAB><text>" for numbers 0 to 1000, a
+// malformed line ends the read and keeps the texts before it). Every
 // text number must read back as the model says; a read must report failure with
 // exactly one message box, and success with none; a corrupted pack and a pack
 // without a version must give their own messages.
@@ -12,7 +13,8 @@
 #include "common/settings/AppPath.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzWorkspace.h"
-#include "platform/ui/DialogScript.h"
+#include "fuzz/LineModel.h"
+#include "platform/testdriver/DialogScript.h"
 
 #include <charconv>
 #include <filesystem>
@@ -71,18 +73,7 @@ void readLine(std::string_view line, PackModel& model)
 PackModel modelOf(std::string_view content)
 {
     PackModel model;
-    std::vector<std::string> lines;
-    std::string line;
-    for (char c : content) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else if (c != '\r') {
-            line += c;
-        }
-    }
-    if (!line.empty())
-        lines.push_back(line);
+    std::vector<std::string> lines = pel::fuzz::modelLines(content);
     if (!lines.empty() && lines.front().starts_with("\xEF\xBB\xBF"))
         lines.front().erase(0, 3);
     for (const std::string& l : lines) {

@@ -10,7 +10,7 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzWorkspace.h"
-#include "platform/registry/SqliteRegistry.h"
+#include "platform/registry/sqlite/SqliteRegistry.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 

@@ -1,15 +1,15 @@
 // Text files (common/textfiles): a file of any bytes is read line by line, and a
 // list of lines of any bytes is written and read back.
 //
-// Oracles: the reader against a reference model of its documented rules (lines
-// end at LF, every CR is dropped, a last line without LF counts when it holds
-// anything); the writer and the reader as a round trip (lines without CR or LF
-// come back as written, and the file is exactly the lines each ended by CR LF).
+// Oracles: the reader against the reference model of fuzz/LineModel.h; the
+// writer and the reader as a round trip (lines without CR or LF come back as
+// written, and the file is exactly the lines each ended by CR LF).
 
 #include "common/textfiles/clsTExtFileWrite.h"
 #include "common/textfiles/clsTextFileRead.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzWorkspace.h"
+#include "fuzz/LineModel.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -21,24 +21,8 @@
 
 namespace {
 
+using pel::fuzz::modelLines;
 using pel::fuzz::printable;
-
-std::vector<std::string> modelLines(std::string_view content)
-{
-    std::vector<std::string> lines;
-    std::string line;
-    for (char c : content) {
-        if (c == '\n') {
-            lines.push_back(line);
-            line.clear();
-        } else if (c != '\r') {
-            line += c;
-        }
-    }
-    if (!line.empty())
-        lines.push_back(line);
-    return lines;
-}
 
 std::vector<std::string> readLines(const std::filesystem::path& file)
 {

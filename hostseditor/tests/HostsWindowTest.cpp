@@ -14,6 +14,7 @@
 #include "platform/shell/SystemFiles.h"
 #include "platform/testdriver/DialogScript.h"
 #include "platform/ui/MessageBox.h"
+#include "testing/ModalDialogs.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,7 @@
 
 using namespace pel::hosts;
 using pel::platform::DialogScript;
+using pel::test::onModal;
 namespace fs = std::filesystem;
 
 namespace {
@@ -68,22 +70,6 @@ struct EditorFixture : ::testing::Test {
         pel::common::SetAppPathOverride({});
     }
 };
-
-// Runs `act` on the next modal dialog of type T as soon as it is shown.
-template <typename T>
-void onModal(std::function<void(T*)> act)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(0);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        if (auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            act(dialog);
-        }
-    });
-    timer->start();
-}
 
 void pressKey(QWidget* target, int key)
 {
