@@ -91,6 +91,19 @@ void BM_FavoritesSearch(benchmark::State& state)
 }
 BENCHMARK(BM_FavoritesSearch)->Unit(benchmark::kMillisecond)->Iterations(5);
 
+// The first search of a new object: every shortcut is read.
+void BM_FavoritesSearchFirst(benchmark::State& state)
+{
+    std::size_t hits = 0;
+    for (auto _ : state) {
+        pel::search::clsFavoritesSearch search;
+        search.StartSearch();
+        hits = pel::search::resultCount(search.Search("site42", true, true));
+    }
+    state.counters["hits"] = static_cast<double>(hits);
+}
+BENCHMARK(BM_FavoritesSearchFirst)->Unit(benchmark::kMillisecond)->Iterations(5);
+
 void BM_FindFavorites(benchmark::State& state)
 {
     const fs::path fav = pel::platform::specialFolders().path(sf::Favorites);

@@ -21,11 +21,18 @@ std::string_view recordField(std::string_view record, std::size_t index)
     return record.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start);
 }
 
+namespace {
+
+bool isAscii(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+} // namespace
+
 std::string foldCase(std::string_view text)
 {
-    const bool ascii =
-        std::all_of(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
-    if (ascii)
+    if (isAscii(text))
         return platform::asciiLower(text);
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toLower().toStdString();
 }
@@ -34,6 +41,10 @@ bool containsFolded(std::string_view text, std::string_view foldedNeedle)
 {
     if (foldedNeedle.empty())
         return true;
+    if (isAscii(text)) // folded as it is compared, without a copy
+        return std::search(text.begin(), text.end(), foldedNeedle.begin(), foldedNeedle.end(),
+                           [](char c, char folded) { return platform::asciiLowerChar(c) == folded; })
+               != text.end();
     return foldCase(text).find(foldedNeedle) != std::string::npos;
 }
 

@@ -3,12 +3,17 @@
 #include "common/settings/ProfileFile.h"
 #include "platform/core/AsciiText.h"
 #include "platform/core/SmallFile.h"
+#include "platform/core/UniqueFd.h"
 #include "platform/folders/SpecialFolders.h"
 
+#include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <memory>
 #include <system_error>
 #include <thread>
 
@@ -19,10 +24,13 @@ namespace pel::search {
 namespace {
 
 constexpr std::string_view kShortcutEnding = ".url";
-// Shortcut files are read by at most this many threads.
+// Shortcut files are read by at most this many threads, each taking at most
+// this many shortcuts of one folder at a time.
 constexpr std::size_t kMaxReaders = 8;
+constexpr std::size_t kShareSize = 256;
 // Shortcuts changed this recently (nanoseconds) are read again at every walk.
 constexpr std::int64_t kSettleNs = 2'000'000'000;
+constexpr int kOpenFolder = O_RDONLY | O_DIRECTORY | O_CLOEXEC | O_NOCTTY;
 
 bool isShortcutName(std::string_view name)
 {
@@ -42,11 +50,45 @@ bool isInside(const fs::path& path, const fs::path& root)
     return rootEnd == root.end();
 }
 
-using NamedPaths = std::vector<std::pair<std::string, fs::path>>;
-
-void sortByName(NamedPaths& entries)
+std::string addressIn(std::string_view content)
 {
-    std::sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    return common::profileValue(content, "InternetShortcut", "URL", {}, clsFavoritesSearch::kMaxAddressBytes);
+}
+
+// A folder's entry: its name, and where it leads when it is a link (else empty).
+struct Entry {
+    std::string name;
+    std::string link;
+};
+
+void sortByName(std::vector<Entry>& entries)
+{
+    std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
+}
+
+// The kind of `name` in `folder` as the listing gives it (DT_*), asked of the
+// file system only where the listing does not know.
+unsigned char kindOf(int folder, const dirent& entry)
+{
+    if (entry.d_type != DT_UNKNOWN)
+        return entry.d_type;
+    struct stat info {};
+    if (::fstatat(folder, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
+        return DT_UNKNOWN;
+    if (S_ISDIR(info.st_mode))
+        return DT_DIR;
+    if (S_ISREG(info.st_mode))
+        return DT_REG;
+    return S_ISLNK(info.st_mode) ? DT_LNK : DT_UNKNOWN;
+}
+
+struct CloseListing {
+    void operator()(DIR* listing) const { ::closedir(listing); }
+};
+
+std::int64_t nanoseconds(const timespec& t)
+{
+    return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
 } // namespace
@@ -55,8 +97,7 @@ std::string readShortcutAddress(const fs::path& file)
 {
     const Result<std::string> read =
         platform::readWholeFile(file, clsFavoritesSearch::kMaxShortcutBytes, platform::Links::Refuse);
-    const std::string content = read ? *read : std::string();
-    return common::profileValue(content, "InternetShortcut", "URL", {}, clsFavoritesSearch::kMaxAddressBytes);
+    return read ? addressIn(*read) : std::string();
 }
 
 void clsFavoritesSearch::StartSearch()
@@ -77,16 +118,8 @@ void clsFavoritesSearch::Collect(const fs::path& folder)
     root_ = fs::canonical(folder, ec);
     if (ec)
         return;
-    walk(folder);
+    walk(platform::UniqueFd(::open(folder.c_str(), kOpenFolder)), folder);
     readFound();
-}
-
-bool clsFavoritesSearch::firstVisit(const fs::path& folder)
-{
-    struct stat info {};
-    if (::stat(folder.c_str(), &info) != 0)
-        return false;
-    return visited_.emplace(static_cast<unsigned long>(info.st_dev), static_cast<unsigned long>(info.st_ino)).second;
 }
 
 fs::path clsFavoritesSearch::insideTarget(const fs::path& path) const
@@ -98,50 +131,56 @@ fs::path clsFavoritesSearch::insideTarget(const fs::path& path) const
     return target;
 }
 
-void clsFavoritesSearch::walk(const fs::path& folder)
+void clsFavoritesSearch::walk(platform::UniqueFd folder, const fs::path& shown)
 {
-    if (!firstVisit(folder))
+    struct stat info {};
+    if (!folder.valid() || ::fstat(folder.get(), &info) != 0
+        || !visited_.emplace(static_cast<unsigned long>(info.st_dev), static_cast<unsigned long>(info.st_ino)).second)
         return;
-    std::error_code ec;
-    fs::directory_iterator listing(folder, ec);
-    if (ec)
+    const std::unique_ptr<DIR, CloseListing> listing(::fdopendir(folder.get()));
+    if (!listing)
         return;
-    NamedPaths shortcuts;
-    NamedPaths subfolders;
-    NamedPaths linkedFolders; // walked after the real ones, which they may lead to
-    for (const fs::directory_entry& entry : listing) {
-        std::string name = entry.path().filename().string();
-        fs::path place = entry.path();
-        bool isFolder = false;
-        bool isFile = false;
-        const bool linked = entry.is_symlink(ec);
-        if (linked) {
-            place = insideTarget(entry.path());
+    const int at = folder.release(); // closed with the listing
+    std::vector<Entry> shortcuts;
+    std::vector<Entry> subfolders;
+    std::vector<Entry> linkedFolders; // walked after the real ones, which they may lead to
+    while (const dirent* entry = ::readdir(listing.get())) {
+        const std::string_view name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        switch (kindOf(at, *entry)) {
+        case DT_DIR: subfolders.push_back({std::string(name), {}}); break;
+        case DT_REG:
+            if (isShortcutName(name))
+                shortcuts.push_back({std::string(name), {}});
+            break;
+        case DT_LNK: {
+            const fs::path place = insideTarget(shown / name);
+            std::error_code ec;
             if (place.empty())
-                continue;
-            isFolder = fs::is_directory(place, ec);
-            isFile = fs::is_regular_file(place, ec);
-        } else {
-            isFolder = entry.is_directory(ec);
-            isFile = entry.is_regular_file(ec);
+                break;
+            if (fs::is_directory(place, ec))
+                linkedFolders.push_back({std::string(name), place.string()});
+            else if (fs::is_regular_file(place, ec) && isShortcutName(name))
+                shortcuts.push_back({std::string(name), place.string()});
+            break;
         }
-        if (isFolder)
-            (linked ? linkedFolders : subfolders).emplace_back(std::move(name), entry.path());
-        else if (isFile && isShortcutName(name))
-            shortcuts.emplace_back(std::move(name), std::move(place));
+        default: break;
+        }
     }
     sortByName(shortcuts);
     sortByName(subfolders);
     sortByName(linkedFolders);
-    subfolders.insert(subfolders.end(), linkedFolders.begin(), linkedFolders.end());
-    std::string folderText = folder.string();
+    std::string folderText = shown.string();
     if (folderText.empty() || folderText.back() != '/')
         folderText += '/';
     folders_.push_back(std::move(folderText));
-    for (auto& [name, file] : shortcuts)
-        found_.push_back({std::string(titleOf(name)), std::move(file), folders_.size() - 1});
-    for (const auto& [name, path] : subfolders)
-        walk(path);
+    for (Entry& shortcut : shortcuts)
+        found_.push_back({std::move(shortcut.name), std::move(shortcut.link), folders_.size() - 1});
+    for (const Entry& sub : subfolders)
+        walk(platform::UniqueFd(::openat(at, sub.name.c_str(), kOpenFolder | O_NOFOLLOW)), shown / sub.name);
+    for (const Entry& sub : linkedFolders)
+        walk(platform::UniqueFd(::openat(at, sub.link.c_str(), kOpenFolder)), shown / sub.name);
 }
 
 void clsFavoritesSearch::readFound()
@@ -151,53 +190,109 @@ void clsFavoritesSearch::readFound()
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
             .count()
         - kSettleNs;
-    const std::size_t workers = std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxReaders);
-    const std::size_t share = (found_.size() + workers - 1) / workers;
-    {
-        std::vector<std::jthread> readers;
-        for (std::size_t begin = 0; begin < found_.size(); begin += share)
-            readers.emplace_back([this, &seen, settled, begin, end = std::min(found_.size(), begin + share)] {
-                for (std::size_t i = begin; i < end; ++i)
-                    seen[i] = lookUp(found_[i].file, settled);
-            });
+    // Shares of at most kShareSize shortcuts of one folder each, taken in turn by the readers.
+    std::vector<std::pair<std::size_t, std::size_t>> shares;
+    for (std::size_t begin = 0; begin < found_.size();) {
+        std::size_t end = begin + 1;
+        while (end < found_.size() && end - begin < kShareSize && found_[end].folder == found_[begin].folder)
+            ++end;
+        shares.emplace_back(begin, end);
+        begin = end;
     }
+    std::atomic<std::size_t> next = 0;
+    const auto read = [&] {
+        for (std::size_t i = next++; i < shares.size(); i = next++)
+            readShare(shares[i].first, shares[i].second, seen, settled);
+    };
+    {
+        const std::size_t workers =
+            std::min(shares.size(), std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxReaders));
+        std::vector<std::jthread> readers;
+        for (std::size_t i = 1; i < workers; ++i)
+            readers.emplace_back(read);
+        read();
+    }
+
     list_.reserve(found_.size() + 1);
     for (std::size_t i = 0; i < found_.size(); ++i) {
+        const std::string_view title = titleOf(seen[i].name);
+        const std::string& folder = folders_[found_[i].folder];
+        const std::string index = std::to_string(i);
         std::string& record = list_.back();
-        record = std::move(found_[i].title);
+        record.reserve(title.size() + seen[i].address.size() + folder.size() + index.size() + 3);
+        record += title;
         record += kFieldSeparator;
         record += seen[i].address;
         record += kFieldSeparator;
-        record += folders_[found_[i].folder];
+        record += folder;
         record += kFieldSeparator;
-        record += std::to_string(i);
+        record += index;
         list_.emplace_back();
     }
+    // What was read is kept folder by folder, in the walk's order of names.
     known_.clear();
-    for (std::size_t i = 0; i < found_.size(); ++i)
-        known_.emplace(found_[i].file.string(), std::move(seen[i]));
+    for (std::size_t begin = 0; begin < found_.size();) {
+        std::size_t end = begin + 1;
+        while (end < found_.size() && found_[end].folder == found_[begin].folder)
+            ++end;
+        KnownFolder& kept = known_[folders_[found_[begin].folder]];
+        kept.assign(std::make_move_iterator(seen.begin() + static_cast<std::ptrdiff_t>(begin)),
+                    std::make_move_iterator(seen.begin() + static_cast<std::ptrdiff_t>(end)));
+        begin = end;
+    }
     found_.clear();
     folders_.clear();
 }
 
-clsFavoritesSearch::Known clsFavoritesSearch::lookUp(const fs::path& file, std::int64_t settled) const
+void clsFavoritesSearch::readShare(std::size_t begin, std::size_t end, std::vector<Known>& seen, std::int64_t settled)
 {
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0)
-        return {};
-    Known now{static_cast<std::uint64_t>(info.st_dev),
-              static_cast<std::uint64_t>(info.st_ino),
-              info.st_size,
-              static_cast<std::int64_t>(info.st_ctim.tv_sec) * 1'000'000'000 + info.st_ctim.tv_nsec,
-              {}};
-    const auto before = known_.find(file.string());
-    if (now.changed < settled && before != known_.end() && before->second.device == now.device
-        && before->second.inode == now.inode && before->second.size == now.size
-        && before->second.changed == now.changed) {
-        now.address = before->second.address;
-        return now;
+    const std::string& folderText = folders_[found_[begin].folder];
+    const platform::UniqueFd folder(::open(folderText.c_str(), kOpenFolder));
+    // Readers look up folders at once, but never change the map; each changes
+    // only the entries of its own shortcuts.
+    const auto before = known_.find(folderText);
+    KnownFolder* known = before == known_.end() ? nullptr : &before->second;
+    for (std::size_t i = begin; i < end; ++i) {
+        if (folder.valid())
+            seen[i] = lookUp(folder.get(), found_[i], known, settled);
+        else
+            seen[i].name = std::move(found_[i].name);
     }
-    now.address = readShortcutAddress(file);
+}
+
+clsFavoritesSearch::Known clsFavoritesSearch::lookUp(int folder, Found& found, KnownFolder* before,
+                                                     std::int64_t settled)
+{
+    Known now;
+    now.name = std::move(found.name);
+    const std::string& file = found.link.empty() ? now.name : found.link;
+    const auto identify = [&now](const struct stat& info) {
+        now.device = static_cast<std::uint64_t>(info.st_dev);
+        now.inode = static_cast<std::uint64_t>(info.st_ino);
+        now.size = info.st_size;
+        now.changed = nanoseconds(info.st_ctim);
+    };
+    // A shortcut read by the last walk is read again only when it changed.
+    const auto last = before ? std::lower_bound(before->begin(), before->end(), now.name,
+                                                [](const Known& k, const std::string& name) { return k.name < name; })
+                             : KnownFolder::iterator();
+    if (before && last != before->end() && last->name == now.name) {
+        struct stat info {};
+        if (::fstatat(folder, file.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+            return now;
+        identify(info);
+        if (now.changed < settled && last->device == now.device && last->inode == now.inode && last->size == now.size
+            && last->changed == now.changed) {
+            now.address = std::move(last->address);
+            return now;
+        }
+    }
+    Result<platform::SmallFileRead> read =
+        platform::readSmallFileAt(folder, file, kMaxShortcutBytes, platform::Links::Refuse);
+    if (read) {
+        identify(read->info);
+        now.address = addressIn(read->bytes);
+    }
     return now;
 }
 

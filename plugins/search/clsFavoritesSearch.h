@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/core/UniqueFd.h"
 #include "plugins/search/SearchRecord.h"
 
 #include <cstdint>
@@ -20,9 +21,10 @@ namespace pel::search {
 // the favourites folder, and a folder reached a second time (a loop of links)
 // is not walked again. A shortcut's address is the value of "URL" in its section
 // "InternetShortcut", read with the settings-file rules from a regular file of
-// at most kMaxShortcutBytes. The files are read by several threads at once;
-// the list keeps the walk's order. An object remembers what it read, so that
-// the next walk reads only the shortcuts that changed.
+// at most kMaxShortcutBytes. The walk reads each folder once and opens what lies
+// in it relative to the open folder; the files are read whole, by several
+// threads at once, and the list keeps the walk's order. An object remembers what
+// it read, so that the next walk reads only the shortcuts that changed.
 class clsFavoritesSearch {
 public:
     static constexpr std::size_t kMaxShortcutBytes = 64 * 1024;
@@ -45,35 +47,43 @@ public:
     ResultList Search(const std::string& text, bool byName, bool byAddress) const;
 
 private:
-    void walk(const std::filesystem::path& folder);
+    // Lists the folder open as `folder`, shown as `shown`, and then walks its
+    // subfolders (each opened relative to it, so names are looked up only once).
+    void walk(platform::UniqueFd folder, const std::filesystem::path& shown);
     // A shortcut found by the walk, in list order, read after the walk.
     struct Found {
-        std::string title;
-        std::filesystem::path file;
+        std::string name;   // the shortcut's name in its folder
+        std::string link;   // where it leads when it is a link; empty for a file
         std::size_t folder; // index into folders_
     };
-    void readFound();
-    // Where a link at `path` leads when that place lies inside the walked
-    // folder; empty otherwise.
-    std::filesystem::path insideTarget(const std::filesystem::path& path) const;
-    bool firstVisit(const std::filesystem::path& folder);
-
     // The address read from a shortcut file, with what identified the file then:
     // a later walk reads the file again only when it changed.
     struct Known {
+        std::string name; // as in Found
         std::uint64_t device = 0;
         std::uint64_t inode = 0;
         std::int64_t size = 0;
         std::int64_t changed = 0; // nanoseconds
         std::string address;
     };
+    // The shortcuts of one folder as the last walk read them, by name.
+    using KnownFolder = std::vector<Known>;
 
-    // `settled`: files changed after this time (nanoseconds) are always read,
-    // since a change within the file system's clock step leaves no trace.
-    Known lookUp(const std::filesystem::path& file, std::int64_t settled) const;
+    void readFound();
+    // Reads found_[begin, end), which lie in one folder, into `seen`.
+    void readShare(std::size_t begin, std::size_t end, std::vector<Known>& seen, std::int64_t settled);
+    // Where a link at `path` leads when that place lies inside the walked
+    // folder; empty otherwise.
+    std::filesystem::path insideTarget(const std::filesystem::path& path) const;
+
+    // What `found` in the open folder `folder` holds; `before` is what the last
+    // walk read in that folder, whose addresses may be taken. `settled`: files
+    // changed after this time (nanoseconds) are always read, since a change
+    // within the file system's clock step leaves no trace.
+    static Known lookUp(int folder, Found& found, KnownFolder* before, std::int64_t settled);
 
     ResultList list_{std::string()};
-    std::unordered_map<std::string, Known> known_;
+    std::unordered_map<std::string, KnownFolder> known_; // by folder as in folders_
     std::vector<Found> found_;
     std::vector<std::string> folders_;
     std::filesystem::path root_;
