@@ -144,8 +144,9 @@ std::size_t countLineEnds(const char* text, std::size_t size)
 {
     std::size_t count = 0;
     const char* const end = text + size;
-    for (const char* p = text; (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p))));
-         ++p)
+    // An empty file may have no buffer at all: memchr is never given a null pointer.
+    for (const char* p = text;
+         p < end && (p = static_cast<const char*>(std::memchr(p, '\n', static_cast<std::size_t>(end - p)))); ++p)
         ++count;
     return count;
 }
