@@ -53,6 +53,10 @@ SimElement::Ptr convertNode(const GumboNode& node)
         auto element = std::make_shared<SimElement>(tagNameOf(e));
         for (unsigned i = 0; i < e.attributes.length; ++i) {
             const auto* a = static_cast<const GumboAttribute*>(e.attributes.data[i]);
+            // A name that began with a NUL character arrives empty: it could not be
+            // written out and read back as itself, so it is not kept.
+            if (!*a->name)
+                continue;
             element->addParsedAttribute(asciiLower(a->name), a->value);
         }
         return element;

@@ -270,5 +270,19 @@ TEST(DocumentTest, ABoxWhoseFarEdgeLiesBeyondTheCoordinatesIsNotPlaced)
     EXPECT_EQ(bottom, 5);
 }
 
+// An attribute whose name begins with a NUL character comes out of the parser
+// with no name; written as ` =""` it would read back as an attribute named "=".
+TEST(DocumentTest, AnAttributeWithoutANameIsNotKeptSoMarkupReadsBackAsWritten)
+{
+    const std::string html("<ul \0 id=list><li>x</li></ul>", 29);
+    const auto nodes = sim::parseHtmlFragment(html);
+    ASSERT_EQ(nodes.size(), 1u);
+    const std::string once = nodes[0]->outerHTML();
+    EXPECT_EQ(once, "<ul id=\"list\"><li>x</li></ul>");
+    const auto again = sim::parseHtmlFragment(once);
+    ASSERT_EQ(again.size(), 1u);
+    EXPECT_EQ(again[0]->outerHTML(), once);
+}
+
 } // namespace
 } // namespace pel::platform
