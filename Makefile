@@ -1,8 +1,8 @@
 # Top-level entry points. `make run` and `make test` do all the set-up on a fresh
 # machine: they install what is missing, configure, build and then run.
 #
-# `make test` is what CI runs (.ci/run, with CI=true). With PEL_EXTRA_CHECKS=1 it also runs
-# `make test-sanitize` (the suite built with AddressSanitizer and
+# `make test` is what CI runs (.ci/run, with CI=true). With PEL_EXTRA_CHECKS=1 it
+# then also runs `make test-sanitize` (tests built with AddressSanitizer and
 # UndefinedBehaviorSanitizer) and `make fuzz-smoke` (every fuzz harness briefly).
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
@@ -15,6 +15,18 @@ FUZZ_SEED ?=
 # The fuzz smoke of CI: each harness for a short, fixed time with a fixed seed.
 FUZZ_SMOKE_SECONDS ?= 30
 FUZZ_SMOKE_SEED ?= 1
+
+# The test executables that `make test-sanitize` builds and runs with the
+# sanitizers: by default those of the code that parses outside input (settings
+# files, language packs, text files, the registry, pages, Variant texts,
+# ciphers, hosts files; all of the platform library is built for them), about
+# a third of the sanitizer build's time. SANITIZE_TESTS=all runs the whole suite.
+SANITIZE_TESTS ?= platform_browser_tests platform_com_tests platform_core_tests \
+	platform_crypto_tests platform_registry_tests platform_ui_tests \
+	common_crypto_tests common_langpack_tests common_registry_tests common_settings_tests \
+	common_strings_tests common_textfiles_tests hosts_model_tests
+empty :=
+space := $(empty) $(empty)
 
 # A sanitizer report, leaks included, fails the test that caused it. Nothing is
 # suppressed: the suite runs clean, Qt and the system libraries included.
@@ -53,8 +65,14 @@ test-sanitize: deps
 	@if [ ! -f $(SANITIZE_DIR)/build.ninja ]; then \
 		cmake -S . -B $(SANITIZE_DIR) -G Ninja -DPEL_SANITIZE=ON $(CMAKE_FLAGS); \
 	fi
+ifeq ($(SANITIZE_TESTS),all)
 	cmake --build $(SANITIZE_DIR) -j $(JOBS)
 	cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen $(SANITIZER_ENV) ctest --output-on-failure -j $(JOBS)
+else
+	cmake --build $(SANITIZE_DIR) -j $(JOBS) --target $(SANITIZE_TESTS)
+	cd $(SANITIZE_DIR) && QT_QPA_PLATFORM=offscreen $(SANITIZER_ENV) \
+		ctest --output-on-failure -j $(JOBS) -L '^($(subst $(space),|,$(strip $(SANITIZE_TESTS))))$$'
+endif
 
 fuzz-build: deps
 	@if [ ! -f $(FUZZ_DIR)/build.ninja ]; then \

@@ -1,7 +1,8 @@
 # pel_add_test(<name> SOURCES <files...> LIBS <targets...> [RESOURCE_LOCK <lock>])
 # Builds a GoogleTest executable into build/tests and registers each of its tests
-# with CTest. Every test process runs offscreen on a fresh temporary platform root
-# (see testing/TestMain.cpp). Tests that hold the same RESOURCE_LOCK never run at
+# with CTest, labelled with <name> so that `ctest -L` selects executables. Every
+# test process runs offscreen on a fresh temporary platform root (see
+# testing/TestMain.cpp). Tests that hold the same RESOURCE_LOCK never run at
 # the same time (the tests that start the real browser, one at a time).
 set(PEL_TEST_DIR ${CMAKE_BINARY_DIR}/tests)
 
@@ -17,5 +18,5 @@ function(pel_add_test name)
     gtest_discover_tests(${name}
         DISCOVERY_MODE PRE_TEST
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120 ${lock})
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen" TIMEOUT 120 LABELS ${name} ${lock})
 endfunction()

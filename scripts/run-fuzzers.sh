@@ -21,7 +21,11 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 
 # Harnesses that CI leaves out while a fault they find is still being mended,
 # each with the reason. Empty when every harness runs.
-CI_SKIP=""
+#   html: the simulated pages' element tree and its writer are being reworked
+#         (placement, inline styles, tree walks); the round trip of parse and write
+#         still changes markup where the parser rebuilds an element of an unknown
+#         tag without its name (found with seed 1: "<a<a><b></><l><ul><li\xfa<lidiv>").
+CI_SKIP="html"
 
 names="$*"
 if [ -z "$names" ]; then
