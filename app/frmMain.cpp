@@ -7,6 +7,7 @@
 #include "app/frmAllowed.h"
 #include "app/frmFirstTime.h"
 #include "app/frmLogMemo.h"
+#include "app/frmNaviError.h"
 #include "app/frmOptions.h"
 #include "app/frmTerminatedPopups.h"
 #include "app/frmTooOld.h"
@@ -1076,6 +1077,13 @@ void frmMain::placeTrayMenu(int leftTwips, int topTwips)
 {
     trayMenu_->move(leftTwips / controls::kDesignTwipsPerPixel, topTwips / controls::kDesignTwipsPerPixel);
     trayMenu_->show();
+}
+
+void frmMain::showNavigationError(std::intptr_t hwnd, const std::string& url, const std::string& statusCode)
+{
+    const auto& visited = engine_.History().Items();
+    frmNaviError::ShowDialog(*this, engine_, static_cast<platform::WindowHandle>(hwnd), url, statusCode,
+                             std::vector<std::string>(visited.begin(), visited.end()));
 }
 
 void frmMain::startIconTimer()

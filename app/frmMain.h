@@ -226,6 +226,7 @@ public:
     void setSnapshotButton(int index, std::uint32_t backColour, const std::optional<std::string>& tooltip) override;
     engine::TwipsSize loadTrayMenu() override;
     void placeTrayMenu(int leftTwips, int topTwips) override;
+    void showNavigationError(std::intptr_t hwnd, const std::string& url, const std::string& statusCode) override;
     void startIconTimer() override;
     void startQuitTimer() override;
 

@@ -82,6 +82,12 @@ public:
     // Moves the loaded tray menu to (left, top) and shows it modeless.
     virtual void placeTrayMenu(int leftTwips, int topTwips) = 0;
 
+    // Navigation-error assistant (frmNaviError): closes the one that is open,
+    // then opens one over the browser frame window `hwnd` that could not reach
+    // `url`, with the error's status code as text and the visited addresses
+    // (History). Nothing opens when that browser window is gone.
+    virtual void showNavigationError(std::intptr_t hwnd, const std::string& url, const std::string& statusCode) = 0;
+
     // Timers.
     virtual void restartMouseHookTimer(int intervalMs) = 0; // tmrMouseHook off, interval, on
     virtual void setMouseHookTimerInterval(int intervalMs) = 0;

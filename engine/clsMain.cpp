@@ -727,4 +727,14 @@ void clsMain::Error(std::string& text, int32_t& hwnd)
     LogEvent("WARNING: " + text, std::to_string(hwnd));
 }
 
+// Only an address that was not found opens the assistant, and only while it is
+// switched on; it writes no log line.
+void clsMain::DNSError(int32_t& hwnd, BrowserPtr&, std::string& url, int32_t& statusCode)
+{
+    if (!settings_.NavigateAssistant || statusCode != platform::navigate_status::ResourceNotFound)
+        return;
+    if (mfrmMain_)
+        mfrmMain_->showNavigationError(hwnd, url, std::to_string(statusCode));
+}
+
 } // namespace pel::engine

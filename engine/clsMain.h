@@ -231,6 +231,7 @@ private:
     void WindowRemoved(int32_t& hwnd, std::string& reason) override;
     void WindowDead(int32_t& hwnd) override;
     void Error(std::string& text, int32_t& hwnd) override;
+    void DNSError(int32_t& hwnd, BrowserPtr& browser, std::string& url, int32_t& statusCode) override;
 
     void ShowEngineStatus();
     void listActiveBrowsers();

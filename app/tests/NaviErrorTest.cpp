@@ -164,3 +164,22 @@ TEST_F(NaviErrorTest, AClickOnTheAddressShowsItWhole)
     EXPECT_EQ(script.messageBoxes()[0].prompt, "http://gone.example/<b>x</b>");
     EXPECT_EQ(script.messageBoxes()[0].title, app::kProgramTitle);
 }
+
+// The engine opens the assistant itself when a watched browser cannot reach an
+// address, with its texts, the address and the addresses visited before.
+TEST_F(NaviErrorTest, ABrowserThatCannotReachAnAddressOpensTheAssistantOverIt)
+{
+    driver.navigate(browser, "http://two.example/");
+    EXPECT_EQ(frmNaviError::current(), nullptr);
+    driver.navigate(browser, "http://nowhere.example/<i>");
+    driver.pump();
+    frmNaviError* d = frmNaviError::current();
+    ASSERT_NE(d, nullptr);
+    EXPECT_TRUE(d->isVisible());
+    EXPECT_EQ(d->lblURL->text(), "http://nowhere.example/<i>");
+    EXPECT_EQ(d->lblURL_Info->text(), "Unable to navigate to URL:");
+    EXPECT_EQ(d->Label4->text(), "Requested resource is not found");
+    EXPECT_EQ(rows(d), (std::vector<std::string>{"http://two.example/", "http://one.example/"}));
+    const platform::Rect r = platform::desktop().windowRect(browser->hwnd());
+    EXPECT_EQ(d->y(), r.top + frmNaviError::kBelowBrowserTop / 15) << "over the browser that failed";
+}

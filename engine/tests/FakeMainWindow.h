@@ -64,6 +64,13 @@ public:
     int iconTimerStarts = 0;
     bool quitTimerStarted = false;
     bool dumpInfoCleared = false;
+    struct NavigationError {
+        std::intptr_t hwnd = 0;
+        std::string url;
+        std::string statusCode;
+    };
+    // Each navigation-error assistant asked for, in order.
+    std::vector<NavigationError> navigationErrors;
 
     std::intptr_t windowHandle() const override { return 0; }
     int heightTwips() const override { return height; }
@@ -98,6 +105,10 @@ public:
         return trayMenuSize;
     }
     void placeTrayMenu(int left, int top) override { trayMenuShownAt = std::make_pair(left, top); }
+    void showNavigationError(std::intptr_t hwnd, const std::string& url, const std::string& statusCode) override
+    {
+        navigationErrors.push_back({hwnd, url, statusCode});
+    }
     int queueCount() const override { return static_cast<int>(queue.size()); }
     void queueClear() override
     {

@@ -244,6 +244,68 @@ TEST(AliasRedirectsTest, AChainStopsAtAnAddressItPassedAndANewNavigationStartsAf
     EXPECT_TRUE(r.Allow(1, "http://z/", "http://a/")) << "not where the last redirect went: a new chain";
 }
 
+// --- navigation errors ----------------------------------------------------------------
+
+struct NavigationErrorCase {
+    std::string name;
+    bool assistantOn;
+    int32_t status;
+    bool opens;
+};
+
+class NavigationErrors : public PageEvents, public ::testing::WithParamInterface<NavigationErrorCase> {};
+
+// Only an address that was not found opens the assistant, only while it is on,
+// and the handler writes no line of its own.
+TEST_P(NavigationErrors, OpenTheAssistantOnlyForAnAddressNotFoundWhileItIsOn)
+{
+    engine.Settings().NavigateAssistant = GetParam().assistantOn;
+    const BrowserPtr b = driver.openBrowser("about:blank");
+    int32_t hwnd = b->hwnd();
+    BrowserPtr browser = b;
+    std::string url = "http://Gone.example/page";
+    int32_t status = GetParam().status;
+    const std::vector<std::string> before = frm.queue;
+    utils().IERelay()->IEDNSError(hwnd, browser, url, status);
+    EXPECT_EQ(frm.queue, before);
+    if (!GetParam().opens) {
+        EXPECT_TRUE(frm.navigationErrors.empty());
+        return;
+    }
+    ASSERT_EQ(frm.navigationErrors.size(), 1u);
+    EXPECT_EQ(frm.navigationErrors[0].hwnd, b->hwnd());
+    EXPECT_EQ(frm.navigationErrors[0].url, "http://Gone.example/page");
+    EXPECT_EQ(frm.navigationErrors[0].statusCode, "-2146697211");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, NavigationErrors,
+    ::testing::Values(NavigationErrorCase{"not_found", true, static_cast<int32_t>(0x800C0005), true},
+                      NavigationErrorCase{"assistant_off", false, static_cast<int32_t>(0x800C0005), false},
+                      NavigationErrorCase{"http_404", true, 404, false},
+                      NavigationErrorCase{"other_code", true, static_cast<int32_t>(0x800C0006), false}),
+    pel::test::NamedCase{});
+
+// A browser that cannot reach a host asks for the assistant once per failure,
+// with the address it failed on; a page that the server answers with 404 does not.
+TEST_F(PageEvents, ABrowserThatCannotReachAnAddressAsksForTheAssistant)
+{
+    engine.Settings().NavigateAssistant = true;
+    pel::platform::sim::WebPage missing;
+    missing.html = "<p>not here</p>";
+    missing.status = 404;
+    driver.addPage("http://site.example/missing", missing);
+    const BrowserPtr b = driver.openBrowser("about:blank");
+    driver.navigate(b, "http://nowhere.example/");
+    driver.navigate(b, "http://site.example/missing");
+    driver.navigate(b, "http://nowhere.example/again");
+    ASSERT_EQ(frm.navigationErrors.size(), 2u);
+    EXPECT_EQ(frm.navigationErrors[0].hwnd, b->hwnd());
+    EXPECT_EQ(frm.navigationErrors[0].url, "http://nowhere.example/");
+    EXPECT_EQ(frm.navigationErrors[1].url, "http://nowhere.example/again");
+    EXPECT_EQ(frm.navigationErrors[1].statusCode, std::to_string(pel::platform::navigate_status::ResourceNotFound));
+}
+
 // --- the browser list -----------------------------------------------------------------
 
 TEST_F(PageEvents, TheBrowserListAskedForWhileItIsBuiltIsBuiltOnceMoreAfterwards)
