@@ -1,8 +1,10 @@
 // The engine's other guards on the simulated desktop, with the real main window
-// and engine: a window rule closing another program's window at the next
-// watchdog step, and a floating ad taken off a page after it loads.
+// and engine: a block rule from the rule file cancelling a navigation, a window
+// rule closing another program's window at the next watchdog step, and a
+// floating ad taken off a page after it loads.
 #include "app/frmMain.h"
 #include "engine/Rule.h"
+#include "engine/RuleFile.h"
 #include "engine/clsMain.h"
 #include "engine/clsWndUtils.h"
 #include "engine/tests/SettingsFile.h"
@@ -14,6 +16,8 @@
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <fstream>
 
 using namespace pel;
 using platform::BrowserPtr;
@@ -51,6 +55,29 @@ protected:
 };
 
 } // namespace
+
+TEST_F(DesktopRoadTest, ABlockRuleCancelsANavigationAndListsTheAddress)
+{
+    std::ofstream(folder.path() / engine::kRuleFileName, std::ios::binary) << "4\r\ntracker.example\r\n";
+    driver.addPage("http://tracker.example/count", "<title>Counted</title><p>you were counted</p>");
+    driver.addPage("http://news.example/", "<title>News</title>");
+    start();
+    const BrowserPtr browser = driver.openBrowser("http://portal.example/portal.html");
+    driver.pump();
+    driver.clearSounds();
+
+    driver.navigate(browser, "http://Tracker.example/count");
+    driver.pump();
+    EXPECT_EQ(browser->locationUrl(), "http://portal.example/portal.html");
+    EXPECT_NE(browser->document()->title(), "Counted") << "the blocked page never loads";
+    EXPECT_EQ(frm.msTerminated, text(115) + " http://tracker.example/count" + '\0');
+    EXPECT_EQ(sounds(), 1u);
+
+    driver.navigate(browser, "http://news.example/"); // other addresses go through
+    driver.pump();
+    EXPECT_EQ(browser->document()->title(), "News");
+    EXPECT_EQ(frm.msTerminated, text(115) + " http://tracker.example/count" + '\0');
+}
 
 TEST_F(DesktopRoadTest, AWindowRuleClosesTheWindowAtTheNextWatchdogStep)
 {
