@@ -668,9 +668,11 @@ void SimBrowser::finishNavigation(std::uint64_t generation)
         auto frame = createFrame(me, e->name().empty() ? e->id() : e->name());
         doc->setFrameBrowser(e.get(), frame);
         const std::string src = e->attribute("src");
+        const std::string address = src.empty() ? std::string() : resolve(src);
         const std::uint64_t frameGeneration = ++frame->generation_;
         frame->busy_ = true;
-        frame->runNavigation(Navigation{src.empty() ? "about:blank" : resolve(src), 0, {}, {}, true}, frameGeneration);
+        frame->runNavigation(Navigation{frameMayLoad(address) ? address : "about:blank", 0, {}, {}, true},
+                             frameGeneration);
         if (stale(generation))
             return;
     }
@@ -699,6 +701,20 @@ void SimBrowser::finishNavigation(std::uint64_t generation)
     raise([&](BrowserEventSink& s) { s.documentComplete(asBrowser, address); });
     if (!isFrame && !stale(generation))
         raise([&](BrowserEventSink& s) { s.titleChange(doc->title()); });
+}
+
+bool SimBrowser::frameMayLoad(const std::string& address)
+{
+    if (address.empty())
+        return false;
+    const auto withoutFragment = [](const std::string& url) { return SimWeb::normalise(url.substr(0, url.find('#'))); };
+    const std::string wanted = withoutFragment(address);
+    int depth = 1; // of the new frame below this page
+    for (std::shared_ptr<const SimBrowser> page = self(); page; page = page->parent_.lock(), ++depth) {
+        if (depth > kMaxFrameDepth || withoutFragment(page->url_) == wanted)
+            return false;
+    }
+    return true;
 }
 
 // --- pages asking for things --------------------------------------------------------

@@ -64,6 +64,11 @@ public:
     Subscription advise(BrowserEventSink& sink) override;
 
     // --- simulation ----------------------------------------------------------
+    // Frames inside frames load this many levels deep; a frame below stays
+    // empty (about:blank), as does a frame whose address (without its fragment)
+    // is that of its own page or of a page around it.
+    static constexpr int kMaxFrameDepth = 32;
+
     Kind kind() const { return kind_; }
     const std::string& frameName() const { return frameName_; }
     std::shared_ptr<SimDocument> simDocument() const { return document_; }
@@ -128,6 +133,8 @@ private:
     bool showPage(const Navigation& navigation, const FetchedPage& fetched, std::uint64_t generation);
     void completeLoad(int loadDelayMs, std::uint64_t generation);
     void finishNavigation(std::uint64_t generation);
+    // Whether a frame of this page may load `address` (see kMaxFrameDepth).
+    bool frameMayLoad(const std::string& address);
     bool stale(std::uint64_t generation) const;
     void runScript(const std::string& script);
     std::string resolve(const std::string& href) const;

@@ -1,4 +1,5 @@
 #include "platform/browser/Browser.h"
+#include "platform/browser/sim/SimBrowser.h"
 #include "platform/shell/ShellWindows.h"
 #include "platform/testdriver/SimDriver.h"
 #include "testing/TempDir.h"
@@ -163,6 +164,67 @@ TEST_F(NavigationTest, EventsOfANavigationToAPageWithAFrame)
     driver.navigate(b, "http://c.example/");
     EXPECT_FALSE(objects[0].browser->isAlive());
 }
+
+// How many levels of frames below `b` show a page: the first frame of each
+// page, followed down while it shows one.
+int loadedFrameLevels(const BrowserPtr& b)
+{
+    int levels = 0;
+    for (DocumentPtr doc = b->document(); doc;) {
+        const auto objects = doc->embeddedObjects();
+        if (objects.empty() || !objects[0].browser || objects[0].browser->locationUrl() == "about:blank")
+            break;
+        ++levels;
+        doc = objects[0].browser->document();
+    }
+    return levels;
+}
+
+struct FrameLoopCase {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> pages; // address, markup
+    int levels;                                             // frame levels that load
+};
+
+class FrameLoops : public ::testing::TestWithParam<FrameLoopCase> {
+protected:
+    Driver driver;
+};
+
+// A page that frames itself, directly or through others, would load forever;
+// frames load only down to a bounded depth and never a page around them.
+TEST_P(FrameLoops, EndWithAnEmptyFrame)
+{
+    for (const auto& [address, markup] : GetParam().pages)
+        driver.addPage(address, markup);
+    const BrowserPtr b = driver.openBrowser(GetParam().pages.front().first);
+    EXPECT_EQ(b->readyState(), ReadyState::Complete);
+    EXPECT_EQ(loadedFrameLevels(b), GetParam().levels);
+}
+
+std::vector<std::pair<std::string, std::string>> frameChain(int length)
+{
+    std::vector<std::pair<std::string, std::string>> pages;
+    for (int i = 0; i < length; ++i)
+        pages.emplace_back("http://deep.example/" + std::to_string(i),
+                           "<iframe src=\"/" + std::to_string(i + 1) + "\"></iframe>");
+    return pages;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FrameLoops,
+    ::testing::Values(FrameLoopCase{"itself", {{"http://loop.example/", "<iframe src=\"/\"></iframe>"}}, 0},
+                      FrameLoopCase{"itself_with_a_fragment",
+                                    {{"http://loop.example/a", "<iframe src=\"HTTP://LOOP.example/a#top\"></iframe>"}},
+                                    0},
+                      FrameLoopCase{"each_other",
+                                    {{"http://x.example/", "<iframe src=\"http://y.example/\"></iframe>"},
+                                     {"http://y.example/", "<iframe src=\"http://x.example/\"></iframe>"}},
+                                    1},
+                      FrameLoopCase{"a_long_chain", frameChain(SimBrowser::kMaxFrameDepth + 20),
+                                    SimBrowser::kMaxFrameDepth},
+                      FrameLoopCase{"a_short_chain", frameChain(5), 5}),
+    [](const ::testing::TestParamInfo<FrameLoopCase>& info) { return info.param.name; });
 
 TEST_F(NavigationTest, ACancelledNavigationLeavesThePage)
 {
