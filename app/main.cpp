@@ -11,6 +11,7 @@
 #include "platform/browser/chromium/ChromiumBrowserEngine.h"
 #include "platform/browser/chromium/ChromiumHub.h"
 #include "platform/core/ProgramStart.h"
+#include "platform/process/linux/LinuxProcessControl.h"
 #include "platform/shell/ShellWindows.h"
 
 #include <QApplication>
@@ -21,6 +22,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include <fcntl.h>
@@ -84,6 +86,9 @@ int main(int argc, char** argv)
     if (!lock.held())
         pel::app::warnUnguardedStart(lock.error(), std::cerr);
     const std::string args = pel::common::joinCommandTail(argc, argv);
+
+    // Processes that the window operations end are the machine's own.
+    pel::platform::installProcessControl(std::make_unique<pel::platform::LinuxProcessControl>());
 
     // The browser to watch: the real one when the installation asks for it. A
     // browser that cannot be started leaves the program running with none.

@@ -11,6 +11,7 @@
 #include "platform/core/AsciiText.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/input/Sound.h"
+#include "platform/process/ProcessControl.h"
 #include "platform/shell/ShellWindows.h"
 
 #include <QCoreApplication>
@@ -314,12 +315,13 @@ bool clsWndUtils::KillProcess(WindowHandle hwnd, std::uint32_t exitCode)
     const platform::ProcessId process = d.owner(hwnd).process;
     if (process == 0)
         return false;
-    const std::optional<platform::ProcessIdentity> identity = d.processIdentity(process);
+    platform::ProcessControl& processes = platform::processControl();
+    const std::optional<platform::ProcessIdentity> identity = processes.identify(process);
     // Identified while the window still belongs to it, the process is the
     // window's own and not one that took over its id after it ended.
     if (!identity || d.owner(hwnd).process != process)
         return false;
-    return d.terminateProcess(*identity, exitCode);
+    return processes.terminate(*identity, exitCode).ok();
 }
 
 WindowHandle clsWndUtils::FindTopIEFrame(WindowHandle after) const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/desktop/WindowTypes.h"
+#include "platform/process/ProcessIdentity.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,16 +17,6 @@ namespace pel::platform {
 struct WindowOwner {
     ProcessId process = 0;
     ThreadId thread = 0;
-};
-
-// A running process as it was when it was looked at: its id, when it started
-// (a later process that gets the same id has another start) and the user it
-// runs as.
-struct ProcessIdentity {
-    ProcessId id = 0;
-    std::uint64_t started = 0;
-    std::uint32_t user = 0;
-    friend bool operator==(const ProcessIdentity&, const ProcessIdentity&) = default;
 };
 
 // The window manager as the program sees it: every top-level and child window

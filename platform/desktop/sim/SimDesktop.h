@@ -62,6 +62,10 @@ public:
     // Height of the caption band (non-client area) of a simulated top-level
     // window with a caption.
     static constexpr int CaptionHeight = 24;
+    // The first id of a simulated process: above every id that Linux gives a
+    // process (at most 2^22), so that a simulated process is never mistaken for
+    // one of the machine's when the machine's processes are in use.
+    static constexpr ProcessId kFirstProcess = 0x40000000;
 
     // --- simulation ----------------------------------------------------------
     // A new process of the program's own user (or of `user`).
@@ -180,7 +184,7 @@ private:
     WindowHandle foreground_ = 0;
     Point cursor_{0, 0};
     bool driven_ = false;
-    ProcessId nextProcess_ = 4000;
+    ProcessId nextProcess_ = kFirstProcess;
     std::uint64_t nextStart_ = 1; // start of the next process; 0 is the program's own
     WindowHandle nextHandle_ = 0x00010010;
     ThreadId guiThread_ = 0;
