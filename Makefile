@@ -19,10 +19,11 @@ FUZZ_SMOKE_SEED ?= 1
 # The test executables that `make test-sanitize` builds and runs with the
 # sanitizers: by default those of the code that parses outside input (settings
 # files, language packs, text files, the registry, pages, Variant texts,
-# ciphers, hosts files; all of the platform library is built for them), about
-# a third of the sanitizer build's time. SANITIZE_TESTS=all runs the whole suite.
+# ciphers, hosts files, process stat lines; all of the platform library is
+# built for them), about a third of the sanitizer build's time.
+# SANITIZE_TESTS=all runs the whole suite.
 SANITIZE_TESTS ?= platform_browser_tests platform_com_tests platform_core_tests \
-	platform_crypto_tests platform_registry_tests platform_ui_tests \
+	platform_crypto_tests platform_process_tests platform_registry_tests platform_ui_tests \
 	common_crypto_tests common_langpack_tests common_registry_tests common_settings_tests \
 	common_strings_tests common_textfiles_tests hosts_model_tests
 empty :=

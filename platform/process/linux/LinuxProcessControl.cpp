@@ -1,11 +1,13 @@
 #include "platform/process/linux/LinuxProcessControl.h"
 
 #include "platform/core/UniqueFd.h"
+#include "platform/process/linux/ProcStat.h"
 
 #include <array>
 #include <cerrno>
 #include <climits>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -24,42 +26,6 @@ std::string describe(const ProcessIdentity& process)
     return "process " + std::to_string(process.id);
 }
 
-// /proc/<id>/stat holds "id (name) state ...", the name in brackets may hold
-// anything, brackets and spaces included; the fields after it are numbers.
-// Field 3 is the state, field 22 the start time.
-struct StatFields {
-    char state = '?';
-    std::uint64_t started = 0;
-};
-
-std::optional<StatFields> parseStat(std::string_view text)
-{
-    const std::size_t close = text.rfind(')');
-    if (close == std::string_view::npos || close + 2 >= text.size())
-        return std::nullopt;
-    std::string_view rest = text.substr(close + 2);
-    StatFields fields;
-    fields.state = rest.front();
-    // The start time is the 20th field after the name.
-    for (int field = 0; field < 19; ++field) {
-        const std::size_t space = rest.find(' ');
-        if (space == std::string_view::npos)
-            return std::nullopt;
-        rest.remove_prefix(space + 1);
-    }
-    std::uint64_t value = 0;
-    std::size_t digits = 0;
-    for (; digits < rest.size() && rest[digits] >= '0' && rest[digits] <= '9'; ++digits) {
-        if (value > (UINT64_MAX - 9) / 10)
-            return std::nullopt;
-        value = value * 10 + static_cast<std::uint64_t>(rest[digits] - '0');
-    }
-    if (digits == 0)
-        return std::nullopt;
-    fields.started = value;
-    return fields;
-}
-
 // Reads the identity through the /proc entry `dir` of the process `id`.
 std::optional<ProcessIdentity> identityOf(int dir, ProcessId id)
 {
@@ -73,7 +39,8 @@ std::optional<ProcessIdentity> identityOf(int dir, ProcessId id)
     const ssize_t got = ::read(statFile.get(), buffer.data(), buffer.size());
     if (got <= 0)
         return std::nullopt;
-    const std::optional<StatFields> fields = parseStat(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
+    const std::optional<ProcStat> fields =
+        parseProcStat(std::string_view(buffer.data(), static_cast<std::size_t>(got)));
     if (!fields || fields->state == 'Z' || fields->state == 'X')
         return std::nullopt; // ended, waiting to be collected
     return ProcessIdentity{id, fields->started, static_cast<std::uint32_t>(owner.st_uid)};
