@@ -1,8 +1,10 @@
 #include "EngineFixture.h"
 #include "platform/browser/sim/SimBrowser.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/process/linux/LinuxProcessControl.h"
 #include "testing/CaseName.h"
 
+#include <memory>
 #include <optional>
 
 using namespace pel::engine;
@@ -56,6 +58,22 @@ TEST_F(WindowOps, KillProcessEndsOnlyAProcessOfTheProgramsOwnUser)
     EXPECT_FALSE(utils().KillProcess(0, 0));
     QWidget own_window;
     EXPECT_FALSE(utils().KillProcess(desktop().handleOf(&own_window), 0));
+}
+
+// The running program ends the machine's processes; the windows of the
+// simulated desktop belong to made-up processes whose ids no process of the
+// machine can have, so none of the machine's is ever hit in their place.
+TEST_F(WindowOps, WithTheMachinesProcessesInUseASimulatedProcessIsLeftAlone)
+{
+    const WindowHandle window = frame();
+    const ProcessId process = desktop().owner(window).process;
+    ASSERT_GT(process, 4194304u) << "above every id that Linux gives a process";
+    auto simulation = pel::platform::installProcessControl(std::make_unique<pel::platform::LinuxProcessControl>());
+    const bool ended = utils().KillProcess(window, 0);
+    pel::platform::installProcessControl(std::move(simulation));
+    EXPECT_FALSE(ended);
+    EXPECT_TRUE(desktop().isWindow(window));
+    EXPECT_TRUE(desktop().processExists(process));
 }
 
 TEST_F(WindowOps, PanicWithCtrlEndsAtMostFiveHundredBrowserProcesses)

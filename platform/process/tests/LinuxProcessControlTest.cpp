@@ -2,6 +2,7 @@
 // ended only while they are the process identified and run as the program's own
 // user.
 #include "platform/process/linux/LinuxProcessControl.h"
+#include "testing/ChildProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -26,62 +27,12 @@ using pel::platform::ProcessIdentity;
 
 constexpr uid_t kNobody = 65534;
 
-const char* sleepProgram()
+using Child = pel::test::ChildProcess;
+
+ProcessId pidOf(const Child& child)
 {
-    return ::access("/usr/bin/sleep", X_OK) == 0 ? "/usr/bin/sleep" : "/bin/sleep";
+    return static_cast<ProcessId>(child.id());
 }
-
-// A child running `sleep 60`, as `user` when given (only the superuser can give
-// one). The constructor returns once the child runs the program; the destructor
-// kills and collects a child that is still there.
-class Child {
-public:
-    explicit Child(std::optional<uid_t> user = std::nullopt)
-    {
-        int ready[2];
-        if (::pipe2(ready, O_CLOEXEC) != 0)
-            return;
-        const char* program = sleepProgram();
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::close(ready[0]);
-            if (user && (::setgid(*user) != 0 || ::setuid(*user) != 0))
-                ::_exit(126);
-            ::execl(program, program, "60", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(ready[1]);
-        char byte = 0;
-        // End of file: the child has run the program (or failed to).
-        while (::read(ready[0], &byte, 1) < 0 && errno == EINTR) {}
-        ::close(ready[0]);
-    }
-    ~Child()
-    {
-        if (pid_ > 0 && !collected_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    Child(const Child&) = delete;
-    Child& operator=(const Child&) = delete;
-
-    ProcessId id() const { return static_cast<ProcessId>(pid_); }
-    bool running() const { return pid_ > 0 && !collected_ && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
-    // Waits for the child to end; the signal that ended it, 0 when it exited.
-    int collect()
-    {
-        int status = 0;
-        if (::waitpid(pid_, &status, 0) != pid_)
-            return -1;
-        collected_ = true;
-        return WIFSIGNALED(status) ? WTERMSIG(status) : 0;
-    }
-
-private:
-    pid_t pid_ = -1;
-    bool collected_ = false;
-};
 
 class LinuxProcessControlTest : public ::testing::Test {
 protected:
@@ -92,22 +43,22 @@ TEST_F(LinuxProcessControlTest, IdentifiesARunningChildAsTheProgramsUserWithItsS
 {
     Child child;
     ASSERT_TRUE(child.running());
-    const std::optional<ProcessIdentity> identity = processes.identify(child.id());
+    const std::optional<ProcessIdentity> identity = processes.identify(pidOf(child));
     ASSERT_TRUE(identity);
-    EXPECT_EQ(identity->id, child.id());
+    EXPECT_EQ(identity->id, pidOf(child));
     EXPECT_EQ(identity->user, ::getuid());
     EXPECT_EQ(processes.currentUser(), ::getuid());
     // Started after this test process, so later by the system's clock.
     const std::optional<ProcessIdentity> self = processes.identify(static_cast<ProcessId>(::getpid()));
     ASSERT_TRUE(self);
     EXPECT_GE(identity->started, self->started);
-    EXPECT_EQ(processes.identify(child.id()), identity) << "the same process gives the same identity";
+    EXPECT_EQ(processes.identify(pidOf(child)), identity) << "the same process gives the same identity";
 }
 
 TEST_F(LinuxProcessControlTest, EndsAChildOfTheSameUser)
 {
     Child child;
-    const std::optional<ProcessIdentity> identity = processes.identify(child.id());
+    const std::optional<ProcessIdentity> identity = processes.identify(pidOf(child));
     ASSERT_TRUE(identity);
     const pel::Result<void> ended = processes.terminate(*identity, 0);
     ASSERT_TRUE(ended.ok()) << ended.message();
@@ -117,16 +68,16 @@ TEST_F(LinuxProcessControlTest, EndsAChildOfTheSameUser)
 TEST_F(LinuxProcessControlTest, AnEndedProcessIsNeitherIdentifiedNorEnded)
 {
     Child child;
-    const std::optional<ProcessIdentity> identity = processes.identify(child.id());
+    const std::optional<ProcessIdentity> identity = processes.identify(pidOf(child));
     ASSERT_TRUE(identity);
-    ::kill(static_cast<pid_t>(child.id()), SIGKILL);
+    ::kill(child.id(), SIGKILL);
     // Ended but not yet collected, it counts as ended.
-    for (int i = 0; i < 1000 && processes.identify(child.id()); ++i)
+    for (int i = 0; i < 1000 && processes.identify(pidOf(child)); ++i)
         ::usleep(1000);
-    EXPECT_FALSE(processes.identify(child.id()));
+    EXPECT_FALSE(processes.identify(pidOf(child)));
     EXPECT_FALSE(processes.terminate(*identity, 0).ok());
     child.collect();
-    EXPECT_FALSE(processes.identify(child.id()));
+    EXPECT_FALSE(processes.identify(pidOf(child)));
     const pel::Result<void> refused = processes.terminate(*identity, 0);
     ASSERT_FALSE(refused.ok());
     EXPECT_NE(refused.message().find("has ended"), std::string::npos) << refused.message();
@@ -144,7 +95,7 @@ class Refusals : public LinuxProcessControlTest, public ::testing::WithParamInte
 TEST_P(Refusals, LeaveTheProcessRunning)
 {
     Child child;
-    const std::optional<ProcessIdentity> identity = processes.identify(child.id());
+    const std::optional<ProcessIdentity> identity = processes.identify(pidOf(child));
     ASSERT_TRUE(identity);
     const ProcessIdentity target = GetParam().identity(*identity);
     const pel::Result<void> refused = processes.terminate(target, 0);
@@ -218,7 +169,7 @@ TEST_F(LinuxProcessControlTest, AProcessOfAnotherUserIsRefused)
     if (::getuid() == 0) {
         foreignChild.emplace(kNobody);
         ASSERT_TRUE(foreignChild->running());
-        foreign = foreignChild->id();
+        foreign = pidOf(*foreignChild);
     } else {
         foreign = anotherUsersProcess();
         if (foreign == 0)
@@ -232,8 +183,9 @@ TEST_F(LinuxProcessControlTest, AProcessOfAnotherUserIsRefused)
         ASSERT_FALSE(refused.ok());
         EXPECT_NE(refused.message().find("another user"), std::string::npos) << refused.message();
     }
-    if (foreignChild)
+    if (foreignChild) {
         EXPECT_TRUE(foreignChild->running());
+    }
 }
 
 } // namespace
