@@ -84,6 +84,9 @@ TEST_F(DesktopRoadTest, AWindowRuleClosesTheWindowAtTheNextWatchdogStep)
     setting("WatchDogInterval", "50");
     start();
     ASSERT_TRUE(engine.Rules().Add(engine::rule_type::Window, "You won a Prize\1PrizeWindow").ok());
+    // The watchdog's timer runs in real time: on a busy machine its step may
+    // come while the windows are being made, so the sounds count from here.
+    driver.clearSounds();
     platform::sim::WindowSpec prize;
     prize.className = "PrizeWindow";
     prize.title = "You won a Prize";
@@ -92,7 +95,6 @@ TEST_F(DesktopRoadTest, AWindowRuleClosesTheWindowAtTheNextWatchdogStep)
     other.className = "Notepad";
     other.title = "Notes.txt";
     const platform::WindowHandle notes = driver.createWindow(other);
-    driver.clearSounds();
 
     driver.advance(60); // one step
     EXPECT_FALSE(platform::desktop().isWindow(window));
