@@ -135,8 +135,7 @@ int main(int argc, char** argv)
     const int code = app.exec();
     // The real browser ends with the program, while the event loop still exists.
     if (realBrowser) {
-        pel::platform::installShellWindows(nullptr);
-        pel::platform::installBrowserEngine(nullptr);
+        pel::platform::chromium::uninstallChromiumBrowser();
         realBrowser.reset();
     }
     return code;

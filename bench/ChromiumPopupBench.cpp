@@ -79,8 +79,7 @@ void BM_NewWindowVerdict(benchmark::State& state)
         state.counters["max_ms"] = ms.back();
     }
     subscription.reset();
-    installShellWindows(nullptr);
-    installBrowserEngine(nullptr);
+    chromium::uninstallChromiumBrowser();
 }
 BENCHMARK(BM_NewWindowVerdict)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 

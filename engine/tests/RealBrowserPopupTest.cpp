@@ -1,13 +1,6 @@
 // The engine watching the real browser: pages from a loopback server, real
 // clicks, real pop-ups, and the engine's own verdicts.
-#include "EngineFixture.h"
-
-#include "platform/browser/chromium/ChromiumBrowser.h"
-#include "platform/browser/chromium/ChromiumBrowserEngine.h"
-#include "platform/browser/chromium/ChromiumHub.h"
-#include "platform/browser/chromium/tests/RealBrowser.h"
-#include "platform/shell/ShellWindows.h"
-#include "testing/LoopbackWebServer.h"
+#include "RealBrowserFixture.h"
 
 #include <QTest>
 
@@ -17,8 +10,7 @@ namespace {
 
 using namespace pel::platform;
 
-// Generous: a loaded machine may be slow to start the browser and load pages.
-constexpr int WaitMs = 30000;
+constexpr int WaitMs = pel::engine::test::RealBrowserWaitMs;
 
 const char* ScriptPopupPage = R"html(<html><head><title>Script</title></head><body>
 <script>window.addEventListener('load', () => {
@@ -37,65 +29,16 @@ const char* ButtonPage = R"html(<html><head><title>Button</title></head><body st
    style="position:absolute; left:50px; top:150px; width:300px; height:40px">later</button>
 </body></html>)html";
 
-class RealBrowserPopups : public pel::engine::test::EngineFixture {
+class RealBrowserPopups : public pel::engine::test::RealBrowserFixture {
 protected:
     void SetUp() override
     {
-        if (chromium::test::requireChromium().empty())
-            GTEST_SKIP() << chromium::test::noChromiumReason();
         web.page("/script.html", ScriptPopupPage);
         web.page("/link.html", LinkPage);
         web.page("/button.html", ButtonPage);
         for (const char* path : {"/popup.html", "/popup2.html", "/target.html", "/late.html"})
             web.page(path, "<html><head><title>Opened</title></head><body>opened</body></html>");
-        auto installed = chromium::installChromiumBrowser(chromium::LaunchOptions{});
-        ASSERT_TRUE(installed.ok()) << installed.message();
-        hub = installed.value();
-        ASSERT_TRUE(QTest::qWaitFor([] { return shellWindows().count() == 1; }, WaitMs));
-        page = std::dynamic_pointer_cast<chromium::ChromiumBrowser>(shellWindows().item(0));
-        ASSERT_TRUE(page);
-        registerWasherDouble();
-        frm.height = 6840; // the tall layout: every line is logged
-        start();
-    }
-    void TearDown() override
-    {
-        installShellWindows(nullptr);
-        installBrowserEngine(nullptr);
-    }
-    // Loads a page other than the one shown.
-    void load(const std::string& path)
-    {
-        page->navigate2(web.url(path), 0, {}, {}, {});
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return page->locationUrl() == web.url(path) && page->readyState() == ReadyState::Complete; },
-            WaitMs));
-    }
-    // A real left click of the page at a point of its view.
-    void click(int x, int y)
-    {
-        for (const char* type : {"mousePressed", "mouseReleased"}) {
-            const auto done = hub->pipe().call(QStringLiteral("Input.dispatchMouseEvent"),
-                                               {{QStringLiteral("type"), QString::fromLatin1(type)},
-                                                {QStringLiteral("x"), x},
-                                                {QStringLiteral("y"), y},
-                                                {QStringLiteral("button"), QStringLiteral("left")},
-                                                {QStringLiteral("clickCount"), 1}},
-                                               page->sessionId());
-            ASSERT_TRUE(done.ok()) << done.message();
-        }
-    }
-    bool loggedStart(const std::string& prefix) const
-    {
-        return std::any_of(frm.queue.begin(), frm.queue.end(),
-                           [&](const std::string& l) { return l.starts_with(prefix); });
-    }
-    std::string logText() const
-    {
-        std::string out;
-        for (const std::string& l : frm.queue)
-            out += l + "\n";
-        return out;
+        RealBrowserFixture::SetUp();
     }
     // Waits until a second window is listed and has loaded `path`.
     bool opened(const std::string& path)
@@ -109,10 +52,6 @@ protected:
             },
             WaitMs);
     }
-
-    pel::test::LoopbackWebServer web;
-    std::shared_ptr<chromium::ChromiumHub> hub;
-    std::shared_ptr<chromium::ChromiumBrowser> page;
 };
 
 TEST_F(RealBrowserPopups, ScriptWindowWithoutAClickIsRefusedAndListed)
@@ -124,9 +63,8 @@ TEST_F(RealBrowserPopups, ScriptWindowWithoutAClickIsRefusedAndListed)
     EXPECT_TRUE(loggedStart("NEW_WIN_DIS:"));
     EXPECT_FALSE(loggedStart("NEW_WIN_ENA"));
     EXPECT_EQ(shellWindows().count(), 1);
-    const auto& asked = web.requested();
-    EXPECT_EQ(std::count(asked.begin(), asked.end(), "/popup.html"), 0) << "the refused window loaded nothing";
-    EXPECT_EQ(std::count(asked.begin(), asked.end(), "/popup2.html"), 0);
+    EXPECT_EQ(asked("/popup.html"), 0) << "the refused window loaded nothing";
+    EXPECT_EQ(asked("/popup2.html"), 0);
 }
 
 // A click in the page opens a window, straight away or from a script inside
@@ -160,3 +98,38 @@ TEST_F(RealBrowserPopups, ClickedWindowsOpen)
 }
 
 } // namespace
+
+// Ctrl or Shift held during the click in the page overrides the verdict: even
+// in strict mode, which refuses every other window.
+TEST_F(RealBrowserPopups, KeysHeldDuringTheClickOverrideStrictMode)
+{
+    engine.EngineMode(false); // strict
+    load("/button.html");
+    struct Case {
+        const char* name;
+        int modifiers;
+        bool opens;
+    };
+    const Case cases[] = {
+        {"Ctrl", 2, true},
+        {"Shift", 8, true},
+        {"no key", 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const int admitted = countStart("NEW_WIN_ENA");
+        const std::size_t refused = frm.terminated.size();
+        click(100, 160, c.modifiers);
+        if (c.opens) {
+            ASSERT_TRUE(opened("/late.html")) << logText();
+            EXPECT_EQ(countStart("NEW_WIN_ENA"), admitted + 1);
+            shellWindows().item(1)->quit();
+            ASSERT_TRUE(QTest::qWaitFor([] { return shellWindows().count() == 1; }, WaitMs));
+        } else {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return frm.terminated.size() == refused + 1; }, WaitMs)) << logText();
+            EXPECT_EQ(frm.terminated.back(), web.url("/late.html"));
+            EXPECT_EQ(countStart("NEW_WIN_ENA"), admitted);
+        }
+        EXPECT_EQ(frm.terminated.size(), refused + (c.opens ? 0 : 1));
+    }
+}

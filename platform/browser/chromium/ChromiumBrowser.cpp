@@ -3,10 +3,9 @@
 #include "platform/browser/chromium/ChromiumDocument.h"
 #include "platform/browser/chromium/ChromiumHub.h"
 #include "platform/browser/chromium/ChromiumPageWindow.h"
+#include "platform/browser/chromium/PageWatch.h"
 #include "platform/browser/sim/SimBrowserSettings.h"
 #include "platform/desktop/sim/SimDesktop.h"
-
-#include <QJsonDocument>
 
 namespace pel::platform::chromium {
 
@@ -91,7 +90,7 @@ std::string ChromiumBrowser::locationName() const
 std::string ChromiumBrowser::statusText() const
 {
     ensureAlive();
-    return {};
+    return pageOf()->statusText_;
 }
 
 DocumentPtr ChromiumBrowser::document() const
@@ -318,15 +317,21 @@ void ChromiumBrowser::destroyWindows()
 
 void ChromiumBrowser::setTitle(const std::string& title)
 {
+    if (title == title_)
+        return;
     title_ = title;
     if (frame_ && desktop().isWindow(frame_))
         sim::simDesktop().setTitle(frame_, title.empty() ? "Web Browser" : title + " - Web Browser");
+    if (alive_ && !redirectTo_)
+        raise([&](BrowserEventSink& s) { s.titleChange(title); });
 }
 
 void ChromiumBrowser::markGone(bool raiseQuit)
 {
     if (!alive_)
         return;
+    if (raiseQuit && pageWindow_)
+        pageWindow_->raiseUnload();
     alive_ = false;
     for (auto& [id, frame] : frames_)
         frame->alive_ = false;
@@ -362,6 +367,7 @@ void ChromiumBrowser::handleEvent(const DevToolsEvent& event)
     } else if (m == QLatin1String("Page.frameStartedLoading")) {
         if (p.value(QStringLiteral("frameId")).toString() == frameId_ && !redirectTo_) {
             readyState_ = ReadyState::Loading;
+            statusText_.clear();
             raise([](BrowserEventSink& s) { s.downloadBegin(); });
         }
     } else if (m == QLatin1String("Page.frameAttached")) {
@@ -385,22 +391,58 @@ void ChromiumBrowser::handleEvent(const DevToolsEvent& event)
         if (auto h = hub_.lock(); h && h->headless())
             post(QStringLiteral("Page.handleJavaScriptDialog"), {{QStringLiteral("accept"), false}});
     } else if (m == QLatin1String("Runtime.executionContextCreated")) {
-        const QJsonObject context = p.value(QStringLiteral("context")).toObject();
-        const QJsonObject aux = context.value(QStringLiteral("auxData")).toObject();
-        if (aux.value(QStringLiteral("isDefault")).toBool())
-            contexts_[aux.value(QStringLiteral("frameId")).toString()] = context.value(QStringLiteral("id")).toInt();
+        onContextCreated(p.value(QStringLiteral("context")).toObject());
     } else if (m == QLatin1String("Runtime.executionContextDestroyed")) {
         const int id = p.value(QStringLiteral("executionContextId")).toInt();
         std::erase_if(contexts_, [id](const auto& entry) { return entry.second == id; });
+        watchContexts_.erase(id);
     } else if (m == QLatin1String("Runtime.executionContextsCleared")) {
         contexts_.clear();
+        watchContexts_.clear();
     } else if (m == QLatin1String("Runtime.bindingCalled")) {
-        if (p.value(QStringLiteral("name")).toString() != ChromiumHub::clickBindingName())
-            return;
-        const QJsonObject click =
-            QJsonDocument::fromJson(p.value(QStringLiteral("payload")).toString().toUtf8()).object();
-        if (auto h = hub_.lock())
-            h->deliverClick(*this, click);
+        if (p.value(QStringLiteral("name")).toString() == page_watch::bindingName())
+            onWatchReport(page_watch::parse(p.value(QStringLiteral("payload")).toString()),
+                          p.value(QStringLiteral("executionContextId")).toInt());
+    }
+}
+
+void ChromiumBrowser::onContextCreated(const QJsonObject& context)
+{
+    const QJsonObject aux = context.value(QStringLiteral("auxData")).toObject();
+    const QString frameId = aux.value(QStringLiteral("frameId")).toString();
+    const int id = context.value(QStringLiteral("id")).toInt();
+    if (aux.value(QStringLiteral("isDefault")).toBool())
+        contexts_[frameId] = id;
+    else if (context.value(QStringLiteral("name")).toString() == page_watch::worldName())
+        watchContexts_[id] = frameId;
+}
+
+void ChromiumBrowser::onWatchReport(const QJsonObject& report, int contextId)
+{
+    const QString kind = report.value(QStringLiteral("kind")).toString();
+    auto h = hub_.lock();
+    if (kind == QLatin1String("down") || kind == QLatin1String("up")) {
+        const std::string link = text(report, "link");
+        if (kind == QLatin1String("down") && !link.empty())
+            statusText_ = link;
+        if (h)
+            h->deliverClick(*this, report);
+    } else if (kind == QLatin1String("keys")) {
+        if (h)
+            h->setPageKeys(ChromiumHub::PageKeys{report.value(QStringLiteral("ctrl")).toBool(),
+                                                 report.value(QStringLiteral("shift")).toBool()});
+    } else if (kind == QLatin1String("status")) {
+        statusText_ = text(report, "text");
+    } else if (kind == QLatin1String("title")) {
+        setTitle(text(report, "text"));
+    } else if (kind == QLatin1String("beforeunload")) {
+        auto found = watchContexts_.find(contextId);
+        const QString frameId = found == watchContexts_.end() ? frameId_ : found->second;
+        std::shared_ptr<ChromiumBrowser> browser = frameId == frameId_ ? self() : nullptr;
+        if (auto frame = frames_.find(frameId); frame != frames_.end())
+            browser = frame->second;
+        if (browser && browser->pageWindow_)
+            browser->pageWindow_->raiseBeforeUnload();
     }
 }
 
@@ -464,6 +506,11 @@ void ChromiumBrowser::onFrameNavigated(const QJsonObject& frame)
     }
     if (redirectTo_)
         return;
+    if (auto old = browser->pageWindow_) {
+        old->raiseUnload(); // the document that this one replaces
+        if (!browser->isAlive())
+            return;
+    }
     browser->url_ = text(frame, "url");
     browser->readyState_ = ReadyState::Interactive;
     browser->newDocument();

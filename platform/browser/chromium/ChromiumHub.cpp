@@ -1,6 +1,7 @@
 #include "platform/browser/chromium/ChromiumHub.h"
 
 #include "platform/browser/chromium/ChromiumBrowser.h"
+#include "platform/browser/chromium/PageWatch.h"
 #include "platform/desktop/sim/SimDesktop.h"
 #include "platform/input/sim/SimInput.h"
 
@@ -15,10 +16,6 @@ namespace pel::platform::chromium {
 
 namespace {
 
-// The isolated world where the click listener runs: the page's own scripts can
-// neither see its binding nor change what the listener reads.
-const QString WorldName = QStringLiteral("pel-watch");
-
 BrowserVersion versionOf(const QString& product)
 {
     // "Chrome/156.0.8078.149" or "HeadlessChrome/156.0.8078.149".
@@ -30,42 +27,6 @@ BrowserVersion versionOf(const QString& product)
 }
 
 } // namespace
-
-const QString& ChromiumHub::clickBindingName()
-{
-    static const QString name = QStringLiteral("__pelClick");
-    return name;
-}
-
-const QString& ChromiumHub::clickListenerScript()
-{
-    // Only trusted presses of the left button count: a page cannot make one up
-    // with dispatchEvent(). The point is carried up through same-origin frames
-    // to the page's own coordinates.
-    static const QString script = QStringLiteral(R"JS((() => {
-  if (window.__pelClicksHooked) return;
-  window.__pelClicksHooked = true;
-  const report = (kind, e) => {
-    if (!e.isTrusted || e.button !== 0 || typeof __pelClick !== 'function') return;
-    let x = e.clientX, y = e.clientY, w = window;
-    try {
-      while (w !== w.top && w.frameElement) {
-        const r = w.frameElement.getBoundingClientRect();
-        x += r.left + w.frameElement.clientLeft;
-        y += r.top + w.frameElement.clientTop;
-        w = w.parent;
-      }
-    } catch (err) {}
-    const t = e.target instanceof Element ? e.target : null;
-    const link = t && t.closest('a[href],area[href]');
-    __pelClick(JSON.stringify({kind, x: Math.round(x), y: Math.round(y),
-      tag: t ? t.tagName : '', className: t ? String(t.className) : '', link: link ? link.href : ''}));
-  };
-  window.addEventListener('mousedown', e => report('down', e), true);
-  window.addEventListener('mouseup', e => report('up', e), true);
-})();)JS");
-    return script;
-}
 
 Result<std::shared_ptr<ChromiumHub>> ChromiumHub::start(const LaunchOptions& options)
 {
@@ -180,10 +141,11 @@ void ChromiumHub::prepareSession(const QString& sessionId, bool alreadyLoaded)
         {QStringLiteral("Page.enable"), {}},
         {QStringLiteral("Runtime.enable"), {}},
         {QStringLiteral("Runtime.addBinding"),
-         {{QStringLiteral("name"), clickBindingName()}, {QStringLiteral("executionContextName"), WorldName}}},
+         {{QStringLiteral("name"), page_watch::bindingName()},
+          {QStringLiteral("executionContextName"), page_watch::worldName()}}},
         {QStringLiteral("Page.addScriptToEvaluateOnNewDocument"),
-         {{QStringLiteral("source"), clickListenerScript()},
-          {QStringLiteral("worldName"), WorldName},
+         {{QStringLiteral("source"), page_watch::script()},
+          {QStringLiteral("worldName"), page_watch::worldName()},
           {QStringLiteral("runImmediately"), alreadyLoaded}}},
         {QStringLiteral("Fetch.enable"), {{QStringLiteral("patterns"), patterns}}},
     };
@@ -307,6 +269,7 @@ void ChromiumHub::unlist(const ChromiumBrowser* browser)
 
 void ChromiumHub::deliverClick(const ChromiumBrowser& page, const QJsonObject& click)
 {
+    pageKeys_ = PageKeys{click.value(QStringLiteral("ctrl")).toBool(), click.value(QStringLiteral("shift")).toBool()};
     auto* hook = dynamic_cast<sim::SimMouseHook*>(&mouseHook());
     if (!hook || page.viewWindow() == 0)
         return;

@@ -26,10 +26,11 @@ class ChromiumBrowser;
 // resumed, and a window handed to another browser object has its first address
 // navigated there and is closed.
 //
-// Clicks: every document gets a capturing listener on its window and a binding
-// that reports each left press and release, before the page's own handlers
-// run; the hub moves the desktop's cursor to the point and hands the press to
-// the mouse hook with the page view as the window under the cursor.
+// Clicks: every document gets the page watch (PageWatch.h), which reports each
+// left press and release before the page's own handlers run; the hub moves the
+// desktop's cursor to the point and hands the press to the mouse hook with the
+// page view as the window under the cursor. The keys that the pages report
+// held are the Ctrl and Shift of the key state (ChromiumKeyState).
 class ChromiumHub : public QObject, public std::enable_shared_from_this<ChromiumHub> {
 public:
     // Starts the browser and connects to it; an Error saying why it could not.
@@ -53,12 +54,17 @@ public:
     // Whether the browser runs without windows of its own.
     bool headless() const { return headless_; }
 
-    // A click reported by a page's binding.
+    // A press or release reported by a page (see PageWatch.h); the keys it
+    // reports held become the pages' keys.
     void deliverClick(const ChromiumBrowser& page, const QJsonObject& click);
 
-    // The name of the binding that pages call, and the script every document gets.
-    static const QString& clickBindingName();
-    static const QString& clickListenerScript();
+    // Ctrl and Shift as the pages last reported them (see ChromiumKeyState).
+    struct PageKeys {
+        bool control = false;
+        bool shift = false;
+    };
+    const PageKeys& pageKeys() const { return pageKeys_; }
+    void setPageKeys(PageKeys keys) { pageKeys_ = keys; }
 
 private:
     explicit ChromiumHub(ChromiumProcess process);
@@ -83,6 +89,7 @@ private:
     };
     std::vector<Entry> entries_;
     std::int32_t nextCookie_ = 1;
+    PageKeys pageKeys_;
     Listeners<ShellWindows::WindowEvent> registered_;
     Listeners<ShellWindows::WindowEvent> revoked_;
 };

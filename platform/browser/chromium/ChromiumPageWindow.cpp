@@ -14,4 +14,10 @@ void ChromiumPageWindow::raiseUnload()
         sinks_.deliver([](PageWindowEventSink* sink) { sink->onUnload(); });
 }
 
+void ChromiumPageWindow::raiseBeforeUnload()
+{
+    if (!detached_)
+        sinks_.deliver([](PageWindowEventSink* sink) { sink->onBeforeUnload(); });
+}
+
 } // namespace pel::platform::chromium

@@ -19,6 +19,7 @@ public:
 
     void raiseLoad();
     void raiseUnload();
+    void raiseBeforeUnload();
     void detach() { detached_ = true; }
 
 private:

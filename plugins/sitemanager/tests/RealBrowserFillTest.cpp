@@ -18,7 +18,7 @@ using com::Variant;
 using platform::BrowserPtr;
 using platform::ElementPtr;
 
-constexpr int WaitMs = 30000;
+using platform::chromium::test::WaitMs;
 
 const char* BankPage = R"html(<html><head><title>Bank</title></head><body>
 <h1>Bank</h1><iframe name="logon" src="/logon.html" width="400" height="200"></iframe>
@@ -37,27 +37,12 @@ protected:
         web.page("/bank.html", BankPage);
         web.page("/logon.html", LogonPage);
         web.page("/away.html", "<title>Away</title>");
-        auto installed = platform::chromium::installChromiumBrowser(platform::chromium::LaunchOptions{});
-        ASSERT_TRUE(installed.ok()) << installed.message();
-        hub = installed.value();
-        ASSERT_TRUE(QTest::qWaitFor([] { return platform::shellWindows().count() == 1; }, WaitMs));
-        page = platform::shellWindows().item(0);
+        const std::string failed = platform::chromium::test::startRealBrowser(hub, page);
+        ASSERT_EQ(failed, "");
     }
-    void TearDown() override
-    {
-        platform::installShellWindows(nullptr);
-        platform::installBrowserEngine(nullptr);
-    }
+    void TearDown() override { platform::chromium::uninstallChromiumBrowser(); }
     // Loads a page other than the one shown, frames included.
-    void load(const std::string& path)
-    {
-        page->navigate2(web.url(path), 0, {}, {}, {});
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] {
-                return page->locationUrl() == web.url(path) && page->readyState() == platform::ReadyState::Complete;
-            },
-            WaitMs));
-    }
+    void load(const std::string& path) { ASSERT_TRUE(platform::chromium::test::loadAndWait(page, web.url(path))); }
     // A field of the page's first frame.
     ElementPtr frameField(const std::string& name)
     {

@@ -4,6 +4,7 @@
 #include "platform/browser/chromium/ChromiumBrowserEngine.h"
 #include "platform/browser/chromium/ChromiumHub.h"
 #include "platform/browser/chromium/tests/RealBrowser.h"
+#include "platform/input/KeyState.h"
 #include "platform/shell/ShellWindows.h"
 #include "platform/testdriver/SimDriver.h"
 #include "testing/LoopbackWebServer.h"
@@ -20,13 +21,20 @@
 namespace pel::platform::chromium {
 namespace {
 
-constexpr int WaitMs = 30000;
+using test::WaitMs;
 
 const char* FormPage = R"html(<html><head><title>Form</title></head><body style="margin:0">
 <div id="ad" style="position:absolute; left:40px; top:30px; width:200px; height:100px; z-index:7">ad</div>
 <form><input name="user" value="old"><input type="password" name="pass">
 <select name="pick"><option value="a">A</option><option value="b" selected>B</option></select></form>
 <iframe name="inner" src="/inner.html" width="300" height="120"></iframe>
+</body></html>)html";
+
+// A link, and a title that the page's script changes after the load.
+const char* LinkPage = R"html(<html><head><title>First</title></head><body style="margin:0">
+<a id="go" href="/other.html" style="position:absolute; left:50px; top:50px; width:300px; height:40px;
+   display:block">go</a>
+<script>window.addEventListener('load', () => setTimeout(() => { document.title = 'Second'; }, 50));</script>
 </body></html>)html";
 
 const char* InnerPage = R"html(<html><head><title>Inner</title></head><body>
@@ -50,6 +58,7 @@ public:
     {
         lines.push_back("error " + url);
     }
+    void titleChange(const std::string& title) override { lines.push_back("title " + title); }
     void onQuit() override { lines.push_back("quit"); }
     std::string all() const
     {
@@ -65,6 +74,24 @@ public:
     }
 };
 
+// Records a page window's events in the same lines as "<event> <address of
+// its document>".
+class WindowRecorder : public PageWindowEventSink {
+public:
+    WindowRecorder(std::vector<std::string>& lines, std::string url)
+        : lines_(lines)
+        , url_(std::move(url))
+    {
+    }
+    void onLoad() override { lines_.push_back("load " + url_); }
+    void onUnload() override { lines_.push_back("unload " + url_); }
+    void onBeforeUnload() override { lines_.push_back("beforeunload " + url_); }
+
+private:
+    std::vector<std::string>& lines_;
+    std::string url_;
+};
+
 class ChromiumBrowserTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -74,24 +101,41 @@ protected:
         web.page("/form.html", FormPage);
         web.page("/inner.html", InnerPage);
         web.page("/other.html", "<title>Other</title>");
-        auto installed = installChromiumBrowser(LaunchOptions{});
-        ASSERT_TRUE(installed.ok()) << installed.message();
-        hub = installed.value();
-        ASSERT_TRUE(QTest::qWaitFor([] { return shellWindows().count() == 1; }, WaitMs));
-        page = shellWindows().item(0);
+        web.page("/link.html", LinkPage);
+        const std::string failed = test::startRealBrowser(hub, page);
+        ASSERT_EQ(failed, "");
         subscription = page->advise(recorder);
     }
     void TearDown() override
     {
         subscription.reset();
-        installShellWindows(nullptr);
-        installBrowserEngine(nullptr);
+        uninstallChromiumBrowser();
     }
     void load(const std::string& path)
     {
         page->navigate2(web.url(path), 0, {}, {}, {});
         ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.has("complete " + web.url(path)); }, WaitMs))
             << recorder.all();
+    }
+
+    // The page's session, as the user's hand reaches it.
+    void input(const char* method, const QJsonObject& params)
+    {
+        auto* browser = dynamic_cast<ChromiumBrowser*>(page.get());
+        ASSERT_TRUE(browser);
+        const auto done = hub->pipe().call(QString::fromLatin1(method), params, browser->sessionId());
+        ASSERT_TRUE(done.ok()) << done.message();
+    }
+    // The mouse at a point of the page's view; `type` "mouseMoved",
+    // "mousePressed" or "mouseReleased"; `modifiers` 2 Ctrl, 8 Shift.
+    void mouse(const char* type, int x, int y, int modifiers = 0)
+    {
+        input("Input.dispatchMouseEvent", {{QStringLiteral("type"), QString::fromLatin1(type)},
+                                           {QStringLiteral("x"), x},
+                                           {QStringLiteral("y"), y},
+                                           {QStringLiteral("modifiers"), modifiers},
+                                           {QStringLiteral("button"), QStringLiteral("left")},
+                                           {QStringLiteral("clickCount"), 1}});
     }
 
     sim::Driver driver; // a fresh desktop for the page windows
@@ -216,6 +260,87 @@ TEST_F(ChromiumBrowserTest, FramesAreFrameBrowsersWithDocumentsOfTheirOwn)
     const auto inputs = frame->document()->getElementsByTagName("input");
     ASSERT_EQ(inputs.size(), 1u);
     EXPECT_EQ(inputs[0]->value(), "in the frame");
+}
+
+TEST_F(ChromiumBrowserTest, TitleChangesAreRaisedAsTheBrowserShowsThem)
+{
+    load("/link.html");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.has("title Second"); }, WaitMs)) << recorder.all();
+    EXPECT_LT(recorder.at("title First"), recorder.at("title Second"));
+    EXPECT_EQ(desktop().title(page->hwnd()), "Second - Web Browser");
+}
+
+// The page window of the document shown asks whether it may be left, then
+// unloads, before the next document arrives or the window closes.
+TEST_F(ChromiumBrowserTest, LeavingADocumentRaisesItsBeforeUnloadThenUnload)
+{
+    const std::string first = web.url("/form.html");
+    const std::string next = web.url("/other.html");
+    load("/form.html");
+    WindowRecorder windowEvents(recorder.lines, first);
+    Subscription s = page->document()->parentWindow()->advise(windowEvents);
+    load("/other.html");
+    ASSERT_TRUE(recorder.has("beforeunload " + first)) << recorder.all();
+    ASSERT_TRUE(recorder.has("unload " + first)) << recorder.all();
+    EXPECT_LT(recorder.at("beforeunload " + first), recorder.at("unload " + first));
+    EXPECT_LT(recorder.at("unload " + first), recorder.at("navigated " + next));
+
+    WindowRecorder nextEvents(recorder.lines, next);
+    Subscription t = page->document()->parentWindow()->advise(nextEvents);
+    page->quit();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.has("quit"); }, WaitMs)) << recorder.all();
+    ASSERT_TRUE(recorder.has("unload " + next)) << recorder.all();
+    EXPECT_LT(recorder.at("unload " + next), recorder.at("quit"));
+    EXPECT_EQ(std::count(recorder.lines.begin(), recorder.lines.end(), "unload " + first), 1)
+        << "a document left raises nothing more";
+}
+
+TEST_F(ChromiumBrowserTest, StatusTextIsTheLinkUnderThePointer)
+{
+    load("/link.html");
+    EXPECT_EQ(page->statusText(), "");
+    mouse("mouseMoved", 100, 60);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->statusText() == web.url("/other.html"); }, WaitMs));
+    mouse("mouseMoved", 600, 400);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return page->statusText().empty(); }, WaitMs));
+}
+
+// Ctrl and Shift held in the page are held for the key state, as the press,
+// the release or the key itself reports them.
+TEST_F(ChromiumBrowserTest, KeysHeldInThePageAreHeldForTheKeyState)
+{
+    load("/form.html");
+    struct Case {
+        const char* name;
+        int modifiers;
+        bool control, shift;
+    };
+    const Case cases[] = {
+        {"Ctrl", 2, true, false},
+        {"Shift", 8, false, true},
+        {"both", 10, true, true},
+        {"none", 0, false, false},
+    };
+    const auto held = [](bool control, bool shift) {
+        return keyState().isDown(Key::Control) == control && keyState().isDown(Key::Shift) == shift;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mouse("mousePressed", 600, 400, c.modifiers);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return held(c.control, c.shift); }, WaitMs));
+        mouse("mouseReleased", 600, 400, c.modifiers);
+    }
+    const auto key = [&](const char* type, int modifiers) {
+        input("Input.dispatchKeyEvent", {{QStringLiteral("type"), QString::fromLatin1(type)},
+                                         {QStringLiteral("key"), QStringLiteral("Shift")},
+                                         {QStringLiteral("code"), QStringLiteral("ShiftLeft")},
+                                         {QStringLiteral("windowsVirtualKeyCode"), 16},
+                                         {QStringLiteral("modifiers"), modifiers}});
+    };
+    key("rawKeyDown", 8);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return held(false, true); }, WaitMs)) << "Shift pressed alone";
+    key("keyUp", 0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return held(false, false); }, WaitMs)) << "Shift let go";
 }
 
 TEST_F(ChromiumBrowserTest, BrowserThatEndsLeavesDisconnectedWrappers)

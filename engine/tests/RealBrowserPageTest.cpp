@@ -1,0 +1,95 @@
+// The engine's reactions to what real pages do: a navigation that a block rule
+// cancels, and floating ads taken off a page when it loads.
+#include "RealBrowserFixture.h"
+
+#include "engine/Rule.h"
+#include "engine/RuleList.h"
+#include "platform/browser/Document.h"
+
+#include <QTest>
+
+namespace {
+
+using namespace pel::platform;
+using pel::engine::test::RealBrowserWaitMs;
+
+const char* StartPage = "<html><head><title>Start</title></head><body>start</body></html>";
+
+// Two positioned elements with ids: one inside the bounds of the default
+// settings, one beyond their right edge. The third one is beyond it too but
+// has no id, and the fourth is not positioned by its own style.
+const char* AdPage = R"html(<html><head><title>Ads</title></head><body style="margin:0">
+<div id="stays" style="position:absolute; left:20px; top:20px; width:50px; height:50px">news</div>
+<div id="floater" style="position:absolute; left:900px; top:30px; width:60px; height:40px">buy</div>
+<div style="position:absolute; left:920px; top:90px; width:60px; height:40px">no id</div>
+<div style="position:relative; left:0; top:0"><span id="inner" style="margin-left:950px">text</span></div>
+</body></html>)html";
+
+class RealBrowserPages : public pel::engine::test::RealBrowserFixture {
+protected:
+    void SetUp() override
+    {
+        web.page("/start.html", StartPage);
+        web.page("/ads.html", AdPage);
+        web.page("/blocked/page.html", "<html><body>blocked</body></html>");
+        RealBrowserFixture::SetUp();
+    }
+    bool onPage(const std::string& id) const
+    {
+        const DocumentPtr doc = page->document();
+        return doc && doc->getElementById(id) != nullptr;
+    }
+};
+
+TEST_F(RealBrowserPages, ABlockRuleCancelsTheNavigation)
+{
+    load("/start.html");
+    ASSERT_TRUE(engine.Rules().Add(pel::engine::rule_type::Block, "/blocked/").ok());
+    const std::string blocked = web.url("/blocked/page.html");
+    page->navigate2(blocked, 0, {}, {}, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frm.terminated.empty(); }, RealBrowserWaitMs)) << logText();
+    EXPECT_EQ(frm.terminated, std::vector<std::string>{"T115 " + blocked});
+    EXPECT_TRUE(loggedStart("BEF_NAV_DISABLED:" + blocked));
+    // The page that follows shows that the blocked one has been dealt with.
+    load("/ads.html");
+    EXPECT_EQ(asked("/blocked/page.html"), 0) << "the blocked address was never fetched";
+    EXPECT_EQ(frm.terminated.size(), 1u);
+}
+
+// Leaving a page asks it whether it may go and unloads it: either ends the
+// grace period of the last click.
+TEST_F(RealBrowserPages, LeavingAPageEndsTheGracePeriod)
+{
+    load("/start.html");
+    engine.PreventWin(false);
+    frm.queue.clear();
+    load("/ads.html");
+    const std::string hwnd = std::to_string(page->hwnd());
+    EXPECT_TRUE(logged("ONBEFOREUNLOAD, " + hwnd)) << logText();
+    EXPECT_TRUE(logged("ONUNLOAD, " + hwnd)) << logText();
+    EXPECT_TRUE(engine.PreventWin());
+}
+
+TEST_F(RealBrowserPages, AFloatingAdIsRemovedWhenThePageLoads)
+{
+    engine.Settings().FloatingAds = false; // floating ads are removed
+    load("/ads.html");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frm.terminated.empty(); }, RealBrowserWaitMs)) << logText();
+    EXPECT_EQ(frm.terminated, std::vector<std::string>{"T172" + web.url("/ads.html")});
+    EXPECT_TRUE(loggedStart("FloatingAd disabled : MaxLeft 900")) << logText();
+    EXPECT_FALSE(onPage("floater"));
+    EXPECT_TRUE(onPage("stays"));
+    EXPECT_TRUE(onPage("inner")) << "an element that its own style does not position stays";
+    EXPECT_EQ(page->document()->getElementsByTagName("DIV").size(), 3u) << "the ad without an id stays";
+    EXPECT_TRUE(frm.floatingAdsRunning) << "the pass repeats on the main window's timer";
+}
+
+TEST_F(RealBrowserPages, FloatingAdsStayWhileTheSettingLeavesThemAlone)
+{
+    load("/ads.html"); // FloatingAds is True by default
+    ASSERT_TRUE(loggedStart("ONLOAD")) << logText();
+    EXPECT_TRUE(onPage("floater"));
+    EXPECT_TRUE(frm.terminated.empty());
+}
+
+} // namespace
