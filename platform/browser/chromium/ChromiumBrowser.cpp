@@ -5,7 +5,10 @@
 #include "platform/browser/chromium/ChromiumPageWindow.h"
 #include "platform/browser/chromium/PageWatch.h"
 #include "platform/browser/sim/SimBrowserSettings.h"
+#include "platform/core/AsciiText.h"
 #include "platform/desktop/sim/SimDesktop.h"
+
+#include <QJsonArray>
 
 namespace pel::platform::chromium {
 
@@ -189,28 +192,60 @@ BrowserPtr ChromiumBrowser::frameById(const QString& frameId) const
     return found == frames_.end() ? nullptr : found->second;
 }
 
-int ChromiumBrowser::contextOf(const QString& frameId) const
+PageContexts::Context ChromiumBrowser::documentContext(const QString& frameId) const
 {
-    auto found = contexts_.find(frameId);
-    return found == contexts_.end() ? 0 : found->second;
+    return contexts_.documentContext(frameId);
+}
+
+QString ChromiumBrowser::sessionOf(const QString& frameId) const
+{
+    if (const PageContexts::Context c = contexts_.documentContext(frameId); c.id != 0)
+        return c.session;
+    // A frame whose document has not started yet runs where its nearest
+    // frame with a session of its own runs, or in the page.
+    std::shared_ptr<const ChromiumBrowser> frame;
+    if (auto found = frames_.find(frameId); found != frames_.end())
+        frame = found->second;
+    for (int depth = 0; frame && depth < 64; ++depth) {
+        if (const QString s = contexts_.frameSession(frame->frameId_); !s.isEmpty())
+            return s;
+        frame = frame->parent_.lock();
+    }
+    return sessionId_;
 }
 
 void ChromiumBrowser::post(const QString& method, const QJsonObject& params)
 {
     auto h = hub_.lock();
-    ChromiumBrowser* top = this;
-    while (auto p = top->parent_.lock())
-        top = p.get();
-    if (h && !top->sessionId_.isEmpty())
-        h->pipe().post(method, params, top->sessionId_);
+    const std::shared_ptr<const ChromiumBrowser> top = pageOf();
+    const QString session = top->sessionOf(frameId_);
+    if (h && !session.isEmpty())
+        h->pipe().post(method, params, session);
 }
 
 // --- commands ---------------------------------------------------------------------------
 
-void ChromiumBrowser::navigate2(const std::string& url, std::int32_t, const std::string&, const std::string&,
-                                const std::string&)
+void ChromiumBrowser::navigate2(const std::string& url, std::int32_t flags, const std::string& targetFrameName,
+                                const std::string& postData, const std::string& headers)
 {
     ensureAlive();
+    const std::string target = asciiLower(targetFrameName);
+    if (!target.empty() && target != "_self" && target != "_top" && target != "_parent") {
+        if (target != "_blank") {
+            if (auto frame = page()->frameNamed(targetFrameName)) {
+                frame->navigate2(url, flags, {}, postData, headers);
+                return;
+            }
+        }
+        openWindow(url, target == "_blank" ? std::string() : targetFrameName);
+        return;
+    }
+    if ((target == "_top" || target == "_parent") && kind_ == Kind::Frame) {
+        if (auto up = target == "_top" ? page() : parent_.lock()) {
+            up->navigate2(url, flags, {}, postData, headers);
+            return;
+        }
+    }
     if (sessionId_.isEmpty() && kind_ == Kind::Window) {
         pendingUrl_ = url; // sent once the page is attached
         return;
@@ -219,6 +254,39 @@ void ChromiumBrowser::navigate2(const std::string& url, std::int32_t, const std:
     if (kind_ == Kind::Frame)
         params.insert(QStringLiteral("frameId"), frameId_);
     post(QStringLiteral("Page.navigate"), params);
+}
+
+std::shared_ptr<ChromiumBrowser> ChromiumBrowser::frameNamed(const std::string& name) const
+{
+    for (const auto& [id, frame] : frames_)
+        if (asciiEqualNoCase(frame->frameName_, name))
+            return frame;
+    return nullptr;
+}
+
+void ChromiumBrowser::openWindow(const std::string& url, const std::string& name)
+{
+    // The document asks for the window, as its own script would, so that the
+    // window arrives as every other new window does (NewWindow2 first). It
+    // asks from the page watch's world, where the page cannot replace
+    // window.open.
+    const std::shared_ptr<ChromiumBrowser> top = page();
+    PageContexts::Context context = top->contexts_.watchContext(frameId_);
+    if (context.id == 0)
+        context = top->contexts_.documentContext(frameId_);
+    auto h = hub_.lock();
+    if (context.id == 0 || !h) {
+        // No document yet to ask: the page itself goes there.
+        navigate2(url, 0, {}, {}, {});
+        return;
+    }
+    h->pipe().post(QStringLiteral("Runtime.callFunctionOn"),
+                   {{QStringLiteral("functionDeclaration"), QStringLiteral("function(u, n) { window.open(u, n); }")},
+                    {QStringLiteral("executionContextId"), context.id},
+                    {QStringLiteral("arguments"),
+                     QJsonArray{QJsonObject{{QStringLiteral("value"), QString::fromStdString(url)}},
+                                QJsonObject{{QStringLiteral("value"), QString::fromStdString(name)}}}}},
+                   context.session);
 }
 
 void ChromiumBrowser::goBack()
@@ -268,6 +336,7 @@ void ChromiumBrowser::raiseNewWindow2(BrowserPtr& newWindow, bool& cancel)
 void ChromiumBrowser::attach(const QString& sessionId, const std::string& url, bool loaded)
 {
     sessionId_ = sessionId;
+    contexts_.setPageSession(sessionId);
     createWindows();
     if (loaded) {
         url_ = url;
@@ -362,8 +431,9 @@ void ChromiumBrowser::handleEvent(const DevToolsEvent& event)
 {
     const QString& m = event.method;
     const QJsonObject& p = event.params;
+    const QString& session = event.sessionId;
     if (m == QLatin1String("Fetch.requestPaused")) {
-        onRequestPaused(p);
+        onRequestPaused(p, session);
     } else if (m == QLatin1String("Page.frameStartedLoading")) {
         if (p.value(QStringLiteral("frameId")).toString() == frameId_ && !redirectTo_) {
             readyState_ = ReadyState::Loading;
@@ -376,48 +446,94 @@ void ChromiumBrowser::handleEvent(const DevToolsEvent& event)
     } else if (m == QLatin1String("Page.frameNavigated")) {
         onFrameNavigated(p.value(QStringLiteral("frame")).toObject());
     } else if (m == QLatin1String("Page.frameDetached")) {
+        // A frame that moves to a process of its own ("swap") stays.
         auto found = frames_.find(p.value(QStringLiteral("frameId")).toString());
-        if (found != frames_.end()) {
+        if (found != frames_.end() && p.value(QStringLiteral("reason")).toString() != QLatin1String("swap")) {
             found->second->alive_ = false;
             frames_.erase(found);
         }
     } else if (m == QLatin1String("Page.frameStoppedLoading")) {
         onFrameStopped(p.value(QStringLiteral("frameId")).toString());
     } else if (m == QLatin1String("Page.loadEventFired")) {
-        onLoadEvent();
+        if (session == sessionId_)
+            onLoadEvent(); // a frame of its own process completes when it stops loading
     } else if (m == QLatin1String("Page.javascriptDialogOpening")) {
         // Without windows nobody could answer a page's dialog: it would hold
         // the page for good.
         if (auto h = hub_.lock(); h && h->headless())
-            post(QStringLiteral("Page.handleJavaScriptDialog"), {{QStringLiteral("accept"), false}});
+            h->pipe().post(QStringLiteral("Page.handleJavaScriptDialog"), {{QStringLiteral("accept"), false}}, session);
+    } else if (m == QLatin1String("Target.attachedToTarget")) {
+        onTargetAttached(p, session);
+    } else if (m == QLatin1String("Target.detachedFromTarget")) {
+        contexts_.removeFrameSession(p.value(QStringLiteral("sessionId")).toString());
     } else if (m == QLatin1String("Runtime.executionContextCreated")) {
-        onContextCreated(p.value(QStringLiteral("context")).toObject());
+        contexts_.created(session, p.value(QStringLiteral("context")).toObject(), page_watch::worldName());
     } else if (m == QLatin1String("Runtime.executionContextDestroyed")) {
-        const int id = p.value(QStringLiteral("executionContextId")).toInt();
-        std::erase_if(contexts_, [id](const auto& entry) { return entry.second == id; });
-        watchContexts_.erase(id);
+        contexts_.destroyed(session, p.value(QStringLiteral("executionContextId")).toInt());
     } else if (m == QLatin1String("Runtime.executionContextsCleared")) {
-        contexts_.clear();
-        watchContexts_.clear();
+        contexts_.cleared(session);
     } else if (m == QLatin1String("Runtime.bindingCalled")) {
         if (p.value(QStringLiteral("name")).toString() == page_watch::bindingName())
-            onWatchReport(page_watch::parse(p.value(QStringLiteral("payload")).toString()),
+            onWatchReport(page_watch::parse(p.value(QStringLiteral("payload")).toString()), session,
                           p.value(QStringLiteral("executionContextId")).toInt());
     }
 }
 
-void ChromiumBrowser::onContextCreated(const QJsonObject& context)
+void ChromiumBrowser::onTargetAttached(const QJsonObject& params, const QString& parentSession)
 {
-    const QJsonObject aux = context.value(QStringLiteral("auxData")).toObject();
-    const QString frameId = aux.value(QStringLiteral("frameId")).toString();
-    const int id = context.value(QStringLiteral("id")).toInt();
-    if (aux.value(QStringLiteral("isDefault")).toBool())
-        contexts_[frameId] = id;
-    else if (context.value(QStringLiteral("name")).toString() == page_watch::worldName())
-        watchContexts_[id] = frameId;
+    auto h = hub_.lock();
+    if (!h)
+        return;
+    const QString session = params.value(QStringLiteral("sessionId")).toString();
+    const QJsonObject info = params.value(QStringLiteral("targetInfo")).toObject();
+    const bool waiting = params.value(QStringLiteral("waitingForDebugger")).toBool();
+    if (info.value(QStringLiteral("type")).toString() == QLatin1String("iframe")) {
+        // A frame of another site: its target id is its frame id.
+        contexts_.addFrameSession(session, info.value(QStringLiteral("targetId")).toString());
+        h->watchSession(session, !waiting);
+    } else {
+        // Workers are not watched.
+        h->pipe().post(QStringLiteral("Target.detachFromTarget"), {{QStringLiteral("sessionId"), session}},
+                       parentSession);
+    }
+    if (waiting)
+        h->pipe().post(QStringLiteral("Runtime.runIfWaitingForDebugger"), {}, session);
 }
 
-void ChromiumBrowser::onWatchReport(const QJsonObject& report, int contextId)
+QPoint ChromiumBrowser::frameSessionOffset(const QString& session) const
+{
+    auto h = hub_.lock();
+    QPoint offset;
+    QString inner = session;
+    for (int depth = 0; h && contexts_.isFrameSession(inner) && depth < 16; ++depth) {
+        const QString frameId = contexts_.sessionFrame(inner);
+        auto found = frames_.find(frameId);
+        if (found == frames_.end())
+            break;
+        const auto parent = found->second->parent_.lock();
+        const QString outer = sessionOf(parent ? parent->frameId_ : frameId_);
+        // The frame's element in its parent's document, and its content box
+        // there.
+        const Result<QJsonObject> owner =
+            h->pipe().call(QStringLiteral("DOM.getFrameOwner"), {{QStringLiteral("frameId"), frameId}}, outer);
+        if (!owner)
+            break;
+        const Result<QJsonObject> box =
+            h->pipe().call(QStringLiteral("DOM.getBoxModel"),
+                           {{QStringLiteral("backendNodeId"), owner->value(QStringLiteral("backendNodeId"))}}, outer);
+        if (!box)
+            break;
+        const QJsonArray content =
+            box->value(QStringLiteral("model")).toObject().value(QStringLiteral("content")).toArray();
+        if (content.size() < 2)
+            break;
+        offset += QPoint(qRound(content.at(0).toDouble()), qRound(content.at(1).toDouble()));
+        inner = outer;
+    }
+    return offset;
+}
+
+void ChromiumBrowser::onWatchReport(QJsonObject report, const QString& session, int contextId)
 {
     const QString kind = report.value(QStringLiteral("kind")).toString();
     auto h = hub_.lock();
@@ -425,6 +541,12 @@ void ChromiumBrowser::onWatchReport(const QJsonObject& report, int contextId)
         const std::string link = text(report, "link");
         if (kind == QLatin1String("down") && !link.empty())
             statusText_ = link;
+        if (contexts_.isFrameSession(session)) {
+            // The point is in the frame's own view.
+            const QPoint offset = frameSessionOffset(session);
+            report[QStringLiteral("x")] = report.value(QStringLiteral("x")).toInt() + offset.x();
+            report[QStringLiteral("y")] = report.value(QStringLiteral("y")).toInt() + offset.y();
+        }
         if (h)
             h->deliverClick(*this, report);
     } else if (kind == QLatin1String("keys")) {
@@ -436,8 +558,9 @@ void ChromiumBrowser::onWatchReport(const QJsonObject& report, int contextId)
     } else if (kind == QLatin1String("title")) {
         setTitle(text(report, "text"));
     } else if (kind == QLatin1String("beforeunload")) {
-        auto found = watchContexts_.find(contextId);
-        const QString frameId = found == watchContexts_.end() ? frameId_ : found->second;
+        QString frameId = contexts_.watchFrame(session, contextId);
+        if (frameId.isEmpty())
+            frameId = frameId_;
         std::shared_ptr<ChromiumBrowser> browser = frameId == frameId_ ? self() : nullptr;
         if (auto frame = frames_.find(frameId); frame != frames_.end())
             browser = frame->second;
@@ -446,18 +569,24 @@ void ChromiumBrowser::onWatchReport(const QJsonObject& report, int contextId)
     }
 }
 
-void ChromiumBrowser::onRequestPaused(const QJsonObject& p)
+void ChromiumBrowser::onRequestPaused(const QJsonObject& p, const QString& session)
 {
+    auto h = hub_.lock();
+    if (!h)
+        return;
+    // The answer goes to the session that holds the request.
+    const auto answer = [&](const char* method, QJsonObject params) {
+        h->pipe().post(QString::fromLatin1(method), params, session);
+    };
     const QString requestId = p.value(QStringLiteral("requestId")).toString();
     const QJsonObject request = p.value(QStringLiteral("request")).toObject();
     std::string url = text(request, "url");
     if (redirectTo_) {
         // A window handed to another browser object: its page goes there.
-        post(QStringLiteral("Fetch.failRequest"),
-             {{QStringLiteral("requestId"), requestId}, {QStringLiteral("errorReason"), QStringLiteral("Aborted")}});
+        answer("Fetch.failRequest",
+               {{QStringLiteral("requestId"), requestId}, {QStringLiteral("errorReason"), QStringLiteral("Aborted")}});
         BrowserPtr receiver = std::exchange(redirectTo_, nullptr);
-        if (auto h = hub_.lock())
-            h->pipe().post(QStringLiteral("Target.closeTarget"), {{QStringLiteral("targetId"), targetId_}});
+        h->pipe().post(QStringLiteral("Target.closeTarget"), {{QStringLiteral("targetId"), targetId_}});
         if (receiver->isAlive())
             receiver->navigate2(url, 0, {}, {}, {});
         return;
@@ -473,10 +602,10 @@ void ChromiumBrowser::onRequestPaused(const QJsonObject& p)
     });
     if (cancel) {
         browser->cancelledUrl_ = text(request, "url");
-        post(QStringLiteral("Fetch.failRequest"), {{QStringLiteral("requestId"), requestId},
-                                                   {QStringLiteral("errorReason"), QStringLiteral("BlockedByClient")}});
+        answer("Fetch.failRequest", {{QStringLiteral("requestId"), requestId},
+                                     {QStringLiteral("errorReason"), QStringLiteral("BlockedByClient")}});
     } else {
-        post(QStringLiteral("Fetch.continueRequest"), {{QStringLiteral("requestId"), requestId}});
+        answer("Fetch.continueRequest", {{QStringLiteral("requestId"), requestId}});
     }
 }
 
@@ -526,6 +655,8 @@ void ChromiumBrowser::onFrameStopped(const QString& frameId)
     if (found == frames_.end())
         return;
     auto frame = found->second;
+    if (frame->readyState_ == ReadyState::Complete)
+        return; // told already, by the session of the frame's own process
     frame->readyState_ = ReadyState::Complete;
     const std::string url = frame->url_;
     BrowserPtr browser = frame;

@@ -104,7 +104,7 @@ std::shared_ptr<ChromiumBrowser> ChromiumHub::byTarget(const QString& targetId) 
 std::shared_ptr<ChromiumBrowser> ChromiumHub::bySession(const QString& sessionId) const
 {
     for (const auto& [id, page] : pages_)
-        if (page->sessionId() == sessionId)
+        if (page->hostsSession(sessionId))
             return page;
     return nullptr;
 }
@@ -126,12 +126,13 @@ void ChromiumHub::handleEvent(const DevToolsEvent& event)
     } else if (m == QLatin1String("Target.targetDestroyed") || m == QLatin1String("Target.targetCrashed")) {
         onTargetGone(event.params.value(QStringLiteral("targetId")).toString());
     } else if (m == QLatin1String("Target.detachedFromTarget")) {
-        if (auto page = bySession(event.params.value(QStringLiteral("sessionId")).toString()))
+        const QString session = event.params.value(QStringLiteral("sessionId")).toString();
+        if (auto page = bySession(session); page && page->sessionId() == session)
             onTargetGone(page->targetId());
     }
 }
 
-void ChromiumHub::prepareSession(const QString& sessionId, bool alreadyLoaded)
+void ChromiumHub::watchSession(const QString& sessionId, bool alreadyLoaded)
 {
     // Each step is waited for: a page that navigates before its events are
     // switched on would miss some of them.
@@ -148,6 +149,10 @@ void ChromiumHub::prepareSession(const QString& sessionId, bool alreadyLoaded)
           {QStringLiteral("worldName"), page_watch::worldName()},
           {QStringLiteral("runImmediately"), alreadyLoaded}}},
         {QStringLiteral("Fetch.enable"), {{QStringLiteral("patterns"), patterns}}},
+        {QStringLiteral("Target.setAutoAttach"),
+         {{QStringLiteral("autoAttach"), true},
+          {QStringLiteral("waitForDebuggerOnStart"), true},
+          {QStringLiteral("flatten"), true}}},
     };
     for (const auto& [method, params] : steps)
         if (!pipe_->call(method, params, sessionId))
@@ -180,7 +185,7 @@ void ChromiumHub::onAttached(const QJsonObject& params)
         admitNewWindow(page, openerId);
         return;
     }
-    prepareSession(sessionId, !waiting);
+    watchSession(sessionId, !waiting);
     page->startPending();
     if (!created)
         list(page);
@@ -205,7 +210,7 @@ void ChromiumHub::admitNewWindow(const std::shared_ptr<ChromiumBrowser>& window,
         pipe_->post(QStringLiteral("Target.closeTarget"), {{QStringLiteral("targetId"), window->targetId()}});
         return;
     }
-    prepareSession(window->sessionId(), false);
+    watchSession(window->sessionId(), false);
     if (receiver)
         window->redirectTo(std::move(receiver));
     else

@@ -54,6 +54,12 @@ public:
     // Whether the browser runs without windows of its own.
     bool headless() const { return headless_; }
 
+    // Watches the documents of a page's session, or of a frame's that runs in
+    // a process of its own: their events, document requests, frames of other
+    // sites, and the page watch. `alreadyLoaded`: the document shown now gets
+    // the page watch too. Each step is waited for.
+    void watchSession(const QString& sessionId, bool alreadyLoaded);
+
     // A press or release reported by a page (see PageWatch.h); the keys it
     // reports held become the pages' keys.
     void deliverClick(const ChromiumBrowser& page, const QJsonObject& click);
@@ -76,7 +82,6 @@ private:
     void onDisconnected();
     std::shared_ptr<ChromiumBrowser> byTarget(const QString& targetId) const;
     std::shared_ptr<ChromiumBrowser> bySession(const QString& sessionId) const;
-    void prepareSession(const QString& sessionId, bool alreadyLoaded);
 
     ChromiumProcess process_;
     std::unique_ptr<DevToolsPipe> pipe_;

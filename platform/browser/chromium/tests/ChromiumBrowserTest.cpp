@@ -5,6 +5,7 @@
 #include "platform/browser/chromium/ChromiumHub.h"
 #include "platform/browser/chromium/tests/RealBrowser.h"
 #include "platform/input/KeyState.h"
+#include "platform/input/MouseHook.h"
 #include "platform/shell/ShellWindows.h"
 #include "platform/testdriver/SimDriver.h"
 #include "testing/LoopbackWebServer.h"
@@ -37,6 +38,12 @@ const char* LinkPage = R"html(<html><head><title>First</title></head><body style
 <script>window.addEventListener('load', () => setTimeout(() => { document.title = 'Second'; }, 50));</script>
 </body></html>)html";
 
+// A frame of another site (the loopback address under another name), placed
+// at 100, 80 of the page.
+const char* CrossSitePage = R"html(<html><head><title>Cross</title></head><body style="margin:0">
+<iframe name="other" src="%1" style="position:absolute; left:100px; top:80px; width:400px; height:200px;
+   border:0"></iframe></body></html>)html";
+
 const char* InnerPage = R"html(<html><head><title>Inner</title></head><body>
 <input name="login" value="in the frame"></body></html>)html";
 
@@ -58,6 +65,7 @@ public:
     {
         lines.push_back("error " + url);
     }
+    void newWindow2(BrowserPtr&, bool&) override { lines.push_back("new window"); }
     void titleChange(const std::string& title) override { lines.push_back("title " + title); }
     void onQuit() override { lines.push_back("quit"); }
     std::string all() const
@@ -102,6 +110,9 @@ protected:
         web.page("/inner.html", InnerPage);
         web.page("/other.html", "<title>Other</title>");
         web.page("/link.html", LinkPage);
+        web.page(
+            "/cross.html",
+            QString::fromLatin1(CrossSitePage).arg(QString::fromStdString(otherSite("/inner.html"))).toStdString());
         const std::string failed = test::startRealBrowser(hub, page);
         ASSERT_EQ(failed, "");
         subscription = page->advise(recorder);
@@ -118,6 +129,12 @@ protected:
             << recorder.all();
     }
 
+    // The loopback server's page under another site's name.
+    std::string otherSite(const std::string& path) const
+    {
+        std::string url = web.url(path);
+        return url.replace(url.find("127.0.0.1"), 9, "localhost");
+    }
     // The page's session, as the user's hand reaches it.
     void input(const char* method, const QJsonObject& params)
     {
@@ -262,6 +279,36 @@ TEST_F(ChromiumBrowserTest, FramesAreFrameBrowsersWithDocumentsOfTheirOwn)
     EXPECT_EQ(inputs[0]->value(), "in the frame");
 }
 
+// A target frame name picks the page's frame of that name; another name, or
+// "_blank", is a new window that the page asks for.
+TEST_F(ChromiumBrowserTest, TargetFrameNamePicksTheFrameOrANewWindow)
+{
+    load("/form.html");
+    const std::string top = web.url("/form.html");
+    const std::string other = web.url("/other.html");
+    page->navigate2(other, 0, "INNER", {}, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.has("complete " + other); }, WaitMs)) << recorder.all();
+    const auto embedded = page->document()->embeddedObjects();
+    ASSERT_EQ(embedded.size(), 1u);
+    EXPECT_EQ(embedded[0].browser->locationUrl(), other);
+    EXPECT_EQ(page->locationUrl(), top);
+
+    for (const char* name : {"fresh", "_blank"}) {
+        SCOPED_TRACE(name);
+        const int windows = shellWindows().count();
+        page->navigate2(web.url("/inner.html"), 0, name, {}, {});
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] {
+                return shellWindows().count() == windows + 1
+                       && shellWindows().item(windows)->locationUrl() == web.url("/inner.html");
+            },
+            WaitMs))
+            << recorder.all();
+        EXPECT_EQ(std::count(recorder.lines.begin(), recorder.lines.end(), "new window"), windows);
+        EXPECT_EQ(page->locationUrl(), top);
+    }
+}
+
 TEST_F(ChromiumBrowserTest, TitleChangesAreRaisedAsTheBrowserShowsThem)
 {
     load("/link.html");
@@ -341,6 +388,46 @@ TEST_F(ChromiumBrowserTest, KeysHeldInThePageAreHeldForTheKeyState)
     EXPECT_TRUE(QTest::qWaitFor([&] { return held(false, true); }, WaitMs)) << "Shift pressed alone";
     key("keyUp", 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return held(false, false); }, WaitMs)) << "Shift let go";
+}
+
+// A frame of another site runs in a process of its own: it is a frame browser
+// all the same, with its events, its document and the clicks made in it.
+TEST_F(ChromiumBrowserTest, FramesOfOtherSitesAreWatchedAsOthers)
+{
+    const std::string inner = otherSite("/inner.html");
+    load("/cross.html");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.has("complete " + inner); }, WaitMs)) << recorder.all();
+    EXPECT_TRUE(recorder.has("before " + inner));
+    EXPECT_TRUE(recorder.has("navigated " + inner));
+    const auto embedded = page->document()->embeddedObjects();
+    ASSERT_EQ(embedded.size(), 1u);
+    BrowserPtr frame = embedded[0].browser;
+    ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->parentBrowser(), page);
+    EXPECT_EQ(frame->locationUrl(), inner);
+    const auto inputs = frame->document()->getElementsByTagName("input");
+    ASSERT_EQ(inputs.size(), 1u);
+    EXPECT_EQ(inputs[0]->value(), "in the frame");
+    inputs[0]->setValue("typed");
+    EXPECT_EQ(inputs[0]->value(), "typed");
+
+    std::vector<MouseHookEvent> presses;
+    Subscription hook = mouseHook().install([&](const MouseHookEvent& e) { presses.push_back(e); });
+    mouse("mousePressed", 150, 100);
+    mouse("mouseReleased", 150, 100);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return presses.size() == 2; }, WaitMs));
+    const WindowHandle view = desktop().childWindows(page->hwnd()).at(0);
+    const Rect box = desktop().windowRect(view);
+    EXPECT_EQ(presses[0].message, mouse_message::LeftButtonDown);
+    EXPECT_EQ(presses[0].point, (Point{box.left + 150, box.top + 100})) << "the point in the page's view";
+    EXPECT_EQ(presses[0].window, view);
+
+    // A navigation inside the frame is asked for first, and can be cancelled.
+    const std::string away = otherSite("/other.html");
+    recorder.cancelIf = [&](const std::string& url) { return url == away; };
+    frame->navigate2(away, 0, {}, {}, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.has("before " + away); }, WaitMs)) << recorder.all();
+    EXPECT_EQ(frame->locationUrl(), inner);
 }
 
 TEST_F(ChromiumBrowserTest, BrowserThatEndsLeavesDisconnectedWrappers)
