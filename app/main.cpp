@@ -1,18 +1,15 @@
 // modMain: the start of pelmain.
 #include "app/InstanceChannel.h"
 #include "app/UnguardedStart.h"
+#include "app/WatchedBrowser.h"
 #include "app/frmMain.h"
 #include "common/langpack/clsLangPack.h"
 #include "common/settings/AppPath.h"
-#include "common/settings/InstallSettings.h"
 #include "common/strings/CommandTail.h"
 #include "engine/InstanceLock.h"
 #include "engine/clsMain.h"
-#include "platform/browser/chromium/ChromiumBrowserEngine.h"
-#include "platform/browser/chromium/ChromiumHub.h"
 #include "platform/core/ProgramStart.h"
 #include "platform/process/linux/LinuxProcessControl.h"
-#include "platform/shell/ShellWindows.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -92,16 +89,8 @@ int main(int argc, char** argv)
 
     // The browser to watch: the real one when the installation asks for it. A
     // browser that cannot be started leaves the program running with none.
-    std::shared_ptr<pel::platform::chromium::ChromiumHub> realBrowser;
-    if (pel::common::BrowserBackend() == "chromium") {
-        pel::platform::chromium::LaunchOptions options;
-        options.headless = QGuiApplication::platformName() == QLatin1String("offscreen");
-        auto installed = pel::platform::chromium::installChromiumBrowser(options);
-        if (installed)
-            realBrowser = installed.value();
-        else
-            std::cerr << "pelmain: no browser is watched: " << installed.message() << '\n';
-    }
+    pel::app::WatchedBrowser realBrowser;
+    realBrowser.start(QGuiApplication::platformName() == QLatin1String("offscreen"), std::cerr);
 
     // The program's one language pack: the object that every part of the program
     // reaches through g_LangPack().
@@ -128,15 +117,13 @@ int main(int argc, char** argv)
         });
     }
     frm.Form_Load(args);
+    realBrowser.report(engine);
     frm.show();
     // The start-up benchmark asks to be told when the window is on the screen.
     if (std::getenv("PEL_STARTUP_PROBE"))
         QTimer::singleShot(0, &frm, [] { std::cout << "shown" << std::endl; });
     const int code = app.exec();
     // The real browser ends with the program, while the event loop still exists.
-    if (realBrowser) {
-        pel::platform::chromium::uninstallChromiumBrowser();
-        realBrowser.reset();
-    }
+    realBrowser.stop();
     return code;
 }

@@ -70,4 +70,11 @@ std::string BrowserBackend()
     return installed("Browser", "simulation", isBrowserBackend);
 }
 
+std::string BrowserProgram()
+{
+    if (const char* chosen = std::getenv("PEL_BROWSER_PROGRAM"); chosen && *chosen)
+        return chosen;
+    return installed("BrowserProgram", "");
+}
+
 } // namespace pel::common

@@ -19,6 +19,7 @@ namespace pel::common {
 //     PluginAccessCode=...      (6 characters)
 //     HostsAccessCode=...       (20 characters, no "@" and no blanks)
 //     Browser=...               ("simulation" or "chromium")
+//     BrowserProgram=...        (the real browser's program)
 //
 // An entry that is missing, empty or of the wrong form leaves the build's value.
 std::string FilePassPhrase();
@@ -31,6 +32,11 @@ std::string HostsAccessCode();
 // The environment variable PEL_BROWSER, when set to one of the two, decides
 // before the entry; any other value is ignored.
 std::string BrowserBackend();
+
+// The program of the real browser: the environment variable
+// PEL_BROWSER_PROGRAM when set and not empty, else the entry; empty (the
+// browser is looked for on PATH) when neither names one.
+std::string BrowserProgram();
 
 // The file read above: AppPath() / "pel-install.ini".
 std::string InstallSettingsFile();

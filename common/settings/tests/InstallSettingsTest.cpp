@@ -60,4 +60,30 @@ TEST_F(InstallSettingsTest, BrowserBackendFromEnvironmentThenFileThenSimulation)
     unsetenv("PEL_BROWSER");
 }
 
+TEST_F(InstallSettingsTest, BrowserProgramFromEnvironmentThenFile)
+{
+    struct Case {
+        const char* file;        // the BrowserProgram entry, or nullptr for none
+        const char* environment; // PEL_BROWSER_PROGRAM, or nullptr when unset
+        const char* expected;
+    };
+    const Case cases[] = {
+        {nullptr, nullptr, ""},
+        {"/opt/browser/chrome", nullptr, "/opt/browser/chrome"},
+        {"/opt/browser/chrome", "/usr/bin/other", "/usr/bin/other"},
+        {"/opt/browser/chrome", "", "/opt/browser/chrome"},
+    };
+    for (const Case& c : cases) {
+        dir.write("pel-install.ini",
+                  c.file ? std::string("[Install]\r\nBrowserProgram=") + c.file + "\r\n" : std::string());
+        if (c.environment)
+            setenv("PEL_BROWSER_PROGRAM", c.environment, 1);
+        else
+            unsetenv("PEL_BROWSER_PROGRAM");
+        EXPECT_EQ(pel::common::BrowserProgram(), c.expected)
+            << "file " << (c.file ? c.file : "-") << ", environment " << (c.environment ? c.environment : "-");
+    }
+    unsetenv("PEL_BROWSER_PROGRAM");
+}
+
 } // namespace
