@@ -1,23 +1,38 @@
-// The real browser over its pipe: from a page's request for a new window
-// (window.open, sent to the page) to the verdict of the watcher (NewWindow2
-// answered, the new target closed). Each round is timed on its own; the
-// counters give the median, the 95th percentile and the slowest, in
-// milliseconds. Needs the browser (Debian package chromium).
+// The real browser over its pipe, timed in three parts side by side in one
+// run, each round on its own (the counters give the median, the 95th
+// percentile and the slowest, in milliseconds):
+//
+//   BM_PipeRoundTrip     one command to a page and its answer: the pipe and
+//                        the browser's dispatch alone;
+//   BM_NewTargetArrives  a page's window.open until the new target arrives
+//                        paused on a bare pipe, with nothing of ours around it:
+//                        what the browser takes to create the target;
+//   BM_NewWindowVerdict  the same request until the watcher's verdict
+//                        (NewWindow2 answered) through the platform's hub: the
+//                        browser's part plus ours.
+//
+// The waits wake on the pipe itself (no polling), so that the figures hold no
+// sleep of the measuring loop. Needs the browser (Debian package chromium).
 #include "platform/browser/chromium/ChromiumBrowser.h"
 #include "platform/browser/chromium/ChromiumBrowserEngine.h"
 #include "platform/browser/chromium/ChromiumHub.h"
+#include "platform/browser/chromium/ChromiumProcess.h"
+#include "platform/browser/chromium/DevToolsPipe.h"
+#include "platform/core/PlatformRoot.h"
 #include "platform/shell/ShellWindows.h"
 #include "platform/testdriver/SimDriver.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QTemporaryDir>
-#include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,6 +42,142 @@ using namespace pel::platform;
 using Clock = std::chrono::steady_clock;
 
 constexpr int WaitMs = 30000;
+
+// Runs the event loop until `done` holds or the time is up, sleeping only
+// until the next event (the pipe's notifier wakes it).
+bool waitFor(const std::function<bool()>& done, int ms = WaitMs)
+{
+    const QDeadlineTimer deadline(ms);
+    QTimer wake; // wakes the loop once the time is up
+    wake.setSingleShot(true);
+    wake.start(ms);
+    while (!done()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+    }
+    return true;
+}
+
+double msSince(Clock::time_point start, Clock::time_point end = Clock::now())
+{
+    return std::chrono::duration<double, std::milli>(end - start).count();
+}
+
+void report(benchmark::State& state, std::vector<double> ms)
+{
+    if (ms.empty())
+        return;
+    std::sort(ms.begin(), ms.end());
+    state.counters["median_ms"] = ms[ms.size() / 2];
+    state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
+    state.counters["max_ms"] = ms.back();
+}
+
+const QJsonObject OpenWindow{{QStringLiteral("expression"), QStringLiteral("window.open('about:blank')")},
+                             {QStringLiteral("userGesture"), true}};
+
+// The browser installed behind the platform's interfaces, with its first page.
+struct Installed {
+    std::shared_ptr<chromium::ChromiumHub> hub;
+    std::shared_ptr<chromium::ChromiumBrowser> page;
+    ~Installed() { chromium::uninstallChromiumBrowser(); }
+};
+
+bool install(benchmark::State& state, Installed& out)
+{
+    auto installed = chromium::installChromiumBrowser(chromium::LaunchOptions{});
+    if (!installed) {
+        state.SkipWithError(installed.message().c_str());
+        return false;
+    }
+    out.hub = installed.value();
+    if (!waitFor([] { return shellWindows().count() == 1; })) {
+        state.SkipWithError("the browser listed no page");
+        return false;
+    }
+    out.page = std::dynamic_pointer_cast<chromium::ChromiumBrowser>(shellWindows().item(0));
+    return true;
+}
+
+void BM_PipeRoundTrip(benchmark::State& state)
+{
+    sim::Driver driver;
+    Installed b;
+    if (!install(state, b))
+        return;
+    std::vector<double> ms;
+    const QJsonObject zero{{QStringLiteral("expression"), QStringLiteral("0")}};
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (!b.hub->pipe().call(QStringLiteral("Runtime.evaluate"), zero, b.page->sessionId())) {
+            state.SkipWithError("the page did not answer");
+            break;
+        }
+        ms.push_back(msSince(start));
+        state.SetIterationTime(ms.back() / 1000.0);
+    }
+    report(state, std::move(ms));
+}
+BENCHMARK(BM_PipeRoundTrip)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// The browser on a bare pipe: new targets attach paused; each new window is
+// let go and closed as soon as it has arrived.
+void BM_NewTargetArrives(benchmark::State& state)
+{
+    chromium::LaunchOptions options;
+    options.program = chromium::findChromium();
+    options.profileDir = platformPath("browser/bare-pipe"); // under the benchmark's own root
+    auto process = chromium::ChromiumProcess::start(options);
+    if (!process) {
+        state.SkipWithError(process.message().c_str());
+        return;
+    }
+    chromium::DevToolsPipe pipe(process->writeFd(), process->readFd());
+    QString pageSession;
+    Clock::time_point arrivedAt;
+    int arrivals = 0;
+    pipe.setEventHandler([&](const chromium::DevToolsEvent& event) {
+        if (event.method != QLatin1String("Target.attachedToTarget"))
+            return;
+        const QString session = event.params.value(QStringLiteral("sessionId")).toString();
+        const QJsonObject info = event.params.value(QStringLiteral("targetInfo")).toObject();
+        if (info.value(QStringLiteral("type")).toString() != QLatin1String("page"))
+            return;
+        if (info.value(QStringLiteral("openerId")).toString().isEmpty()) {
+            pageSession = session;
+            return;
+        }
+        arrivedAt = Clock::now();
+        ++arrivals;
+        pipe.post(QStringLiteral("Runtime.runIfWaitingForDebugger"), {}, session);
+        pipe.post(QStringLiteral("Target.closeTarget"),
+                  {{QStringLiteral("targetId"), info.value(QStringLiteral("targetId"))}});
+    });
+    const QJsonObject autoAttach{{QStringLiteral("autoAttach"), true},
+                                 {QStringLiteral("waitForDebuggerOnStart"), true},
+                                 {QStringLiteral("flatten"), true}};
+    if (!pipe.call(QStringLiteral("Browser.getVersion"), {}, {}, std::chrono::seconds(60))
+        || !pipe.call(QStringLiteral("Target.setAutoAttach"), autoAttach)
+        || !waitFor([&] { return !pageSession.isEmpty(); })) {
+        state.SkipWithError("the browser did not come up on its pipe");
+        return;
+    }
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const int before = arrivals;
+        const auto start = Clock::now();
+        pipe.post(QStringLiteral("Runtime.evaluate"), OpenWindow, pageSession);
+        if (!waitFor([&] { return arrivals > before; })) {
+            state.SkipWithError(("no new target arrived after " + std::to_string(ms.size()) + " rounds").c_str());
+            break;
+        }
+        ms.push_back(msSince(start, arrivedAt));
+        state.SetIterationTime(ms.back() / 1000.0);
+    }
+    report(state, std::move(ms));
+}
+BENCHMARK(BM_NewTargetArrives)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 // Refuses every new window and notes when it did.
 class Refuser : public BrowserEventSink {
@@ -44,42 +195,24 @@ public:
 void BM_NewWindowVerdict(benchmark::State& state)
 {
     sim::Driver driver;
-    auto installed = chromium::installChromiumBrowser(chromium::LaunchOptions{});
-    if (!installed) {
-        state.SkipWithError(installed.message().c_str());
+    Installed b;
+    if (!install(state, b))
         return;
-    }
-    if (!QTest::qWaitFor([] { return shellWindows().count() == 1; }, WaitMs)) {
-        state.SkipWithError("the browser listed no page");
-        return;
-    }
-    auto page = std::dynamic_pointer_cast<chromium::ChromiumBrowser>(shellWindows().item(0));
     Refuser refuser;
-    Subscription subscription = page->advise(refuser);
+    Subscription subscription = b.page->advise(refuser);
     std::vector<double> ms;
     for (auto _ : state) {
         const int before = refuser.verdicts;
         const auto start = Clock::now();
-        installed.value()->pipe().post(QStringLiteral("Runtime.evaluate"),
-                                       {{QStringLiteral("expression"), QStringLiteral("window.open('about:blank')")},
-                                        {QStringLiteral("userGesture"), true}},
-                                       page->sessionId());
-        if (!QTest::qWaitFor([&] { return refuser.verdicts > before; }, WaitMs)) {
+        b.hub->pipe().post(QStringLiteral("Runtime.evaluate"), OpenWindow, b.page->sessionId());
+        if (!waitFor([&] { return refuser.verdicts > before; })) {
             state.SkipWithError(("no new window arrived after " + std::to_string(ms.size()) + " rounds").c_str());
             break;
         }
-        const double took = std::chrono::duration<double, std::milli>(refuser.verdictAt - start).count();
-        ms.push_back(took);
-        state.SetIterationTime(took / 1000.0);
+        ms.push_back(msSince(start, refuser.verdictAt));
+        state.SetIterationTime(ms.back() / 1000.0);
     }
-    if (!ms.empty()) {
-        std::sort(ms.begin(), ms.end());
-        state.counters["median_ms"] = ms[ms.size() / 2];
-        state.counters["p95_ms"] = ms[std::min(ms.size() - 1, ms.size() * 95 / 100)];
-        state.counters["max_ms"] = ms.back();
-    }
-    subscription.reset();
-    chromium::uninstallChromiumBrowser();
+    report(state, std::move(ms));
 }
 BENCHMARK(BM_NewWindowVerdict)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
