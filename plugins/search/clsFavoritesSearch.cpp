@@ -5,13 +5,13 @@
 #include "platform/core/SmallFile.h"
 #include "platform/core/UniqueFd.h"
 #include "platform/folders/SpecialFolders.h"
+#include "plugins/search/FolderEntryKind.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <system_error>
@@ -25,7 +25,8 @@ namespace {
 
 constexpr std::string_view kShortcutEnding = ".url";
 // Shortcut files are read by at most this many threads, each taking at most
-// this many shortcuts of one folder at a time.
+// this many shortcuts of one folder at a time; the walking thread is one of them
+// once the walk is done.
 constexpr std::size_t kMaxReaders = 8;
 constexpr std::size_t kShareSize = 256;
 // Shortcuts changed this recently (nanoseconds) are read again at every walk.
@@ -66,22 +67,6 @@ void sortByName(std::vector<Entry>& entries)
     std::sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.name < b.name; });
 }
 
-// The kind of `name` in `folder` as the listing gives it (DT_*), asked of the
-// file system only where the listing does not know.
-unsigned char kindOf(int folder, const dirent& entry)
-{
-    if (entry.d_type != DT_UNKNOWN)
-        return entry.d_type;
-    struct stat info {};
-    if (::fstatat(folder, entry.d_name, &info, AT_SYMLINK_NOFOLLOW) != 0)
-        return DT_UNKNOWN;
-    if (S_ISDIR(info.st_mode))
-        return DT_DIR;
-    if (S_ISREG(info.st_mode))
-        return DT_REG;
-    return S_ISLNK(info.st_mode) ? DT_LNK : DT_UNKNOWN;
-}
-
 struct CloseListing {
     void operator()(DIR* listing) const { ::closedir(listing); }
 };
@@ -89,6 +74,11 @@ struct CloseListing {
 std::int64_t nanoseconds(const timespec& t)
 {
     return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
+}
+
+std::size_t readerCount()
+{
+    return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxReaders);
 }
 
 } // namespace
@@ -112,14 +102,19 @@ void clsFavoritesSearch::Collect(const fs::path& folder)
 {
     list_.assign(1, std::string());
     visited_.clear();
-    found_.clear();
     folders_.clear();
     std::error_code ec;
     root_ = fs::canonical(folder, ec);
     if (ec)
         return;
-    walk(platform::UniqueFd(::open(folder.c_str(), kOpenFolder)), folder);
-    readFound();
+    const std::int64_t settled =
+        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count()
+        - kSettleNs;
+    Reading reading(readerCount() - 1, &clsFavoritesSearch::read);
+    walk(platform::UniqueFd(::open(folder.c_str(), kOpenFolder)), folder, reading, settled);
+    takeRead(reading.finish());
+    folders_.clear();
 }
 
 fs::path clsFavoritesSearch::insideTarget(const fs::path& path) const
@@ -131,7 +126,7 @@ fs::path clsFavoritesSearch::insideTarget(const fs::path& path) const
     return target;
 }
 
-void clsFavoritesSearch::walk(platform::UniqueFd folder, const fs::path& shown)
+void clsFavoritesSearch::walk(platform::UniqueFd folder, const fs::path& shown, Reading& reading, std::int64_t settled)
 {
     struct stat info {};
     if (!folder.valid() || ::fstat(folder.get(), &info) != 0
@@ -148,7 +143,7 @@ void clsFavoritesSearch::walk(platform::UniqueFd folder, const fs::path& shown)
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..")
             continue;
-        switch (kindOf(at, *entry)) {
+        switch (folderEntryKind(at, entry->d_name, entry->d_type)) {
         case DT_DIR: subfolders.push_back({std::string(name), {}}); break;
         case DT_REG:
             if (isShortcutName(name))
@@ -175,89 +170,78 @@ void clsFavoritesSearch::walk(platform::UniqueFd folder, const fs::path& shown)
     if (folderText.empty() || folderText.back() != '/')
         folderText += '/';
     folders_.push_back(std::move(folderText));
+    std::vector<Found> found;
+    found.reserve(shortcuts.size());
     for (Entry& shortcut : shortcuts)
-        found_.push_back({std::move(shortcut.name), std::move(shortcut.link), folders_.size() - 1});
+        found.push_back({std::move(shortcut.name), std::move(shortcut.link)});
+    share(at, std::move(found), reading, settled);
     for (const Entry& sub : subfolders)
-        walk(platform::UniqueFd(::openat(at, sub.name.c_str(), kOpenFolder | O_NOFOLLOW)), shown / sub.name);
+        walk(platform::UniqueFd(::openat(at, sub.name.c_str(), kOpenFolder | O_NOFOLLOW)), shown / sub.name, reading,
+             settled);
     for (const Entry& sub : linkedFolders)
-        walk(platform::UniqueFd(::openat(at, sub.link.c_str(), kOpenFolder)), shown / sub.name);
+        walk(platform::UniqueFd(::openat(at, sub.link.c_str(), kOpenFolder)), shown / sub.name, reading, settled);
 }
 
-void clsFavoritesSearch::readFound()
+void clsFavoritesSearch::share(int folder, std::vector<Found> shortcuts, Reading& reading, std::int64_t settled)
 {
-    std::vector<Known> seen(found_.size());
-    const std::int64_t settled =
-        std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
-            .count()
-        - kSettleNs;
-    // Shares of at most kShareSize shortcuts of one folder each, taken in turn by the readers.
-    std::vector<std::pair<std::size_t, std::size_t>> shares;
-    for (std::size_t begin = 0; begin < found_.size();) {
-        std::size_t end = begin + 1;
-        while (end < found_.size() && end - begin < kShareSize && found_[end].folder == found_[begin].folder)
-            ++end;
-        shares.emplace_back(begin, end);
-        begin = end;
+    if (shortcuts.empty())
+        return;
+    // The readers keep the folder open after its listing is closed.
+    const auto open = std::make_shared<const platform::UniqueFd>(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
+    const auto before = known_.find(folders_.back());
+    for (std::size_t begin = 0; begin < shortcuts.size(); begin += kShareSize) {
+        const std::size_t end = std::min(shortcuts.size(), begin + kShareSize);
+        Share share{open, folders_.size() - 1, before == known_.end() ? nullptr : &before->second, settled, {}, {}};
+        share.found.assign(std::make_move_iterator(shortcuts.begin() + static_cast<std::ptrdiff_t>(begin)),
+                           std::make_move_iterator(shortcuts.begin() + static_cast<std::ptrdiff_t>(end)));
+        reading.add(std::move(share));
     }
-    std::atomic<std::size_t> next = 0;
-    const auto read = [&] {
-        for (std::size_t i = next++; i < shares.size(); i = next++)
-            readShare(shares[i].first, shares[i].second, seen, settled);
-    };
-    {
-        const std::size_t workers =
-            std::min(shares.size(), std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxReaders));
-        std::vector<std::jthread> readers;
-        for (std::size_t i = 1; i < workers; ++i)
-            readers.emplace_back(read);
-        read();
-    }
-
-    list_.reserve(found_.size() + 1);
-    for (std::size_t i = 0; i < found_.size(); ++i) {
-        const std::string_view title = titleOf(seen[i].name);
-        const std::string& folder = folders_[found_[i].folder];
-        const std::string index = std::to_string(i);
-        std::string& record = list_.back();
-        record.reserve(title.size() + seen[i].address.size() + folder.size() + index.size() + 3);
-        record += title;
-        record += kFieldSeparator;
-        record += seen[i].address;
-        record += kFieldSeparator;
-        record += folder;
-        record += kFieldSeparator;
-        record += index;
-        list_.emplace_back();
-    }
-    // What was read is kept folder by folder, in the walk's order of names.
-    known_.clear();
-    for (std::size_t begin = 0; begin < found_.size();) {
-        std::size_t end = begin + 1;
-        while (end < found_.size() && found_[end].folder == found_[begin].folder)
-            ++end;
-        KnownFolder& kept = known_[folders_[found_[begin].folder]];
-        kept.assign(std::make_move_iterator(seen.begin() + static_cast<std::ptrdiff_t>(begin)),
-                    std::make_move_iterator(seen.begin() + static_cast<std::ptrdiff_t>(end)));
-        begin = end;
-    }
-    found_.clear();
-    folders_.clear();
 }
 
-void clsFavoritesSearch::readShare(std::size_t begin, std::size_t end, std::vector<Known>& seen, std::int64_t settled)
+void clsFavoritesSearch::read(Share& share)
 {
-    const std::string& folderText = folders_[found_[begin].folder];
-    const platform::UniqueFd folder(::open(folderText.c_str(), kOpenFolder));
-    // Readers look up folders at once, but never change the map; each changes
-    // only the entries of its own shortcuts.
-    const auto before = known_.find(folderText);
-    KnownFolder* known = before == known_.end() ? nullptr : &before->second;
-    for (std::size_t i = begin; i < end; ++i) {
-        if (folder.valid())
-            seen[i] = lookUp(folder.get(), found_[i], known, settled);
+    share.seen.resize(share.found.size());
+    for (std::size_t i = 0; i < share.found.size(); ++i) {
+        if (share.folder->valid())
+            share.seen[i] = lookUp(share.folder->get(), share.found[i], share.before, share.settled);
         else
-            seen[i].name = std::move(found_[i].name);
+            share.seen[i].name = std::move(share.found[i].name);
     }
+}
+
+void clsFavoritesSearch::takeRead(std::deque<Share>& shares)
+{
+    std::size_t count = 0;
+    for (const Share& share : shares)
+        count += share.seen.size();
+    list_.reserve(count + 1);
+    for (const Share& share : shares) {
+        const std::string& folder = folders_[share.folderIndex];
+        for (const Known& seen : share.seen) {
+            const std::string_view title = titleOf(seen.name);
+            const std::string index = std::to_string(list_.size() - 1);
+            std::string& record = list_.back();
+            record.reserve(title.size() + seen.address.size() + folder.size() + index.size() + 3);
+            record += title;
+            record += kFieldSeparator;
+            record += seen.address;
+            record += kFieldSeparator;
+            record += folder;
+            record += kFieldSeparator;
+            record += index;
+            list_.emplace_back();
+        }
+    }
+    // What was read is kept folder by folder, in the walk's order of names. The
+    // shares point into the old map: it is replaced only once they are done with.
+    std::unordered_map<std::string, KnownFolder> kept;
+    for (Share& share : shares) {
+        KnownFolder& folder = kept[folders_[share.folderIndex]];
+        folder.insert(folder.end(), std::make_move_iterator(share.seen.begin()),
+                      std::make_move_iterator(share.seen.end()));
+    }
+    shares.clear();
+    known_ = std::move(kept);
 }
 
 clsFavoritesSearch::Known clsFavoritesSearch::lookUp(int folder, Found& found, KnownFolder* before,

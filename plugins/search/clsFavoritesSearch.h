@@ -1,10 +1,13 @@
 #pragma once
 
 #include "platform/core/UniqueFd.h"
+#include "plugins/search/OrderedWork.h"
 #include "plugins/search/SearchRecord.h"
 
 #include <cstdint>
+#include <deque>
 #include <filesystem>
+#include <memory>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -23,7 +26,7 @@ namespace pel::search {
 // "InternetShortcut", read with the settings-file rules from a regular file of
 // at most kMaxShortcutBytes. The walk reads each folder once and opens what lies
 // in it relative to the open folder; the files are read whole, by several
-// threads at once, and the list keeps the walk's order. An object remembers what
+// threads at once while the walk goes on, and the list keeps the walk's order. An object remembers what
 // it read, so that the next walk reads only the shortcuts that changed.
 class clsFavoritesSearch {
 public:
@@ -47,19 +50,10 @@ public:
     ResultList Search(const std::string& text, bool byName, bool byAddress) const;
 
 private:
-    // Lists the folder open as `folder`, shown as `shown`, and then walks its
-    // subfolders (each opened relative to it, so names are looked up only once).
-    void walk(platform::UniqueFd folder, const std::filesystem::path& shown);
-    // A shortcut found by the walk, in list order, read after the walk.
-    struct Found {
-        std::string name;   // the shortcut's name in its folder
-        std::string link;   // where it leads when it is a link; empty for a file
-        std::size_t folder; // index into folders_
-    };
     // The address read from a shortcut file, with what identified the file then:
     // a later walk reads the file again only when it changed.
     struct Known {
-        std::string name; // as in Found
+        std::string name; // the shortcut's name in its folder
         std::uint64_t device = 0;
         std::uint64_t inode = 0;
         std::int64_t size = 0;
@@ -68,14 +62,36 @@ private:
     };
     // The shortcuts of one folder as the last walk read them, by name.
     using KnownFolder = std::vector<Known>;
+    // A shortcut found by the walk.
+    struct Found {
+        std::string name; // as in Known
+        std::string link; // where it leads when it is a link; empty for a file
+    };
+    // Shortcuts of one folder, in the walk's order, read by one reader while the
+    // walk goes on.
+    struct Share {
+        std::shared_ptr<const platform::UniqueFd> folder; // the listed folder, open
+        std::size_t folderIndex = 0;                      // into folders_
+        KnownFolder* before = nullptr;                    // what the last walk read there (its addresses are taken)
+        std::int64_t settled = 0;                         // see lookUp
+        std::vector<Found> found;
+        std::vector<Known> seen; // read from `found`, one for one
+    };
+    using Reading = OrderedWork<Share>;
 
-    void readFound();
-    // Reads found_[begin, end), which lie in one folder, into `seen`.
-    void readShare(std::size_t begin, std::size_t end, std::vector<Known>& seen, std::int64_t settled);
+    // Lists the folder open as `folder`, shown as `shown`, hands its shortcuts to
+    // the readers and then walks its subfolders (each opened relative to it, so
+    // names are looked up only once).
+    void walk(platform::UniqueFd folder, const std::filesystem::path& shown, Reading& reading, std::int64_t settled);
+    // Hands the shortcuts of the folder open as `folder` to the readers.
+    void share(int folder, std::vector<Found> shortcuts, Reading& reading, std::int64_t settled);
+    // The favourites list and what is kept for the next walk, from the shares read.
+    void takeRead(std::deque<Share>& shares);
     // Where a link at `path` leads when that place lies inside the walked
     // folder; empty otherwise.
     std::filesystem::path insideTarget(const std::filesystem::path& path) const;
 
+    static void read(Share& share);
     // What `found` in the open folder `folder` holds; `before` is what the last
     // walk read in that folder, whose addresses may be taken. `settled`: files
     // changed after this time (nanoseconds) are always read, since a change
@@ -84,8 +100,7 @@ private:
 
     ResultList list_{std::string()};
     std::unordered_map<std::string, KnownFolder> known_; // by folder as in folders_
-    std::vector<Found> found_;
-    std::vector<std::string> folders_;
+    std::vector<std::string> folders_;                   // of the walk under way
     std::filesystem::path root_;
     std::set<std::pair<unsigned long, unsigned long>> visited_;
 };
