@@ -249,6 +249,15 @@ std::string frmManMain::selectedPath() const
     return row == 0 ? std::string() : utf8(grdDumps->cellText(row, SiteGrid::Path));
 }
 
+std::string frmManMain::selectedUnlockedPath() const
+{
+    const std::string path = selectedPath();
+    bool status = false;
+    if (path.empty() || !PasswordCheck::CheckPassword(path, status))
+        return {};
+    return path;
+}
+
 std::string frmManMain::selectedTitle() const
 {
     const int row = grdDumps->selectedRow();
@@ -280,11 +289,8 @@ void frmManMain::cmdEdit_Click()
 
 void frmManMain::cmdRemove_Click()
 {
-    const std::string path = selectedPath();
+    const std::string path = selectedUnlockedPath();
     if (path.empty())
-        return;
-    bool status = false;
-    if (!PasswordCheck::CheckPassword(path, status))
         return;
     const int answer =
         platform::MsgBox(LangText(923) + " (" + selectedTitle() + ")", platform::vbYesNoCancel, kBoxTitle);
@@ -300,11 +306,8 @@ void frmManMain::cmdRemove_Click()
 
 void frmManMain::cmdSurfAndFill_Click()
 {
-    const std::string path = selectedPath();
+    const std::string path = selectedUnlockedPath();
     if (path.empty())
-        return;
-    bool status = false;
-    if (!PasswordCheck::CheckPassword(path, status))
         return;
     com::Variant url = utf8(grdDumps->cellText(grdDumps->selectedRow(), SiteGrid::Url));
     com::Variant dump = path;
@@ -331,12 +334,9 @@ void frmManMain::cmdAdd_Click()
 
 void frmManMain::mnuExport_Click()
 {
-    const std::string path = selectedPath();
-    if (path.empty())
-        return;
     // The copy leaves the site's passwords behind: it asks them as View does.
-    bool status = false;
-    if (PasswordCheck::CheckPassword(path, status))
+    const std::string path = selectedUnlockedPath();
+    if (!path.empty())
         SiteDumps::exportDump(path, selectedTitle());
 }
 

@@ -98,6 +98,9 @@ private:
     // The dump path and the title of the selected row; an empty path when no
     // row is selected.
     std::string selectedPath() const;
+    // The selected dump's path once its passwords were given (PasswordCheck);
+    // empty when no row is selected or the check failed.
+    std::string selectedUnlockedPath() const;
     std::string selectedTitle() const;
     void showEditor(bool readOnly);
     void surf(const std::string& url);

@@ -3,6 +3,7 @@
 #include "plugins/sitemanager/BrowserFinder.h"
 #include "plugins/sitemanager/ModuleState.h"
 #include "plugins/sitemanager/PageCapture.h"
+#include "plugins/sitemanager/SiteBoxes.h"
 #include "plugins/sitemanager/SiteDumpFormat.h"
 #include "plugins/sitemanager/SiteDumps.h"
 #include "plugins/sitemanager/SiteManUi.h"
@@ -342,19 +343,9 @@ void frmSitemanAddNew::cmdSave_Click()
             pageName_ = pageName;
         }
     }
-    SiteDumps::WriteRequest request;
-    if (!optMemo->isChecked())
-        request.fields = PageCapture::capture(WebBrowser1->object());
-    SiteInfo& info = request.info;
-    info[InfoField::PageURL] = url_;
-    info[InfoField::PageTitle] = utf8(txtName->text());
-    info[InfoField::Date] = nowText();
-    info[InfoField::Memo] = utf8(txtMemo->toPlainText());
-    info[InfoField::PageName] = pageName_;
-    info[InfoField::Style] = utf8(txtExtMask->text());
-    info[InfoField::Pass] = utf8(txtPassword->text());
-    info[InfoField::Alias] = utf8(txtAlias->text());
-    request.encrypt = true;
+    const SiteBoxes boxes{txtName, txtMemo, txtExtMask, txtPassword, txtAlias};
+    const SiteDumps::WriteRequest request =
+        boxes.writeRequest(url_, pageName_, {}, optMemo->isChecked() ? nullptr : WebBrowser1);
     if (!SiteDumps::write(request)) {
         platform::MsgBox(LangText(944), platform::vbOKOnly, kBoxTitle);
         return;

@@ -1,8 +1,8 @@
 #include "plugins/sitemanager/frmSitemanEdit.h"
 
 #include "plugins/sitemanager/ModuleState.h"
-#include "plugins/sitemanager/PageCapture.h"
 #include "plugins/sitemanager/PasswordCheck.h"
+#include "plugins/sitemanager/SiteBoxes.h"
 #include "plugins/sitemanager/SiteDumps.h"
 #include "plugins/sitemanager/SiteManUi.h"
 #include "plugins/sitemanager/clsSiteMan.h"
@@ -182,21 +182,11 @@ void frmSitemanEdit::cmdUpdate_Click()
 {
     if (readOnly_)
         return;
-    SiteDumps::WriteRequest request;
-    request.fields = PageCapture::capture(WebBrowser1->object());
-    SiteInfo& info = request.info;
-    info[InfoField::PageURL] = utf8(txtURL->text());
-    info[InfoField::PageTitle] = utf8(txtName->text());
-    info[InfoField::Date] = nowText();
-    info[InfoField::Memo] = utf8(txtMemo->toPlainText());
-    info[InfoField::PageName] = site_[InfoField::PageName];
-    info[InfoField::Style] = utf8(txtExtMasks->text());
-    info[InfoField::User] = site_[InfoField::User];
-    info[InfoField::Pass] = utf8(txtPassword->text());
-    info[InfoField::Alias] = utf8(txtAlias->text());
+    const SiteBoxes boxes{txtName, txtMemo, txtExtMasks, txtPassword, txtAlias};
+    SiteDumps::WriteRequest request =
+        boxes.writeRequest(utf8(txtURL->text()), site_[InfoField::PageName], site_[InfoField::User], WebBrowser1);
     if (!copyMode_)
         request.path = path_;
-    request.encrypt = true;
     const bool copy = copyMode_;
     if (SiteDumps::write(request)) {
         pnlGenInfo->setCaption(langQ(copy ? 956 : 957));
