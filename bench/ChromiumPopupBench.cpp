@@ -9,10 +9,18 @@
 //                        what the browser takes to create the target;
 //   BM_NewWindowVerdict  the same request until the watcher's verdict
 //                        (NewWindow2 answered) through the platform's hub: the
-//                        browser's part plus ours.
+//                        browser's part plus the hub's;
+//   BM_NewWindowVerdictByEngine  the same, with the verdict given by the
+//                        engine of the main program (its wrapper, relay and
+//                        pop-up decision) instead of a bare watcher.
 //
 // The waits wake on the pipe itself (no polling), so that the figures hold no
 // sleep of the measuring loop. Needs the browser (Debian package chromium).
+#include "app/frmMain.h"
+#include "common/settings/clsIni.h"
+#include "engine/EngineSettings.h"
+#include "engine/clsMain.h"
+#include "engine/clsWndUtils.h"
 #include "platform/browser/chromium/ChromiumBrowser.h"
 #include "platform/browser/chromium/ChromiumBrowserEngine.h"
 #include "platform/browser/chromium/ChromiumHub.h"
@@ -215,6 +223,58 @@ void BM_NewWindowVerdict(benchmark::State& state)
     report(state, std::move(ms));
 }
 BENCHMARK(BM_NewWindowVerdict)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// Notes the verdict once it has been given: connected after the engine's
+// wrapper, it hears each new-window request after the engine has decided.
+class VerdictWatch : public BrowserEventSink {
+public:
+    void newWindow2(BrowserPtr&, bool& cancel) override
+    {
+        verdictAt = Clock::now();
+        refused = cancel;
+        ++verdicts;
+    }
+    Clock::time_point verdictAt;
+    bool refused = false;
+    int verdicts = 0;
+};
+
+void BM_NewWindowVerdictByEngine(benchmark::State& state)
+{
+    sim::Driver driver;
+    Installed b;
+    if (!install(state, b))
+        return;
+    QTemporaryDir folder; // the program folder, with its settings file
+    const std::filesystem::path programFolder = folder.path().toStdString();
+    pel::common::clsIni ini;
+    ini.FileName(pel::engine::settingsFilePath(programFolder).string());
+    ini.FileWrite("General", "LogPopups", "False"); // a refused window is cancelled
+    pel::engine::clsMain engine{programFolder, [](int n) { return "T" + std::to_string(n); }};
+    pel::app::frmMain frm{engine};
+    frm.Form_Load();
+    engine.EngineState(true); // without the outside washer the start leaves it off
+    if (!waitFor([&] { return engine.moWndUtils() && !engine.moWndUtils()->IECollection().empty(); })) {
+        state.SkipWithError("the engine wrapped no browser");
+        return;
+    }
+    VerdictWatch watch;
+    Subscription subscription = b.page->advise(watch);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const int before = watch.verdicts;
+        const auto start = Clock::now();
+        b.hub->pipe().post(QStringLiteral("Runtime.evaluate"), OpenWindow, b.page->sessionId());
+        if (!waitFor([&] { return watch.verdicts > before; }) || !watch.refused) {
+            state.SkipWithError(("no refusal after " + std::to_string(ms.size()) + " rounds").c_str());
+            break;
+        }
+        ms.push_back(msSince(start, watch.verdictAt));
+        state.SetIterationTime(ms.back() / 1000.0);
+    }
+    report(state, std::move(ms));
+}
+BENCHMARK(BM_NewWindowVerdictByEngine)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
