@@ -1,7 +1,9 @@
 // The quick search on 100,000 entries: a favourites search over 100,000 ".url"
 // files (100 folders of 1,000) and a cache list over a URL cache of 100,000
 // entries with their copies in the cache folder. For comparison, `find` over the
-// same folders in the same run.
+// same folders in the same run. Times are wall-clock times; the CPU column is
+// the CPU time of the whole process (the reading threads included), which shows
+// how much of the wall time a busy machine added.
 #include "platform/browser/sim/SimUrlCache.h"
 #include "platform/folders/SpecialFolders.h"
 #include "plugins/search/clsFavoritesSearch.h"
@@ -89,7 +91,7 @@ void BM_FavoritesSearch(benchmark::State& state)
     state.counters["shortcuts"] = static_cast<double>(pel::search::resultCount(search.Favorites()));
     state.counters["hits"] = static_cast<double>(hits);
 }
-BENCHMARK(BM_FavoritesSearch)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FavoritesSearch)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime()->UseRealTime();
 
 // The first search of a new object: every shortcut is read.
 void BM_FavoritesSearchFirst(benchmark::State& state)
@@ -102,7 +104,11 @@ void BM_FavoritesSearchFirst(benchmark::State& state)
     }
     state.counters["hits"] = static_cast<double>(hits);
 }
-BENCHMARK(BM_FavoritesSearchFirst)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FavoritesSearchFirst)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(5)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime();
 
 void BM_FindFavorites(benchmark::State& state)
 {
@@ -124,7 +130,7 @@ void BM_CacheList(benchmark::State& state)
     }
     state.counters["hits"] = static_cast<double>(hits);
 }
-BENCHMARK(BM_CacheList)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_CacheList)->Unit(benchmark::kMillisecond)->Iterations(5)->MeasureProcessCPUTime()->UseRealTime();
 
 void BM_FindCache(benchmark::State& state)
 {
