@@ -187,49 +187,19 @@ void BM_NewTargetArrives(benchmark::State& state)
 }
 BENCHMARK(BM_NewTargetArrives)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
-// Refuses every new window and notes when it did.
-class Refuser : public BrowserEventSink {
-public:
-    void newWindow2(BrowserPtr&, bool& cancel) override
-    {
-        cancel = true;
-        verdictAt = Clock::now();
-        ++verdicts;
-    }
-    Clock::time_point verdictAt;
-    int verdicts = 0;
-};
-
-void BM_NewWindowVerdict(benchmark::State& state)
-{
-    sim::Driver driver;
-    Installed b;
-    if (!install(state, b))
-        return;
-    Refuser refuser;
-    Subscription subscription = b.page->advise(refuser);
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const int before = refuser.verdicts;
-        const auto start = Clock::now();
-        b.hub->pipe().post(QStringLiteral("Runtime.evaluate"), OpenWindow, b.page->sessionId());
-        if (!waitFor([&] { return refuser.verdicts > before; })) {
-            state.SkipWithError(("no new window arrived after " + std::to_string(ms.size()) + " rounds").c_str());
-            break;
-        }
-        ms.push_back(msSince(start, refuser.verdictAt));
-        state.SetIterationTime(ms.back() / 1000.0);
-    }
-    report(state, std::move(ms));
-}
-BENCHMARK(BM_NewWindowVerdict)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
-
-// Notes the verdict once it has been given: connected after the engine's
-// wrapper, it hears each new-window request after the engine has decided.
+// Notes when each new window's verdict was given, and whether it was a
+// refusal. A watch that decides refuses every window itself; one that does not
+// only hears the verdict of the sinks connected before it.
 class VerdictWatch : public BrowserEventSink {
 public:
+    explicit VerdictWatch(bool decides)
+        : decides_(decides)
+    {
+    }
     void newWindow2(BrowserPtr&, bool& cancel) override
     {
+        if (decides_)
+            cancel = true;
         verdictAt = Clock::now();
         refused = cancel;
         ++verdicts;
@@ -237,7 +207,40 @@ public:
     Clock::time_point verdictAt;
     bool refused = false;
     int verdicts = 0;
+
+private:
+    bool decides_;
 };
+
+// Times each round from the page's request for a window to its refusal.
+void timeRefusals(benchmark::State& state, const Installed& b, VerdictWatch& watch)
+{
+    Subscription subscription = b.page->advise(watch);
+    std::vector<double> ms;
+    for (auto _ : state) {
+        const int before = watch.verdicts;
+        const auto start = Clock::now();
+        b.hub->pipe().post(QStringLiteral("Runtime.evaluate"), OpenWindow, b.page->sessionId());
+        if (!waitFor([&] { return watch.verdicts > before; }) || !watch.refused) {
+            state.SkipWithError(("no refusal after " + std::to_string(ms.size()) + " rounds").c_str());
+            break;
+        }
+        ms.push_back(msSince(start, watch.verdictAt));
+        state.SetIterationTime(ms.back() / 1000.0);
+    }
+    report(state, std::move(ms));
+}
+
+void BM_NewWindowVerdict(benchmark::State& state)
+{
+    sim::Driver driver;
+    Installed b;
+    if (!install(state, b))
+        return;
+    VerdictWatch refuser(true);
+    timeRefusals(state, b, refuser);
+}
+BENCHMARK(BM_NewWindowVerdict)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 void BM_NewWindowVerdictByEngine(benchmark::State& state)
 {
@@ -258,21 +261,8 @@ void BM_NewWindowVerdictByEngine(benchmark::State& state)
         state.SkipWithError("the engine wrapped no browser");
         return;
     }
-    VerdictWatch watch;
-    Subscription subscription = b.page->advise(watch);
-    std::vector<double> ms;
-    for (auto _ : state) {
-        const int before = watch.verdicts;
-        const auto start = Clock::now();
-        b.hub->pipe().post(QStringLiteral("Runtime.evaluate"), OpenWindow, b.page->sessionId());
-        if (!waitFor([&] { return watch.verdicts > before; }) || !watch.refused) {
-            state.SkipWithError(("no refusal after " + std::to_string(ms.size()) + " rounds").c_str());
-            break;
-        }
-        ms.push_back(msSince(start, watch.verdictAt));
-        state.SetIterationTime(ms.back() / 1000.0);
-    }
-    report(state, std::move(ms));
+    VerdictWatch watch(false); // connected after the engine's wrapper
+    timeRefusals(state, b, watch);
 }
 BENCHMARK(BM_NewWindowVerdictByEngine)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
