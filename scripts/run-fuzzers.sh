@@ -21,11 +21,7 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 
 # Harnesses that CI leaves out while a fault they find is still being mended,
 # each with the reason. Empty when every harness runs.
-#   html: the round trip of parse and write still changes markup where the parser
-#         rebuilds an element of an unknown tag without its name (seed 1 finds it:
-#         "<a<a><b></><l><ul><li\xfa<lidiv>"); the simulated pages' tree and writer
-#         were reworked while this was found, and the mend is still to come.
-CI_SKIP="html"
+CI_SKIP=""
 
 names="$*"
 if [ -z "$names" ]; then

@@ -5,6 +5,7 @@
 #include <gumbo.h>
 
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace pel::platform::sim {
@@ -30,13 +31,35 @@ private:
     GumboOutput* output_ = nullptr;
 };
 
+// The name of an element whose tag gumbo does not know, read from the text of
+// its start tag as the tokenizer reads a tag name: up to white space, "/" or
+// ">", ASCII letters in lower case and NUL as U+FFFD. The text can begin with
+// empty end tags "</>" that the tokenizer ignored just before the start tag.
+std::string unknownTagName(std::string_view text)
+{
+    while (text.starts_with("</>"))
+        text.remove_prefix(3);
+    if (!text.starts_with('<'))
+        return {};
+    std::string name;
+    for (const char c : text.substr(1)) {
+        if (c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ' || c == '/' || c == '>')
+            break;
+        if (c == '\0')
+            name += "\xEF\xBF\xBD";
+        else
+            name += asciiLowerChar(c);
+    }
+    return name;
+}
+
 std::string tagNameOf(const GumboElement& element)
 {
     if (element.tag != GUMBO_TAG_UNKNOWN)
         return gumbo_normalized_tagname(element.tag);
-    GumboStringPiece original = element.original_tag;
-    gumbo_tag_from_original_text(&original);
-    return asciiLower(std::string_view(original.data, original.length));
+    if (element.original_tag.data == nullptr)
+        return {};
+    return unknownTagName(std::string_view(element.original_tag.data, element.original_tag.length));
 }
 
 // Elements nest at most this deep; deeper ones are flattened into their

@@ -284,5 +284,35 @@ TEST(DocumentTest, AnAttributeWithoutANameIsNotKeptSoMarkupReadsBackAsWritten)
     EXPECT_EQ(again[0]->outerHTML(), once);
 }
 
+// An element of a tag that the parser does not know keeps the name it was
+// written with, wherever the parser builds it, so its markup reads back as written.
+TEST(DocumentTest, AnUnknownTagKeepsItsNameAndReadsBackAsWritten)
+{
+    struct Case {
+        std::string html;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"</><l>x</l>", "<l>x</l>"},
+        {"a</></><My-Tag>b</my-tag>", "a<my-tag>b</my-tag>"},
+        {"<b></><l><ul><li>x", "<b><l><ul><li>x</li></ul></l></b>"},
+        {"</><x-y title=\">\">z", "<x-y title=\">\">z</x-y>"},
+        {"<l\vm\tid=a>", "<l\vm id=\"a\"></l\vm>"},
+        {std::string("<l\0m>", 5), "<l\xEF\xBF\xBDm></l\xEF\xBF\xBDm>"},
+        {"<a<a><b></><l><ul><li\xfa<lidiv>", "<a<a><b><l><ul><li\xfa<lidiv></li\xfa<lidiv></ul></l></b></a<a>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.html);
+        std::string once;
+        for (const auto& n : sim::parseHtmlFragment(c.html))
+            once += n->outerHTML();
+        EXPECT_EQ(once, c.written);
+        std::string again;
+        for (const auto& n : sim::parseHtmlFragment(once))
+            again += n->outerHTML();
+        EXPECT_EQ(again, once);
+    }
+}
+
 } // namespace
 } // namespace pel::platform
