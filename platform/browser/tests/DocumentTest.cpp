@@ -1,10 +1,13 @@
 #include "platform/browser/Document.h"
 #include "platform/browser/sim/HtmlParser.h"
+#include "platform/browser/sim/RawMarkup.h"
 #include "platform/browser/sim/SimElement.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace pel::platform {
 namespace {
@@ -312,6 +315,67 @@ TEST(DocumentTest, AnUnknownTagKeepsItsNameAndReadsBackAsWritten)
             again += n->outerHTML();
         EXPECT_EQ(again, once);
     }
+}
+
+// Text just before "</form>" is the form's last node, however the text around
+// it is written; text after an end tag that no open form matches stays outside.
+TEST(DocumentTest, TextBeforeAFormsEndTagStaysInTheForm)
+{
+    struct Case {
+        std::string html;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"<form>abc</form>", "<form>abc</form>"},
+        {"<x><form>a&amp;b</form>xyz<p>q</p></x>", "<x><form>a&amp;b</form>xyz<p>q</p></x>"},
+        {"<form><input name=q> Go &lt;</FORM >after", "<form><input name=\"q\"> Go &lt;</form>after"},
+        {"<form title=\"</form>\">a</span>b</form>c", "<form title=\"&lt;/form>\">ab</form>c"},
+        {"<form><form title='</form>'>x</form>y", "<form>x</form>y"},
+        {"<form><p>a</form>b", "<form><p>a</p></form>b"},
+        {"<x><form></form>a</form>b</x>", "<x><form></form>ab</x>"},
+        {"<form>a<!--c-->b</form>c", "<form>a<!--c-->b</form>c"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.html);
+        const auto nodes = sim::parseHtmlFragment(c.html);
+        std::string once;
+        for (const auto& n : nodes)
+            once += n->outerHTML();
+        EXPECT_EQ(once, c.written);
+        std::string again;
+        for (const auto& n : sim::parseHtmlFragment(once))
+            again += n->outerHTML();
+        EXPECT_EQ(again, once);
+    }
+}
+
+// Tags are found as the tokenizer finds them, whatever their attribute values
+// hold; everything else is text.
+TEST(DocumentTest, RawMarkupIsReadIntoTextAndTags)
+{
+    using Kind = sim::RawToken::Kind;
+    struct Case {
+        std::string raw;
+        std::vector<std::pair<Kind, std::string>> tokens; // kind and text of each token
+    };
+    const Case cases[] = {
+        {"a<B x='>'>c", {{Kind::Text, "a"}, {Kind::StartTag, "<B x='>'>"}, {Kind::Text, "c"}}},
+        {"</Form a=\"</form>\"/>x", {{Kind::EndTag, "</Form a=\"</form>\"/>"}, {Kind::Text, "x"}}},
+        {"<a b=\"c\"'d'>e", {{Kind::StartTag, "<a b=\"c\"'d'>"}, {Kind::Text, "e"}}},
+        {"<a =\">\"", {{Kind::StartTag, "<a =\">"}, {Kind::Text, "\""}}},
+        {"x < y</><!doctype z>", {{Kind::Text, "x < y"}, {Kind::Other, "</>"}, {Kind::Other, "<!doctype z>"}}},
+        {"<!-- > -->t<a title=\"x", {{Kind::Other, "<!-- > -->"}, {Kind::Text, "t"}, {Kind::Other, "<a title=\"x"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raw);
+        std::vector<std::pair<Kind, std::string>> read;
+        for (const sim::RawToken& t : sim::readRawMarkup(c.raw))
+            read.emplace_back(t.kind, c.raw.substr(t.begin, t.end - t.begin));
+        EXPECT_EQ(read, c.tokens);
+    }
+    const auto tokens = sim::readRawMarkup("</Form a=b>");
+    ASSERT_EQ(tokens.size(), 1u);
+    EXPECT_EQ(tokens[0].name, "form");
 }
 
 } // namespace

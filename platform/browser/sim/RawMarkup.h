@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pel::platform::sim {
+
+// A light reading of raw markup that holds only character data and tags, as
+// the stretch between two nodes of a parse does: tags are found as the HTML
+// tokenizer finds them (quoted attribute values may hold "<" and ">"), and
+// everything else is character data. Comments, scripts and other raw text are
+// not told apart; they never occur in such a stretch.
+struct RawToken {
+    enum class Kind { Text, StartTag, EndTag, Other };
+    Kind kind;
+    std::size_t begin; // offsets in the markup read
+    std::size_t end;
+    std::string name; // tags: the tag name in lower case
+};
+
+// The tokens of `raw` in order; a tag cut off by the end of the markup is Other.
+std::vector<RawToken> readRawMarkup(std::string_view raw);
+
+} // namespace pel::platform::sim
