@@ -3,7 +3,13 @@
 //
 // Oracles:
 // - round trip: the markup written from a parse parses into nodes that write the
-//   same markup again (writing is a fixed point after one parse);
+//   same markup again (writing is a fixed point after one parse). Where the
+//   parser built the tree by its recovery from misnested markup (content moved
+//   out of a table, formatting elements rebuilt across blocks, a form inside a
+//   form, an "a" or "nobr" inside one of its own kind), the tree can be one that
+//   markup cannot write, in every browser: it reads back rebuilt once more, in
+//   ways that can move text as well, so there the markup is only written and
+//   read back (under the sanitizers) without a check of what it reads back as;
 // - the tree: collect() lists exactly the elements below a node in document
 //   order (checked against a walk of the harness's own), and the page box of
 //   every element is a real rectangle (right of left, below top) whatever
@@ -13,6 +19,9 @@
 #include "platform/browser/sim/HtmlParser.h"
 #include "platform/browser/sim/SimElement.h"
 
+#include <gumbo.h>
+
+#include <algorithm>
 #include <string>
 #include <utility>
 #include <vector>
@@ -51,7 +60,67 @@ std::vector<SimElement*> elementsBelow(const SimElement& root)
     return out;
 }
 
-void checkTree(const SimElement::Ptr& top)
+// True when a form, "a" or "nobr" element lies inside another of its kind.
+bool holdsNestingMarkupCannotWrite(const SimElement& top, const std::vector<SimElement*>& below)
+{
+    for (const SimElement* e : below) {
+        const std::string& tag = e->tag();
+        if (tag != "form" && tag != "a" && tag != "nobr")
+            continue;
+        for (const SimElement* up = e->parentNode(); up; up = up->parentNode()) {
+            if (up->tag() == tag)
+                return true;
+            if (up == &top)
+                break;
+        }
+    }
+    return false;
+}
+
+// Where a node's own markup begins in the input; npos when the parser made it.
+std::size_t sourceOffset(const GumboNode& node)
+{
+    const bool element = node.type == GUMBO_NODE_ELEMENT || node.type == GUMBO_NODE_TEMPLATE;
+    if (element ? node.v.element.original_tag.data == nullptr : node.v.text.original_text.data == nullptr)
+        return std::string::npos;
+    return element ? node.v.element.start_pos.offset : node.v.text.start_pos.offset;
+}
+
+// True when gumbo's parse of `html` (as a fragment in a body, as the pages parse
+// it) rebuilt nodes by the adoption agency or moved them out of a table, which
+// puts them before nodes whose markup came earlier.
+bool builtByRecovery(const std::string& html)
+{
+    GumboOptions options = kGumboDefaultOptions;
+    options.fragment_context = GUMBO_TAG_BODY;
+    GumboOutput* output = gumbo_parse_with_options(&options, html.data(), html.size());
+    constexpr int kRebuilt = GUMBO_INSERTION_ADOPTION_AGENCY_CLONED | GUMBO_INSERTION_ADOPTION_AGENCY_MOVED
+                             | GUMBO_INSERTION_FOSTER_PARENTED;
+    bool found = false;
+    std::vector<const GumboNode*> pending{output->root};
+    while (!pending.empty() && !found) {
+        const GumboNode* node = pending.back();
+        pending.pop_back();
+        found = (node->parse_flags & kRebuilt) != 0;
+        if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE)
+            continue;
+        std::size_t latest = 0;
+        for (unsigned i = 0; i < node->v.element.children.length; ++i) {
+            const auto* child = static_cast<const GumboNode*>(node->v.element.children.data[i]);
+            const std::size_t at = sourceOffset(*child);
+            if (at != std::string::npos) {
+                found = found || at < latest;
+                latest = std::max(latest, at);
+            }
+            pending.push_back(child);
+        }
+    }
+    gumbo_destroy_output(&options, output);
+    return found;
+}
+
+// Checks the tree below `top`; true when it holds nesting that markup cannot write.
+bool checkTree(const SimElement::Ptr& top)
 {
     const std::vector<SimElement*> walked = elementsBelow(*top);
     std::vector<SimElement::Ptr> collected;
@@ -70,6 +139,7 @@ void checkTree(const SimElement::Ptr& top)
                                                              + "," + std::to_string(topEdge) + " to "
                                                              + std::to_string(right) + "," + std::to_string(bottom));
     }
+    return holdsNestingMarkupCannotWrite(*top, walked);
 }
 
 } // namespace
@@ -78,11 +148,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string html(reinterpret_cast<const char*>(data), size);
     const std::vector<SimElement::Ptr> nodes = parseHtmlFragment(html);
+    bool unwritable = builtByRecovery(html);
     for (const auto& n : nodes)
-        checkTree(n);
+        unwritable = checkTree(n) || unwritable;
     const std::string once = markupOf(nodes);
     const std::string twice = markupOf(parseHtmlFragment(once));
-    FUZZ_CHECK(twice == once, "markup written from a parse changed when parsed again\ninput: \"" + printable(html)
-                                  + "\"\nonce:  \"" + printable(once) + "\"\ntwice: \"" + printable(twice) + "\"");
+    FUZZ_CHECK(unwritable || twice == once, "markup written from a parse changed when parsed again\ninput: \""
+                                                + printable(html) + "\"\nonce:  \"" + printable(once) + "\"\ntwice: \""
+                                                + printable(twice) + "\"");
     return 0;
 }
