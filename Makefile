@@ -1,9 +1,10 @@
 # Top-level entry points. `make run` and `make test` do all the set-up on a fresh
 # machine: they install what is missing, configure, build and then run.
 #
-# `make test` is what CI runs (.ci/run, with CI=true). With PEL_EXTRA_CHECKS=1 it
-# then also runs `make test-sanitize` (tests built with AddressSanitizer and
-# UndefinedBehaviorSanitizer) and `make fuzz-smoke` (every fuzz harness briefly).
+# `make test` is what CI runs (.ci/run, with CI=true). Under CI=true, or with
+# PEL_EXTRA_CHECKS=1, it then also runs `make test-sanitize` (tests built with
+# AddressSanitizer and UndefinedBehaviorSanitizer) and `make fuzz-smoke` (every
+# fuzz harness briefly); PEL_EXTRA_CHECKS=0 leaves them out, under CI too.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
@@ -58,7 +59,7 @@ run: build
 
 test: build headers
 	cd $(BUILD_DIR) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
-	@if [ "$${PEL_EXTRA_CHECKS:-}" = 1 ]; then \
+	@if [ "$${PEL_EXTRA_CHECKS:-}" = 1 ] || { [ "$${CI:-}" = true ] && [ "$${PEL_EXTRA_CHECKS:-}" != 0 ]; }; then \
 		$(MAKE) --no-print-directory test-sanitize fuzz-smoke; \
 	fi
 
