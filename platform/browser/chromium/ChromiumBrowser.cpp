@@ -365,7 +365,7 @@ void ChromiumBrowser::createWindows()
     frame.title = "Web Browser";
     frame.rect = Rect{left, top, left + ViewWidth + 2 * BorderWidth, viewTop + ViewHeight + BorderWidth};
     frame.visible = visible_;
-    frame.process = d.createProcess("chromium");
+    frame.process = ownerProcess();
     frame_ = d.createWindow(frame);
     sim::WindowSpec view;
     view.className = "Internet Explorer_Server";
@@ -374,6 +374,18 @@ void ChromiumBrowser::createWindows()
     view_ = d.createWindow(view);
     if (visible_)
         d.setForegroundWindow(frame_);
+}
+
+ProcessId ChromiumBrowser::ownerProcess() const
+{
+    sim::SimDesktop& d = sim::simDesktop();
+    const std::shared_ptr<ChromiumHub> h = hub();
+    const ProcessId browser = h ? h->processId() : 0;
+    if (browser == 0)
+        return d.createProcess("chromium");
+    if (!d.processExists(browser))
+        d.createProcessWithId(browser, "chromium");
+    return browser;
 }
 
 void ChromiumBrowser::destroyWindows()

@@ -205,7 +205,9 @@ void ChromiumHub::admitNewWindow(const std::shared_ptr<ChromiumBrowser>& window,
         pages_.erase(window->targetId());
         window->markGone(false);
         const QJsonArray patterns{QJsonObject{{QStringLiteral("resourceType"), QStringLiteral("Document")}}};
-        pipe_->call(QStringLiteral("Fetch.enable"), {{QStringLiteral("patterns"), patterns}}, window->sessionId());
+        // Closed below all the same when the requests could not be held back.
+        static_cast<void>(
+            pipe_->call(QStringLiteral("Fetch.enable"), {{QStringLiteral("patterns"), patterns}}, window->sessionId()));
         pipe_->post(QStringLiteral("Runtime.runIfWaitingForDebugger"), {}, window->sessionId());
         pipe_->post(QStringLiteral("Target.closeTarget"), {{QStringLiteral("targetId"), window->targetId()}});
         return;

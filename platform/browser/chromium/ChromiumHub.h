@@ -38,6 +38,9 @@ public:
     ~ChromiumHub() override;
 
     DevToolsPipe& pipe() { return *pipe_; }
+    // The browser's own process, which owns the windows of all its pages: ending
+    // it ends every page, as ending a window's process does elsewhere.
+    ProcessId processId() const { return static_cast<ProcessId>(process_.pid()); }
     BrowserVersion version() const { return version_; }
 
     // A new page in a window of its own, not yet listed (see

@@ -6,6 +6,7 @@
 #include "platform/browser/chromium/tests/RealBrowser.h"
 #include "platform/input/KeyState.h"
 #include "platform/input/MouseHook.h"
+#include "platform/process/linux/LinuxProcessControl.h"
 #include "platform/shell/ShellWindows.h"
 #include "platform/testdriver/SimDriver.h"
 #include "testing/LoopbackWebServer.h"
@@ -443,6 +444,24 @@ TEST_F(ChromiumBrowserTest, BrowserThatEndsLeavesDisconnectedWrappers)
     EXPECT_THROW(page->hwnd(), BrowserDisconnected);
     EXPECT_THROW(page->readyState(), BrowserDisconnected);
     EXPECT_EQ(shellWindows().count(), 0);
+    EXPECT_FALSE(desktop().isWindow(frame));
+}
+
+TEST_F(ChromiumBrowserTest, EndingThePageWindowsProcessEndsTheBrowser)
+{
+    load("/form.html");
+    const WindowHandle frame = page->hwnd();
+    const ProcessId owner = desktop().owner(frame).process;
+    EXPECT_EQ(owner, hub->processId()) << "the page window belongs to the browser's own process";
+    std::vector<int> revoked;
+    Subscription s = shellWindows().onWindowRevoked([&](std::int32_t cookie) { revoked.push_back(cookie); });
+    LinuxProcessControl machine;
+    const std::optional<ProcessIdentity> identity = machine.identify(owner);
+    ASSERT_TRUE(identity.has_value());
+    ASSERT_TRUE(machine.terminate(*identity, 0).ok());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !revoked.empty(); }, WaitMs));
+    EXPECT_TRUE(recorder.has("quit"));
+    EXPECT_THROW(page->hwnd(), BrowserDisconnected);
     EXPECT_FALSE(desktop().isWindow(frame));
 }
 
