@@ -303,8 +303,10 @@ void frmMain::connectHandlers()
     connect(MnuHost, &QAction::triggered, this, &frmMain::MnuHost_Click);
     const std::pair<QAction*, int> folders[] = {
         {mnucookies, 33}, {mnuIEHistory, 34}, {mnuCache, 32}, {mnuFavorites, 6}};
-    for (const auto& [item, folder] : folders)
-        connect(item, &QAction::triggered, this, [this, folder] { mnuExplore_Click(folder); });
+    for (const auto& entry : folders) {
+        const int folder = entry.second; // a plain copy: clang before 16 cannot capture a structured binding
+        connect(entry.first, &QAction::triggered, this, [this, folder] { mnuExplore_Click(folder); });
+    }
     connect(mnuAbout, &QAction::triggered, this, &frmMain::mnuAbout_Click);
     connect(mnuHelpSite, &QAction::triggered, this, &frmMain::mnuHelpSite_Click);
     connect(mnuCheck, &QAction::triggered, this, &frmMain::mnuCheck_Click);
