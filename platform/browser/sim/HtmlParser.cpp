@@ -35,25 +35,15 @@ private:
 };
 
 // The name of an element whose tag gumbo does not know, read from the text of
-// its start tag as the tokenizer reads a tag name: up to white space, "/" or
-// ">", ASCII letters in lower case and NUL as U+FFFD. The text can begin with
-// empty end tags "</>" that the tokenizer ignored just before the start tag.
+// its start tag (see readTagName()). The text can begin with empty end tags
+// "</>" that the tokenizer ignored just before the start tag.
 std::string unknownTagName(std::string_view text)
 {
     while (text.starts_with("</>"))
         text.remove_prefix(3);
     if (!text.starts_with('<'))
         return {};
-    std::string name;
-    for (const char c : text.substr(1)) {
-        if (c == '\t' || c == '\n' || c == '\f' || c == '\r' || c == ' ' || c == '/' || c == '>')
-            break;
-        if (c == '\0')
-            name += "\xEF\xBF\xBD";
-        else
-            name += asciiLowerChar(c);
-    }
-    return name;
+    return readTagName(text, 1);
 }
 
 std::string tagNameOf(const GumboElement& element)

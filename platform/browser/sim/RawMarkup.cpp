@@ -79,10 +79,9 @@ std::size_t readAttributes(std::string_view raw, std::size_t at)
 // Reads a tag whose name starts at `at`. Returns the offset just past it, or npos.
 std::size_t readTag(std::string_view raw, std::size_t at, std::string& name)
 {
-    std::size_t i = at;
-    while (i < raw.size() && !isTagSpace(raw[i]) && raw[i] != '/' && raw[i] != '>')
-        name += asciiLowerChar(raw[i++]);
-    return readAttributes(raw, i);
+    std::size_t length = 0;
+    name = readTagName(raw, at, &length);
+    return readAttributes(raw, at + length);
 }
 
 // The end of a comment, declaration or bogus comment that starts at `at` ("<!", "<?", "</" + other).
@@ -96,6 +95,21 @@ std::size_t declarationEnd(std::string_view raw, std::size_t at)
 }
 
 } // namespace
+
+std::string readTagName(std::string_view raw, std::size_t at, std::size_t* length)
+{
+    std::string name;
+    std::size_t i = at;
+    for (; i < raw.size() && !isTagSpace(raw[i]) && raw[i] != '/' && raw[i] != '>'; ++i) {
+        if (raw[i] == '\0')
+            name += "\xEF\xBF\xBD";
+        else
+            name += asciiLowerChar(raw[i]);
+    }
+    if (length)
+        *length = i - at;
+    return name;
+}
 
 std::vector<RawToken> readRawMarkup(std::string_view raw)
 {

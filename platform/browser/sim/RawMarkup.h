@@ -20,6 +20,11 @@ struct RawToken {
     std::string name; // tags: the tag name in lower case
 };
 
+// The tag name that starts at `at`, read as the tokenizer reads it: up to
+// white space, "/" or ">", ASCII letters in lower case and NUL as U+FFFD.
+// `length` (when given) receives how many characters of `raw` it took.
+std::string readTagName(std::string_view raw, std::size_t at, std::size_t* length = nullptr);
+
 // The tokens of `raw` in order; a tag cut off by the end of the markup is Other.
 std::vector<RawToken> readRawMarkup(std::string_view raw);
 
