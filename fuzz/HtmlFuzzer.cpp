@@ -8,8 +8,14 @@
 //   out of a table, formatting elements rebuilt across blocks, a form inside a
 //   form, an "a" or "nobr" inside one of its own kind), the tree can be one that
 //   markup cannot write, in every browser: it reads back rebuilt once more, in
-//   ways that can move text as well, so there the markup is only written and
-//   read back (under the sanitizers) without a check of what it reads back as;
+//   ways that can move text as well. A "plaintext" element cannot be written
+//   either: everything after its start tag reads back as its text, its end tag
+//   included. There the markup is only written and read back (under the
+//   sanitizers) without a check of what it reads back as. The parser library
+//   reads a carriage return as a line feed and control characters and
+//   noncharacters as U+FFFD wherever they stand in markup, while a character
+//   reference can still put them into the tree: the markup read back is
+//   compared with the written markup as the library reads it;
 // - the tree: collect() lists exactly the elements below a node in document
 //   order (checked against a walk of the harness's own), and the page box of
 //   every element is a real rectangle (right of left, below top) whatever
@@ -60,11 +66,16 @@ std::vector<SimElement*> elementsBelow(const SimElement& root)
     return out;
 }
 
-// True when a form, "a" or "nobr" element lies inside another of its kind.
-bool holdsNestingMarkupCannotWrite(const SimElement& top, const std::vector<SimElement*>& below)
+// True when the tree holds what markup cannot write: a "plaintext" element, or a
+// form, "a" or "nobr" element inside another of its kind.
+bool holdsWhatMarkupCannotWrite(const SimElement& top, const std::vector<SimElement*>& below)
 {
+    if (top.tag() == "plaintext")
+        return true;
     for (const SimElement* e : below) {
         const std::string& tag = e->tag();
+        if (tag == "plaintext")
+            return true;
         if (tag != "form" && tag != "a" && tag != "nobr")
             continue;
         for (const SimElement* up = e->parentNode(); up; up = up->parentNode()) {
@@ -119,7 +130,7 @@ bool builtByRecovery(const std::string& html)
     return found;
 }
 
-// Checks the tree below `top`; true when it holds nesting that markup cannot write.
+// Checks the tree below `top`; true when it holds what markup cannot write.
 bool checkTree(const SimElement::Ptr& top)
 {
     const std::vector<SimElement*> walked = elementsBelow(*top);
@@ -139,7 +150,42 @@ bool checkTree(const SimElement::Ptr& top)
                                                              + "," + std::to_string(topEdge) + " to "
                                                              + std::to_string(right) + "," + std::to_string(bottom));
     }
-    return holdsNestingMarkupCannotWrite(*top, walked);
+    return holdsWhatMarkupCannotWrite(*top, walked);
+}
+
+// True for the code points that the parser library reads as U+FFFD when they
+// stand in markup: C0 and C1 controls other than white space, and noncharacters.
+bool readAsReplacement(char32_t c)
+{
+    return (c >= 0x1 && c <= 0x8) || c == 0xB || (c >= 0xE && c <= 0x1F) || (c >= 0x7F && c <= 0x9F)
+           || (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
+}
+
+// `markup` (UTF-8, as the pages write it) with what the parser library reads
+// differently from its text put as the library reads it: CR LF and CR as LF,
+// and the code points of readAsReplacement() as U+FFFD.
+std::string asTheParserReadsIt(const std::string& markup)
+{
+    std::string out;
+    out.reserve(markup.size());
+    for (std::size_t i = 0; i < markup.size();) {
+        const auto lead = static_cast<unsigned char>(markup[i]);
+        if (lead == '\r') {
+            out += '\n';
+            i += (i + 1 < markup.size() && markup[i + 1] == '\n') ? 2 : 1;
+            continue;
+        }
+        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+        for (std::size_t k = 1; k < length && i + k < markup.size(); ++k)
+            c = (c << 6) | (static_cast<unsigned char>(markup[i + k]) & 0x3F);
+        if (readAsReplacement(c))
+            out += "\xEF\xBF\xBD";
+        else
+            out.append(markup, i, length);
+        i += length;
+    }
+    return out;
 }
 
 } // namespace
@@ -153,8 +199,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         unwritable = checkTree(n) || unwritable;
     const std::string once = markupOf(nodes);
     const std::string twice = markupOf(parseHtmlFragment(once));
-    FUZZ_CHECK(unwritable || twice == once, "markup written from a parse changed when parsed again\ninput: \""
-                                                + printable(html) + "\"\nonce:  \"" + printable(once) + "\"\ntwice: \""
-                                                + printable(twice) + "\"");
+    const std::string expected = asTheParserReadsIt(once);
+    FUZZ_CHECK(unwritable || twice == expected, "markup written from a parse changed when parsed again\ninput: \""
+                                                    + printable(html) + "\"\nonce:  \"" + printable(expected)
+                                                    + "\"\ntwice: \"" + printable(twice) + "\"");
     return 0;
 }
