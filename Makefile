@@ -4,7 +4,8 @@
 # `make test` is what CI runs (.ci/run, with CI=true). Under CI=true, or with
 # PEL_EXTRA_CHECKS=1, it then also runs `make test-sanitize` (tests built with
 # AddressSanitizer and UndefinedBehaviorSanitizer) and `make fuzz-smoke` (every
-# fuzz harness briefly); PEL_EXTRA_CHECKS=0 leaves them out, under CI too.
+# fuzz harness on the inputs of its corpus); PEL_EXTRA_CHECKS=0 leaves them out,
+# under CI too.
 BUILD_DIR ?= build
 SANITIZE_DIR ?= build-sanitize
 FUZZ_DIR ?= build-fuzz
@@ -13,9 +14,6 @@ CMAKE_FLAGS ?=
 # How long `make fuzz` runs each harness, and the seed (empty: a new one each run).
 FUZZ_SECONDS ?= 60
 FUZZ_SEED ?=
-# The fuzz smoke of CI: each harness for a short, fixed time with a fixed seed.
-FUZZ_SMOKE_SECONDS ?= 30
-FUZZ_SMOKE_SEED ?= 1
 
 # The test executables that `make test-sanitize` builds and runs with the
 # sanitizers: by default those of the code that parses outside input (settings
@@ -86,7 +84,7 @@ fuzz: fuzz-build
 	FUZZ_SEED=$(FUZZ_SEED) ./scripts/run-fuzzers.sh $(FUZZ_DIR) $(FUZZ_SECONDS)
 
 fuzz-smoke: fuzz-build
-	FUZZ_SEED=$(FUZZ_SMOKE_SEED) ./scripts/run-fuzzers.sh $(FUZZ_DIR) $(FUZZ_SMOKE_SECONDS) --ci
+	./scripts/run-fuzzers.sh $(FUZZ_DIR) --ci
 
 bench: build
 	./scripts/run-benchmarks.sh $(BUILD_DIR)

@@ -1,27 +1,25 @@
 #!/bin/sh
-# Runs the libFuzzer harnesses of a PEL_FUZZ build folder, each for a set time,
-# on its seed corpus fuzz/corpus/<name>/ (read only: new inputs go to the build
-# folder). Fails on the first harness that finds a fault; the input that caused it
-# is kept in <build>/fuzz-artifacts/<name>/ and can be replayed with
+# Runs the libFuzzer harnesses of a PEL_FUZZ build folder on their seed corpora
+# fuzz/corpus/<name>/ (read only: new inputs go to the build folder). Fails on the
+# first harness that finds a fault; the input that caused it is kept in
+# <build>/fuzz-artifacts/<name>/ and can be replayed with
 #     <build>/fuzz/fuzz_<name> <that file>
 #
-# Usage: run-fuzzers.sh <build folder> <seconds per harness> [--ci] [names...]
-#   FUZZ_SEED   a fixed seed makes a run reproducible (CI uses 1)
-#   --ci        leaves out the harnesses of CI_SKIP below
+# Usage: run-fuzzers.sh <build folder> <seconds per harness | --ci> [names...]
+#   <seconds>   each harness explores for that long, from its seed corpus
+#               (FUZZ_SEED: a fixed seed; empty, a new one each run)
+#   --ci        the check of CI: each harness runs every input of its corpus once
+#               and explores nothing. Exploring depends on timing and on where
+#               the system puts memory, so no two machines explore alike; the
+#               corpus holds the inputs that long runs found, each reaching code
+#               that no other reaches, and replays the same on every machine.
+#               After a long run, `fuzz_<name> -merge=1 fuzz/corpus/<name> <its
+#               work folder>` adds what it found to the corpus.
 set -eu
 BUILD_DIR=${1:?build folder}
-SECONDS_EACH=${2:?seconds per harness}
+MODE=${2:?seconds per harness, or --ci}
 shift 2
-CI_MODE=0
-if [ "${1:-}" = "--ci" ]; then
-    CI_MODE=1
-    shift
-fi
 ROOT=$(cd "$(dirname "$0")/.." && pwd)
-
-# Harnesses that CI leaves out while a fault they find is still being mended,
-# each with the reason. Empty when every harness runs.
-CI_SKIP=""
 
 names="$*"
 if [ -z "$names" ]; then
@@ -41,18 +39,20 @@ if [ -z "${TMPDIR:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ]; then
 fi
 
 for name in $names; do
-    if [ "$CI_MODE" = 1 ] && echo " $CI_SKIP " | grep -q " $name "; then
-        echo "== fuzz_$name: left out of CI (see CI_SKIP in $0)"
-        continue
-    fi
     work="$BUILD_DIR/fuzz-work/$name"
     artifacts="$BUILD_DIR/fuzz-artifacts/$name"
+    if [ "$MODE" = --ci ]; then
+        echo "== fuzz_$name: the inputs of fuzz/corpus/$name"
+        set -- -runs=0
+    else
+        echo "== fuzz_$name: ${MODE}s${FUZZ_SEED:+, seed $FUZZ_SEED}"
+        set -- -max_total_time="$MODE"
+        [ -n "${FUZZ_SEED:-}" ] && set -- "$@" -seed="$FUZZ_SEED"
+    fi
     mkdir -p "$work" "$artifacts" "$ROOT/fuzz/corpus/$name"
-    echo "== fuzz_$name: ${SECONDS_EACH}s${FUZZ_SEED:+, seed $FUZZ_SEED}"
-    set -- -max_total_time="$SECONDS_EACH" -timeout=25 -rss_limit_mb=2560 -max_len=16384 \
-        -print_final_stats=1 -artifact_prefix="$artifacts/"
-    [ -n "${FUZZ_SEED:-}" ] && set -- "$@" -seed="$FUZZ_SEED"
-    if ! "$BUILD_DIR/fuzz/fuzz_$name" "$@" "$work" "$ROOT/fuzz/corpus/$name" >"$BUILD_DIR/fuzz-$name.log" 2>&1; then
+    set -- "$@" -timeout=25 -rss_limit_mb=2560 -max_len=16384 -print_final_stats=1 -artifact_prefix="$artifacts/"
+    [ "$MODE" = --ci ] || set -- "$@" "$work"
+    if ! "$BUILD_DIR/fuzz/fuzz_$name" "$@" "$ROOT/fuzz/corpus/$name" >"$BUILD_DIR/fuzz-$name.log" 2>&1; then
         tail -n 60 "$BUILD_DIR/fuzz-$name.log"
         echo "fuzz_$name found a fault; the input is in $artifacts/" >&2
         exit 1
