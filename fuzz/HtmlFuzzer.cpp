@@ -23,6 +23,7 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "platform/browser/sim/HtmlParser.h"
+#include "platform/browser/sim/RawMarkup.h"
 #include "platform/browser/sim/SimElement.h"
 
 #include <gumbo.h>
@@ -36,6 +37,8 @@ namespace {
 
 using pel::fuzz::printable;
 using pel::platform::sim::parseHtmlFragment;
+using pel::platform::sim::readAsReplacement;
+using pel::platform::sim::readCodePoint;
 using pel::platform::sim::SimElement;
 
 std::string markupOf(const std::vector<SimElement::Ptr>& nodes)
@@ -153,33 +156,22 @@ bool checkTree(const SimElement::Ptr& top)
     return holdsWhatMarkupCannotWrite(*top, walked);
 }
 
-// True for the code points that the parser library reads as U+FFFD when they
-// stand in markup: C0 and C1 controls other than white space, and noncharacters.
-bool readAsReplacement(char32_t c)
-{
-    return (c >= 0x1 && c <= 0x8) || c == 0xB || (c >= 0xE && c <= 0x1F) || (c >= 0x7F && c <= 0x9F)
-           || (c >= 0xFDD0 && c <= 0xFDEF) || (c & 0xFFFE) == 0xFFFE;
-}
-
-// `markup` (UTF-8, as the pages write it) with what the parser library reads
-// differently from its text put as the library reads it: CR LF and CR as LF,
-// and the code points of readAsReplacement() as U+FFFD.
+// `markup` (UTF-8, as the pages write it) as the parser library reads it: CR LF
+// and CR as LF, and what is not UTF-8 and the code points of readAsReplacement()
+// as U+FFFD.
 std::string asTheParserReadsIt(const std::string& markup)
 {
     std::string out;
     out.reserve(markup.size());
     for (std::size_t i = 0; i < markup.size();) {
-        const auto lead = static_cast<unsigned char>(markup[i]);
-        if (lead == '\r') {
+        if (markup[i] == '\r') {
             out += '\n';
             i += (i + 1 < markup.size() && markup[i + 1] == '\n') ? 2 : 1;
             continue;
         }
-        const std::size_t length = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-        char32_t c = length == 1 ? lead : lead & (0x7F >> length);
-        for (std::size_t k = 1; k < length && i + k < markup.size(); ++k)
-            c = (c << 6) | (static_cast<unsigned char>(markup[i + k]) & 0x3F);
-        if (readAsReplacement(c))
+        std::size_t length = 1;
+        const char32_t c = readCodePoint(markup, i, length);
+        if (c == 0xFFFD || readAsReplacement(c))
             out += "\xEF\xBF\xBD";
         else
             out.append(markup, i, length);

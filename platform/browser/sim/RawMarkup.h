@@ -20,9 +20,21 @@ struct RawToken {
     std::string name; // tags: the tag name in lower case
 };
 
+// The code point that starts at `at` in the UTF-8 text `raw`; `length`
+// receives how many bytes it takes. A byte that starts no valid sequence
+// (cut off, overlong, a surrogate, past U+10FFFF) reads as U+FFFD on its own.
+char32_t readCodePoint(std::string_view raw, std::size_t at, std::size_t& length);
+
+// True for the code points that the page parser reads as U+FFFD wherever they
+// stand in markup: C0 and C1 controls other than white space, and noncharacters.
+// A character reference still puts them into a page's text.
+bool readAsReplacement(char32_t c);
+
 // The tag name that starts at `at`, read as the tokenizer reads it: up to
-// white space, "/" or ">", ASCII letters in lower case and NUL as U+FFFD.
-// `length` (when given) receives how many characters of `raw` it took.
+// white space, "/" or ">", ASCII letters in lower case; NUL, bytes that are
+// not UTF-8 and the code points of readAsReplacement() as U+FFFD, as the page
+// parser reads the rest of the markup. `length` (when given) receives how many
+// bytes of `raw` it took.
 std::string readTagName(std::string_view raw, std::size_t at, std::size_t* length = nullptr);
 
 // The tokens of `raw` in order; a tag cut off by the end of the markup is Other.

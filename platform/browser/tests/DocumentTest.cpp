@@ -288,7 +288,8 @@ TEST(DocumentTest, AnAttributeWithoutANameIsNotKeptSoMarkupReadsBackAsWritten)
 }
 
 // An element of a tag that the parser does not know keeps the name it was
-// written with, wherever the parser builds it, so its markup reads back as written.
+// written with, wherever the parser builds it, so its markup reads back as written;
+// what is not UTF-8 and control characters read as U+FFFD, as in the page's text.
 TEST(DocumentTest, AnUnknownTagKeepsItsNameAndReadsBackAsWritten)
 {
     struct Case {
@@ -300,9 +301,11 @@ TEST(DocumentTest, AnUnknownTagKeepsItsNameAndReadsBackAsWritten)
         {"a</></><My-Tag>b</my-tag>", "a<my-tag>b</my-tag>"},
         {"<b></><l><ul><li>x", "<b><l><ul><li>x</li></ul></l></b>"},
         {"</><x-y title=\">\">z", "<x-y title=\">\">z</x-y>"},
-        {"<l\vm\tid=a>", "<l\vm id=\"a\"></l\vm>"},
+        {"<l\vm\tid=a>", "<l\xEF\xBF\xBDm id=\"a\"></l\xEF\xBF\xBDm>"},
+        {"<l\xC3\x89\xC3m>", "<l\xC3\x89\xEF\xBF\xBDm></l\xC3\x89\xEF\xBF\xBDm>"},
         {std::string("<l\0m>", 5), "<l\xEF\xBF\xBDm></l\xEF\xBF\xBDm>"},
-        {"<a<a><b></><l><ul><li\xfa<lidiv>", "<a<a><b><l><ul><li\xfa<lidiv></li\xfa<lidiv></ul></l></b></a<a>"},
+        {"<a<a><b></><l><ul><li\xfa<lidiv>",
+         "<a<a><b><l><ul><li\xEF\xBF\xBD<lidiv></li\xEF\xBF\xBD<lidiv></ul></l></b></a<a>"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.html);
@@ -376,6 +379,37 @@ TEST(DocumentTest, RawMarkupIsReadIntoTextAndTags)
     const auto tokens = sim::readRawMarkup("</Form a=b>");
     ASSERT_EQ(tokens.size(), 1u);
     EXPECT_EQ(tokens[0].name, "form");
+}
+
+// UTF-8 is read a code point at a time; a byte that starts no valid sequence
+// is U+FFFD on its own, so the bytes after it are read afresh.
+TEST(DocumentTest, CodePointsAreReadFromUtf8)
+{
+    struct Case {
+        std::string raw;
+        char32_t code;
+        std::size_t length;
+    };
+    const Case cases[] = {
+        {"a", U'a', 1},
+        {"\xC3\x89", U'\u00C9', 2},
+        {"\xE2\x82\xAC", U'\u20AC', 3},
+        {"\xF0\x9F\x98\x80", U'\U0001F600', 4},
+        {"\xC3", 0xFFFD, 1},             // cut off
+        {"\xC3m", 0xFFFD, 1},            // not followed by a continuation byte
+        {"\xC0\x80", 0xFFFD, 1},         // overlong
+        {"\xE0\x80\x80", 0xFFFD, 1},     // overlong
+        {"\xED\xA0\x80", 0xFFFD, 1},     // a surrogate
+        {"\xF4\x90\x80\x80", 0xFFFD, 1}, // past U+10FFFF
+        {"\xBF", 0xFFFD, 1},             // a continuation byte alone
+        {"\xE2\x82", 0xFFFD, 1},         // cut off
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.raw);
+        std::size_t length = 0;
+        EXPECT_EQ(sim::readCodePoint(c.raw, 0, length), c.code);
+        EXPECT_EQ(length, c.length);
+    }
 }
 
 } // namespace
