@@ -6,7 +6,8 @@
 //   same markup again (writing is a fixed point after one parse). Where the
 //   parser built the tree by its recovery from misnested markup (content moved
 //   out of a table, formatting elements rebuilt across blocks, a form inside a
-//   form, an "a" or "nobr" inside one of its own kind), the tree can be one that
+//   form, an "a" or "nobr" inside one of its own kind, a list item left inside
+//   another by a form's end tag), the tree can be one that
 //   markup cannot write, in every browser: it reads back rebuilt once more, in
 //   ways that can move text as well. A "plaintext" element cannot be written
 //   either: everything after its start tag reads back as its text, its end tag
@@ -29,7 +30,9 @@
 #include <gumbo.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -69,15 +72,55 @@ std::vector<SimElement*> elementsBelow(const SimElement& root)
     return out;
 }
 
-// True when the tree holds what markup cannot write: a "plaintext" element, or a
-// form, "a" or "nobr" element inside another of its kind.
+// True for the elements of the HTML parser's "special" category, but for
+// address, div and p: a list item's start tag looks for an open list item to
+// close only up to the nearest of them.
+bool stopsListItemClosing(std::string_view tag)
+{
+    static const std::set<std::string_view> kStops = {
+        "applet",   "area",   "article", "aside",     "base",       "basefont", "bgsound",  "blockquote", "body",
+        "br",       "button", "caption", "center",    "col",        "colgroup", "dd",       "details",    "dir",
+        "dl",       "dt",     "embed",   "fieldset",  "figcaption", "figure",   "footer",   "form",       "frame",
+        "frameset", "h1",     "h2",      "h3",        "h4",         "h5",       "h6",       "head",       "header",
+        "hgroup",   "hr",     "html",    "iframe",    "img",        "input",    "keygen",   "li",         "link",
+        "listing",  "main",   "marquee", "menu",      "meta",       "nav",      "noembed",  "noframes",   "noscript",
+        "object",   "ol",     "param",   "plaintext", "pre",        "script",   "search",   "section",    "select",
+        "source",   "style",  "summary", "table",     "tbody",      "td",       "template", "textarea",   "tfoot",
+        "th",       "thead",  "title",   "tr",        "track",      "ul",       "wbr",      "xmp"};
+    return kStops.count(tag) != 0;
+}
+
+// True when `e` is a list item ("li", or "dd" and "dt") that its own start tag
+// would close an ancestor for: one of its kind lies above it with no stop of
+// stopsListItemClosing() between. `<li><form><li><n></form><li>` builds one: the
+// end tag of the form leaves the second item open, and the third item goes into
+// the first, which markup cannot write.
+bool isListItemInAnother(const SimElement& e, const SimElement& top)
+{
+    const std::string& tag = e.tag();
+    const bool li = tag == "li";
+    if (!li && tag != "dd" && tag != "dt")
+        return false;
+    for (const SimElement* up = e.parentNode(); up && up != top.parentNode(); up = up->parentNode()) {
+        const std::string& above = up->tag();
+        if (li ? above == "li" : (above == "dd" || above == "dt"))
+            return true;
+        if (stopsListItemClosing(above))
+            return false;
+    }
+    return false;
+}
+
+// True when the tree holds what markup cannot write: a "plaintext" element, a
+// form, "a" or "nobr" element inside another of its kind, or a list item inside
+// another that its start tag would close.
 bool holdsWhatMarkupCannotWrite(const SimElement& top, const std::vector<SimElement*>& below)
 {
     if (top.tag() == "plaintext")
         return true;
     for (const SimElement* e : below) {
         const std::string& tag = e->tag();
-        if (tag == "plaintext")
+        if (tag == "plaintext" || isListItemInAnother(*e, top))
             return true;
         if (tag != "form" && tag != "a" && tag != "nobr")
             continue;
