@@ -3,20 +3,22 @@
 //
 // Oracles:
 // - round trip: the markup written from a parse parses into nodes that write the
-//   same markup again (writing is a fixed point after one parse). Where the
-//   parser built the tree by its recovery from misnested markup (content moved
-//   out of a table, formatting elements rebuilt across blocks, a form inside a
-//   form, an "a" or "nobr" inside one of its own kind, a list item left inside
-//   another by a form's end tag), the tree can be one that
-//   markup cannot write, in every browser: it reads back rebuilt once more, in
-//   ways that can move text as well. A "plaintext" element cannot be written
-//   either: everything after its start tag reads back as its text, its end tag
-//   included. There the markup is only written and read back (under the
-//   sanitizers) without a check of what it reads back as. The parser library
-//   reads a carriage return as a line feed and control characters and
-//   noncharacters as U+FFFD wherever they stand in markup, while a character
-//   reference can still put them into the tree: the markup read back is
-//   compared with the written markup as the library reads it;
+//   same markup again (writing is a fixed point after one parse). Some trees are
+//   ones that markup cannot write, in every browser, and read back otherwise:
+//   - trees that the parser built by its recovery from misnested markup:
+//     content moved out of a table, formatting elements rebuilt across blocks,
+//     a form inside a form, an "a" or "nobr" inside one of its own kind, a list
+//     item left inside another by a form's end tag;
+//   - a "plaintext" element: everything after its start tag reads back as its
+//     text, its end tag included;
+//   - preformatted text that begins with a carriage return, which reads back as
+//     a line feed that the parser drops.
+//   Their markup is only written and read back (under the sanitizers) without a
+//   check of what it reads back as. The parser library reads a carriage return
+//   as a line feed, and control characters and noncharacters as U+FFFD, wherever
+//   they stand in markup, while a character reference can still put them into
+//   the tree: the markup read back is compared with the written markup as the
+//   library reads it;
 // - the tree: collect() lists exactly the elements below a node in document
 //   order (checked against a walk of the harness's own), and the page box of
 //   every element is a real rectangle (right of left, below top) whatever
@@ -111,16 +113,28 @@ bool isListItemInAnother(const SimElement& e, const SimElement& top)
     return false;
 }
 
+// True when `e` is a pre, textarea or listing element whose text begins with a
+// carriage return (from a character reference): markup reads it as a line feed,
+// which the parser then drops.
+bool beginsWithCarriageReturn(const SimElement& e)
+{
+    if (e.tag() != "pre" && e.tag() != "textarea" && e.tag() != "listing")
+        return false;
+    const auto& nodes = e.nodes();
+    return !nodes.empty() && nodes.front()->tag() == "#text" && nodes.front()->rawText().starts_with('\r');
+}
+
 // True when the tree holds what markup cannot write: a "plaintext" element, a
-// form, "a" or "nobr" element inside another of its kind, or a list item inside
-// another that its start tag would close.
+// form, "a" or "nobr" element inside another of its kind, a list item inside
+// another that its start tag would close, or preformatted text that begins with
+// a carriage return.
 bool holdsWhatMarkupCannotWrite(const SimElement& top, const std::vector<SimElement*>& below)
 {
-    if (top.tag() == "plaintext")
+    if (top.tag() == "plaintext" || beginsWithCarriageReturn(top))
         return true;
     for (const SimElement* e : below) {
         const std::string& tag = e->tag();
-        if (tag == "plaintext" || isListItemInAnother(*e, top))
+        if (tag == "plaintext" || isListItemInAnother(*e, top) || beginsWithCarriageReturn(*e))
             return true;
         if (tag != "form" && tag != "a" && tag != "nobr")
             continue;

@@ -352,6 +352,12 @@ void SimElement::serialize(std::string& out) const
             for (const auto& [name, v] : n.attributes_)
                 out += ' ' + name + "=\"" + escapeAttribute(v) + '"';
             out += '>';
+            // The parser drops a line feed just after these start tags, so a
+            // text that begins with one is written after one more.
+            static const std::set<std::string> dropLeadingLineFeed{"pre", "textarea", "listing"};
+            if (dropLeadingLineFeed.count(n.tag_) && !n.nodes_.empty() && n.nodes_.front()->tag_ == "#text"
+                && n.nodes_.front()->text_.starts_with('\n'))
+                out += '\n';
             return !isVoidTag(n.tag_);
         },
         [&](const SimElement& n) { out += "</" + n.tag_ + '>'; });

@@ -320,6 +320,35 @@ TEST(DocumentTest, AnUnknownTagKeepsItsNameAndReadsBackAsWritten)
     }
 }
 
+// The parser drops a line feed just after the start tag of pre, textarea and
+// listing; a text of theirs that begins with one keeps it when written and read back.
+TEST(DocumentTest, ALeadingLineFeedOfPreformattedTextReadsBack)
+{
+    struct Case {
+        std::string html;
+        std::string written;
+    };
+    const Case cases[] = {
+        {"<pre>\n\nx</pre>", "<pre>\n\nx</pre>"},
+        {"<textarea>\n\n\nx</textarea>", "<textarea>\n\n\nx</textarea>"},
+        {"<listing>\n\nx</listing>", "<listing>\n\nx</listing>"},
+        {"<pre>\nx</pre>", "<pre>x</pre>"},
+        {"<pre><b>\nx</b></pre>", "<pre><b>\nx</b></pre>"},
+        {"<div>\nx</div>", "<div>\nx</div>"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.html);
+        std::string once;
+        for (const auto& n : sim::parseHtmlFragment(c.html))
+            once += n->outerHTML();
+        EXPECT_EQ(once, c.written);
+        std::string again;
+        for (const auto& n : sim::parseHtmlFragment(once))
+            again += n->outerHTML();
+        EXPECT_EQ(again, once);
+    }
+}
+
 // Text just before "</form>" is the form's last node, however the text around
 // it is written; text after an end tag that no open form matches stays outside.
 TEST(DocumentTest, TextBeforeAFormsEndTagStaysInTheForm)
