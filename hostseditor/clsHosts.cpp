@@ -427,8 +427,6 @@ std::optional<std::size_t> clsHosts::compactIntoFile(std::size_t last)
         w += row.size;
         std::memcpy(base + w, eolText[eol], eolBytes(eol));
         w += eolBytes(eol);
-        if (eol != kEolNone)
-            row.eol = eol;
     }
     chunks_.clear();
     chunkUsed_ = chunkSize_ = 0;

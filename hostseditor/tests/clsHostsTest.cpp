@@ -370,6 +370,24 @@ TEST_F(HostsFixture, RowsStayWholeAcrossSuccessiveSaves)
     EXPECT_EQ(hosts.Find("b"), (std::vector<int>{0, 2}));
 }
 
+// What a save writes depends on the rows alone, not on whether an earlier save
+// laid them out in the loaded file's buffer: a row that ended in CR was written
+// with CR LF, and once edited it takes the file's line end again.
+TEST_F(HostsFixture, ARowsLineEndDoesNotDependOnAnEarlierSave)
+{
+    for (const bool saveBetween : {false, true}) {
+        SCOPED_TRACE(saveBetween ? "saved between" : "not saved between");
+        load("x\n.\n\r");
+        ASSERT_TRUE(hosts.RemoveRow(0));
+        ASSERT_TRUE(hosts.RemoveRow(1));
+        ASSERT_TRUE(hosts.AddNewRow(3, ""));
+        if (saveBetween)
+            EXPECT_EQ(saved(), "\r\r\n\n");
+        ASSERT_TRUE(hosts.SetHostsRow(2, "b"));
+        EXPECT_EQ(saved(), "b\n\n");
+    }
+}
+
 TEST_F(HostsFixture, EditsThatWouldBreakTheListAreRefused)
 {
     load("a\nb\n");
