@@ -159,7 +159,9 @@ std::size_t sourceOffset(const GumboNode& node)
 
 // True when gumbo's parse of `html` (as a fragment in a body, as the pages parse
 // it) rebuilt nodes by the adoption agency or moved them out of a table, which
-// puts them before nodes whose markup came earlier.
+// puts them in document order after nodes whose markup came later. The flags
+// gumbo sets tell some of these; the order tells the rest (content moved out of
+// a table into a formatting element that the parser rebuilt carries no flag).
 bool builtByRecovery(const std::string& html)
 {
     GumboOptions options = kGumboDefaultOptions;
@@ -168,23 +170,24 @@ bool builtByRecovery(const std::string& html)
     constexpr int kRebuilt = GUMBO_INSERTION_ADOPTION_AGENCY_CLONED | GUMBO_INSERTION_ADOPTION_AGENCY_MOVED
                              | GUMBO_INSERTION_FOSTER_PARENTED;
     bool found = false;
+    std::size_t latest = 0; // the latest markup of the nodes met so far
     std::vector<const GumboNode*> pending{output->root};
     while (!pending.empty() && !found) {
         const GumboNode* node = pending.back();
         pending.pop_back();
         found = (node->parse_flags & kRebuilt) != 0;
+        // A formatting element that the parser opened again keeps the markup of
+        // the one it copies; it is written and read back as its own tag.
+        const bool copy = (node->parse_flags & GUMBO_INSERTION_RECONSTRUCTED_FORMATTING_ELEMENT) != 0;
+        if (const std::size_t at = sourceOffset(*node); at != std::string::npos && !copy) {
+            found = found || at < latest;
+            latest = std::max(latest, at);
+        }
         if (node->type != GUMBO_NODE_ELEMENT && node->type != GUMBO_NODE_TEMPLATE)
             continue;
-        std::size_t latest = 0;
-        for (unsigned i = 0; i < node->v.element.children.length; ++i) {
-            const auto* child = static_cast<const GumboNode*>(node->v.element.children.data[i]);
-            const std::size_t at = sourceOffset(*child);
-            if (at != std::string::npos) {
-                found = found || at < latest;
-                latest = std::max(latest, at);
-            }
-            pending.push_back(child);
-        }
+        // In reverse, so that the children come off the stack in document order.
+        for (unsigned i = node->v.element.children.length; i-- > 0;)
+            pending.push_back(static_cast<const GumboNode*>(node->v.element.children.data[i]));
     }
     gumbo_destroy_output(&options, output);
     return found;
