@@ -28,6 +28,7 @@
 #include "platform/browser/sim/HtmlParser.h"
 #include "platform/browser/sim/RawMarkup.h"
 #include "platform/browser/sim/SimElement.h"
+#include "platform/core/Utf8.h"
 
 #include <gumbo.h>
 
@@ -41,9 +42,9 @@
 namespace {
 
 using pel::fuzz::printable;
+using pel::platform::readCodePoint;
 using pel::platform::sim::parseHtmlFragment;
 using pel::platform::sim::readAsReplacement;
-using pel::platform::sim::readCodePoint;
 using pel::platform::sim::SimElement;
 
 std::string markupOf(const std::vector<SimElement::Ptr>& nodes)

@@ -1,6 +1,7 @@
 #include "platform/browser/sim/RawMarkup.h"
 
 #include "platform/core/AsciiText.h"
+#include "platform/core/Utf8.h"
 
 namespace pel::platform::sim {
 namespace {
@@ -95,42 +96,6 @@ std::size_t declarationEnd(std::string_view raw, std::size_t at)
 }
 
 } // namespace
-
-char32_t readCodePoint(std::string_view raw, std::size_t at, std::size_t& length)
-{
-    constexpr char32_t kReplacement = 0xFFFD;
-    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(raw[at + k]); };
-    const unsigned char lead = byte(0);
-    length = 1;
-    if (lead < 0x80)
-        return lead;
-    // The bytes that follow the lead, and the range that the first of them may take.
-    std::size_t follow = 0;
-    unsigned char low = 0x80, high = 0xBF;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        follow = 1;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        follow = 2;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        follow = 3;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else {
-        return kReplacement;
-    }
-    if (at + follow >= raw.size() || byte(1) < low || byte(1) > high)
-        return kReplacement;
-    char32_t c = lead & (0x3F >> follow);
-    for (std::size_t k = 1; k <= follow; ++k) {
-        if ((byte(k) & 0xC0) != 0x80)
-            return kReplacement;
-        c = (c << 6) | (byte(k) & 0x3F);
-    }
-    length = follow + 1;
-    return c;
-}
 
 bool readAsReplacement(char32_t c)
 {

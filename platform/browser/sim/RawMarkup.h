@@ -20,11 +20,6 @@ struct RawToken {
     std::string name; // tags: the tag name in lower case
 };
 
-// The code point that starts at `at` in the UTF-8 text `raw`; `length`
-// receives how many bytes it takes. A byte that starts no valid sequence
-// (cut off, overlong, a surrogate, past U+10FFFF) reads as U+FFFD on its own.
-char32_t readCodePoint(std::string_view raw, std::size_t at, std::size_t& length);
-
 // True for the code points that the page parser reads as U+FFFD wherever they
 // stand in markup: C0 and C1 controls other than white space, and noncharacters.
 // A character reference still puts them into a page's text.

@@ -30,6 +30,33 @@ const char* FormPage = R"html(<html><head><title> Login </title></head>
 <!-- a comment -->
 </body></html>)html";
 
+// Markup, and how a page writes it back after parsing it.
+struct WrittenCase {
+    std::string html;
+    std::string written;
+};
+
+std::string markupOf(const std::vector<sim::SimElement::Ptr>& nodes)
+{
+    std::string out;
+    for (const auto& n : nodes)
+        out += n->outerHTML();
+    return out;
+}
+
+// Each case's markup is written as the case says, and what is written reads
+// back as the same markup.
+template <std::size_t N>
+void expectWrittenAndReadBack(const WrittenCase (&cases)[N])
+{
+    for (const WrittenCase& c : cases) {
+        SCOPED_TRACE(c.html);
+        const std::string once = markupOf(sim::parseHtmlFragment(c.html));
+        EXPECT_EQ(once, c.written);
+        EXPECT_EQ(markupOf(sim::parseHtmlFragment(once)), once);
+    }
+}
+
 TEST(DocumentTest, ElementsAndFormFieldsReadAsAPageReportsThem)
 {
     auto doc = createDetachedDocument(FormPage);
@@ -292,11 +319,7 @@ TEST(DocumentTest, AnAttributeWithoutANameIsNotKeptSoMarkupReadsBackAsWritten)
 // what is not UTF-8 and control characters read as U+FFFD, as in the page's text.
 TEST(DocumentTest, AnUnknownTagKeepsItsNameAndReadsBackAsWritten)
 {
-    struct Case {
-        std::string html;
-        std::string written;
-    };
-    const Case cases[] = {
+    const WrittenCase cases[] = {
         {"</><l>x</l>", "<l>x</l>"},
         {"a</></><My-Tag>b</my-tag>", "a<my-tag>b</my-tag>"},
         {"<b></><l><ul><li>x", "<b><l><ul><li>x</li></ul></l></b>"},
@@ -307,28 +330,14 @@ TEST(DocumentTest, AnUnknownTagKeepsItsNameAndReadsBackAsWritten)
         {"<a<a><b></><l><ul><li\xfa<lidiv>",
          "<a<a><b><l><ul><li\xEF\xBF\xBD<lidiv></li\xEF\xBF\xBD<lidiv></ul></l></b></a<a>"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.html);
-        std::string once;
-        for (const auto& n : sim::parseHtmlFragment(c.html))
-            once += n->outerHTML();
-        EXPECT_EQ(once, c.written);
-        std::string again;
-        for (const auto& n : sim::parseHtmlFragment(once))
-            again += n->outerHTML();
-        EXPECT_EQ(again, once);
-    }
+    expectWrittenAndReadBack(cases);
 }
 
 // The parser drops a line feed just after the start tag of pre, textarea and
 // listing; a text of theirs that begins with one keeps it when written and read back.
 TEST(DocumentTest, ALeadingLineFeedOfPreformattedTextReadsBack)
 {
-    struct Case {
-        std::string html;
-        std::string written;
-    };
-    const Case cases[] = {
+    const WrittenCase cases[] = {
         {"<pre>\n\nx</pre>", "<pre>\n\nx</pre>"},
         {"<textarea>\n\n\nx</textarea>", "<textarea>\n\n\nx</textarea>"},
         {"<listing>\n\nx</listing>", "<listing>\n\nx</listing>"},
@@ -336,28 +345,14 @@ TEST(DocumentTest, ALeadingLineFeedOfPreformattedTextReadsBack)
         {"<pre><b>\nx</b></pre>", "<pre><b>\nx</b></pre>"},
         {"<div>\nx</div>", "<div>\nx</div>"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.html);
-        std::string once;
-        for (const auto& n : sim::parseHtmlFragment(c.html))
-            once += n->outerHTML();
-        EXPECT_EQ(once, c.written);
-        std::string again;
-        for (const auto& n : sim::parseHtmlFragment(once))
-            again += n->outerHTML();
-        EXPECT_EQ(again, once);
-    }
+    expectWrittenAndReadBack(cases);
 }
 
 // Text just before "</form>" is the form's last node, however the text around
 // it is written; text after an end tag that no open form matches stays outside.
 TEST(DocumentTest, TextBeforeAFormsEndTagStaysInTheForm)
 {
-    struct Case {
-        std::string html;
-        std::string written;
-    };
-    const Case cases[] = {
+    const WrittenCase cases[] = {
         {"<form>abc</form>", "<form>abc</form>"},
         {"<x><form>a&amp;b</form>xyz<p>q</p></x>", "<x><form>a&amp;b</form>xyz<p>q</p></x>"},
         {"<form><input name=q> Go &lt;</FORM >after", "<form><input name=\"q\"> Go &lt;</form>after"},
@@ -367,18 +362,7 @@ TEST(DocumentTest, TextBeforeAFormsEndTagStaysInTheForm)
         {"<x><form></form>a</form>b</x>", "<x><form></form>ab</x>"},
         {"<form>a<!--c-->b</form>c", "<form>a<!--c-->b</form>c"},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.html);
-        const auto nodes = sim::parseHtmlFragment(c.html);
-        std::string once;
-        for (const auto& n : nodes)
-            once += n->outerHTML();
-        EXPECT_EQ(once, c.written);
-        std::string again;
-        for (const auto& n : sim::parseHtmlFragment(once))
-            again += n->outerHTML();
-        EXPECT_EQ(again, once);
-    }
+    expectWrittenAndReadBack(cases);
 }
 
 // Tags are found as the tokenizer finds them, whatever their attribute values
@@ -408,37 +392,6 @@ TEST(DocumentTest, RawMarkupIsReadIntoTextAndTags)
     const auto tokens = sim::readRawMarkup("</Form a=b>");
     ASSERT_EQ(tokens.size(), 1u);
     EXPECT_EQ(tokens[0].name, "form");
-}
-
-// UTF-8 is read a code point at a time; a byte that starts no valid sequence
-// is U+FFFD on its own, so the bytes after it are read afresh.
-TEST(DocumentTest, CodePointsAreReadFromUtf8)
-{
-    struct Case {
-        std::string raw;
-        char32_t code;
-        std::size_t length;
-    };
-    const Case cases[] = {
-        {"a", U'a', 1},
-        {"\xC3\x89", U'\u00C9', 2},
-        {"\xE2\x82\xAC", U'\u20AC', 3},
-        {"\xF0\x9F\x98\x80", U'\U0001F600', 4},
-        {"\xC3", 0xFFFD, 1},             // cut off
-        {"\xC3m", 0xFFFD, 1},            // not followed by a continuation byte
-        {"\xC0\x80", 0xFFFD, 1},         // overlong
-        {"\xE0\x80\x80", 0xFFFD, 1},     // overlong
-        {"\xED\xA0\x80", 0xFFFD, 1},     // a surrogate
-        {"\xF4\x90\x80\x80", 0xFFFD, 1}, // past U+10FFFF
-        {"\xBF", 0xFFFD, 1},             // a continuation byte alone
-        {"\xE2\x82", 0xFFFD, 1},         // cut off
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.raw);
-        std::size_t length = 0;
-        EXPECT_EQ(sim::readCodePoint(c.raw, 0, length), c.code);
-        EXPECT_EQ(length, c.length);
-    }
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "platform/core/AsciiText.h"
 #include "platform/core/PlatformRoot.h"
 #include "platform/core/PrivateFolder.h"
+#include "platform/core/Utf8.h"
 
 #include <QString>
 
@@ -42,34 +43,6 @@ const char* hiveName(std::uint32_t root)
         if (h.handle == root)
             return h.name;
     return nullptr;
-}
-
-// The length of the valid UTF-8 sequence at the start of `text`, 0 when it does
-// not start with one (a stray byte, a cut, overlong or surrogate sequence).
-std::size_t utf8SequenceLength(std::string_view text)
-{
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char lead = byte(0);
-    std::size_t length = 0;
-    unsigned char low = 0x80, high = 0xBF; // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF)
-        length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
-        low = lead == 0xE0 ? 0xA0 : 0x80;
-        high = lead == 0xED ? 0x9F : 0xBF;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
-        low = lead == 0xF0 ? 0x90 : 0x80;
-        high = lead == 0xF4 ? 0x8F : 0xBF;
-    } else
-        return 0;
-    if (text.size() < length || byte(1) < low || byte(1) > high)
-        return 0;
-    for (std::size_t i = 2; i < length; ++i)
-        if (byte(i) < 0x80 || byte(i) > 0xBF)
-            return 0;
-    return length;
 }
 
 void appendFolded(std::string& out, std::string_view utf8)
