@@ -1,7 +1,9 @@
 #!/bin/sh
 # Installs the Debian packages that the build and the tests need (clang, its
 # runtime libraries and llvm-symbolizer for the fuzz harnesses of fuzz/, and
-# the real browser, chromium, that the platform can drive and its tests use).
+# the real browser, chromium, that the platform can drive and its tests use;
+# Xvfb and openbox, the display on which the headed browser and the X11 desktop
+# are tested; and the XCB libraries of the X11 desktop backend).
 # Idempotent: only missing packages are installed, after a single apt-get update.
 set -eu
 
@@ -11,7 +13,8 @@ libssl-dev libsqlite3-dev sqlite3 libgumbo-dev \
 googletest libgtest-dev libgmock-dev libbenchmark-dev \
 fonts-dejavu-core fonts-liberation xdg-utils ccache \
 clang libclang-rt-dev llvm \
-chromium"
+chromium \
+xvfb openbox xauth libxcb1-dev libxcb-ewmh-dev libxcb-icccm4-dev libxcb-xinput-dev libxcb-xtest0-dev"
 
 missing=""
 for p in $PACKAGES; do
