@@ -15,7 +15,9 @@
 #include "common/langpack/clsLangPack.h"
 #include "common/settings/InstallSettings.h"
 #include "controls/ButtonEx.h"
+#include "controls/ControlBase.h"
 #include "controls/FXPanel.h"
+#include "controls/FontMap.h"
 #include "controls/HoverControl.h"
 #include "controls/ListBoxEx.h"
 #include "controls/Seg.h"
@@ -61,6 +63,9 @@ using K = MainKind;
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::uint32_t kButtonText = 0x80000012;
+// The status line's type, and the smallest it takes to fit a long status.
+constexpr double kStatusPoints = 8;
+constexpr double kSmallestStatusPoints = 6;
 
 // The design's controls, in creation (and tab) order. Twips within the parent.
 struct Design {
@@ -107,7 +112,7 @@ struct Design {
             {"segMain", K::Counter, "pnlInfo2", {45, 60, 900, 195}, "", 113, D, into(f.segMain), "Popups stopped"},
             {"cmdReset", K::HoverButton, "pnlInfo2", {1140, 30, 255, 240}, "C", 39, D, into(f.cmdReset), "Reset the counter of stopped popups"},
             // Diagnostic area.
-            {"cmdHide", K::SkinButton, nullptr, {60, 3570, 1335, 315}, "&Hide", kNoText, D, into(f.cmdHide)},
+            {"cmdHide", K::SkinButton, nullptr, {60, 3570, 1335, 315}, "Hide", kNoText, D, into(f.cmdHide)},
             {"FXPanel1", K::Panel, nullptr, {1500, 3420, 6300, 2640}, "", kNoText, kWhite, into(f.FXPanel1)},
             {"FXPanel2", K::Panel, "FXPanel1", {0, 0, 6300, 1530}, "", kNoText, kWhite, {}},
             {"Label2", K::Label, "FXPanel2", {90, 45, 2400, 240}, "PEL-20 message queue", kNoText, D, {}},
@@ -265,6 +270,11 @@ void frmMain::connectHandlers()
     using controls::ButtonEx;
     using controls::HoverControl;
     connect(cmdStart, &ButtonEx::Click, this, &frmMain::cmdStart_Click);
+    // A press that ends without a click (released elsewhere, or Space held
+    // while the focus leaves) has flipped the button's look: the engine's
+    // state shows again.
+    for (ButtonEx* b : {cmdStart, cmdNatural, cmdStrict})
+        b->installEventFilter(this);
     connect(cmdNatural, &ButtonEx::Click, this, [this] { engine_.EngineMode(true); });
     connect(cmdStrict, &ButtonEx::Click, this, [this] { engine_.EngineMode(false); });
     connect(cmdPanic, &ButtonEx::Click, this, &frmMain::cmdPanic_Click);
@@ -332,12 +342,15 @@ void frmMain::Form_Load(const std::string& commandLine)
         return;
     }
     if (engine_.CheckForFirstTime()) {
+        // Modal over the whole program, without holding up the rest of the load.
         auto* intro = new frmFirstTime(*this, engine_);
         intro->setAttribute(Qt::WA_DeleteOnClose);
+        intro->setWindowModality(Qt::ApplicationModal);
         intro->show();
     }
     tmrWatchDog.setInterval(engine_.Settings().WatchDogInterval);
     tmrWatchDog.start();
+    engine_.GetAliases();
     loaded_ = true;
 }
 
@@ -364,6 +377,10 @@ void frmMain::changeEvent(QEvent* event)
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event)
 {
+    const bool engineButton = watched == cmdStart || watched == cmdNatural || watched == cmdStrict;
+    if (engineButton && (event->type() == QEvent::MouseButtonRelease || event->type() == QEvent::FocusOut))
+        showEngineLook(); // before the button's own handling, which may click
+
     if (watched == txtLogInfo->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         txtLogInfo_DblClick();
         return true;
@@ -387,6 +404,12 @@ void frmMain::ReleaseMemory()
 }
 
 // --- engine buttons -----------------------------------------------------------------
+
+void frmMain::showEngineLook()
+{
+    cmdStart->setValue(engine_.EngineState() ? 0 : 1);
+    setModeLook(engine_.EngineMode());
+}
 
 void frmMain::cmdStart_Click()
 {
@@ -415,21 +438,26 @@ void frmMain::cmdHide_Click()
 
 std::intptr_t frmMain::selectedHandle() const
 {
-    const QListWidgetItem* item = lstActive->mcListBox->currentItem();
-    return item && item->isSelected() ? static_cast<std::intptr_t>(item->data(Qt::UserRole).toLongLong()) : 0;
+    return lineChosen()
+               ? static_cast<std::intptr_t>(lstActive->mcListBox->currentItem()->data(Qt::UserRole).toLongLong())
+               : 0;
 }
 
 std::string frmMain::selectedAddress() const
 {
+    return lineChosen() ? utf8(lstActive->mcListBox->currentItem()->text()) : std::string();
+}
+
+bool frmMain::lineChosen() const
+{
     const QListWidgetItem* item = lstActive->mcListBox->currentItem();
-    return item && item->isSelected() ? utf8(item->text()) : std::string();
+    return item && item->isSelected();
 }
 
 void frmMain::lstActive_Click()
 {
-    const bool selected = lstActive->mcListBox->currentRow() >= 0;
     for (controls::HoverControl* b : {cmdFillNow, cmdActiveAdd, cmdKill})
-        setHoverEnabled(b, selected);
+        setHoverEnabled(b, lineChosen());
 }
 
 void frmMain::lstActive_DblClick()
@@ -531,7 +559,8 @@ void frmMain::cmdAddNew_Click()
 
 void frmMain::FillNow()
 {
-    if (lstActive->mcListBox->currentRow() < 0)
+    // A line that Ctrl+click deselected is no line: nothing is filled.
+    if (!lineChosen())
         return;
     const std::string address = selectedAddress();
     const std::intptr_t hwnd = selectedHandle();
@@ -951,7 +980,20 @@ void frmMain::queueSelectLast()
 
 void frmMain::setStatusText(const std::string& text)
 {
-    pnlInfo->setCaption(qs(text));
+    // A status longer than the line (the browser limit's message) is set in a
+    // smaller type, so that it reads whole instead of being cut.
+    const QString caption = qs(text);
+    // The panel's caption line: its width less 200 twips (set while the window
+    // may still be hidden, before the panel has laid out its caption).
+    const int room = controls::ControlBase::toPixels(pnlInfo->width() * double(controls::kDesignTwipsPerPixel) - 200);
+    QFont font = controls::FontMap::designFont(QStringLiteral("MS Sans Serif"), kStatusPoints);
+    for (double points = kStatusPoints; points >= kSmallestStatusPoints; points -= 0.5) {
+        font.setPointSizeF(points);
+        if (QFontMetrics(controls::FontMap::toScreen(font)).horizontalAdvance(caption) <= room)
+            break;
+    }
+    pnlInfo->setFont(font);
+    pnlInfo->setCaption(caption);
 }
 
 void frmMain::setCounterText(const std::string& text)
@@ -997,8 +1039,10 @@ void frmMain::setWrappedCount(const std::string& text)
 
 void frmMain::setBrowserButtons(bool anyBrowser)
 {
-    for (controls::HoverControl* b : {cmdFillNow, cmdAddNew, cmdActiveAdd, cmdKill})
-        setHoverEnabled(b, anyBrowser);
+    // Adding a site needs a browser; the other three need a chosen line.
+    setHoverEnabled(cmdAddNew, anyBrowser);
+    for (controls::HoverControl* b : {cmdFillNow, cmdActiveAdd, cmdKill})
+        setHoverEnabled(b, anyBrowser && lineChosen());
 }
 
 void frmMain::setActiveClass(const std::string& text)
@@ -1024,6 +1068,17 @@ void frmMain::setMouseColour(std::uint32_t colour)
 void frmMain::setAllowedColour(std::uint32_t colour)
 {
     pnlAllowed->setBackColor(colour);
+}
+
+void frmMain::animateSpectrum()
+{
+    AnimateSpectrum();
+}
+
+void frmMain::setRepeaterText(const std::string& text)
+{
+    pnlRepeater->setCaption(qs(text));
+    pnlRepeater->repaint();
 }
 
 void frmMain::restartMouseHookTimer(int intervalMs)
@@ -1079,6 +1134,23 @@ void frmMain::placeTrayMenu(int leftTwips, int topTwips)
 {
     trayMenu_->move(leftTwips / controls::kDesignTwipsPerPixel, topTwips / controls::kDesignTwipsPerPixel);
     trayMenu_->show();
+    trayMenu_->raise();
+    trayMenu_->activateWindow();
+}
+
+std::optional<engine::TwipsRect> frmMain::trayMenuBounds() const
+{
+    if (!trayMenu_ || !frmTrayMenu::TrayMenuOpen())
+        return std::nullopt;
+    constexpr int k = controls::kDesignTwipsPerPixel;
+    const QRect r = trayMenu_->frameGeometry();
+    return engine::TwipsRect{r.x() * k, r.y() * k, r.width() * k, r.height() * k};
+}
+
+void frmMain::unloadTrayMenu()
+{
+    if (trayMenu_)
+        trayMenu_->close();
 }
 
 void frmMain::showNavigationError(std::intptr_t hwnd, const std::string& url, const std::string& statusCode)

@@ -226,6 +226,10 @@ public:
     void setSnapshotButton(int index, std::uint32_t backColour, const std::optional<std::string>& tooltip) override;
     engine::TwipsSize loadTrayMenu() override;
     void placeTrayMenu(int leftTwips, int topTwips) override;
+    std::optional<engine::TwipsRect> trayMenuBounds() const override;
+    void unloadTrayMenu() override;
+    void animateSpectrum() override;
+    void setRepeaterText(const std::string& text) override;
     void showNavigationError(std::intptr_t hwnd, const std::string& url, const std::string& statusCode) override;
     void startIconTimer() override;
     void startQuitTimer() override;
@@ -247,6 +251,8 @@ private:
     void showDiagnosticAreaIfTall();
 
     // Handlers, in the order the user meets them.
+    // The engine buttons as the engine's state and mode are now.
+    void showEngineLook();
     void cmdStart_Click();
     void cmdReset_Click();
     void cmdHide_Click();
@@ -277,6 +283,8 @@ private:
 
     // Runs `dialog` with the window out of the top-most layer.
     void wrappedDialog(const std::function<void()>& dialog);
+    // Whether a line of lstActive is chosen (current and selected).
+    bool lineChosen() const;
     // The selected browser's window handle and address; 0 and "" without one.
     std::intptr_t selectedHandle() const;
     std::string selectedAddress() const;

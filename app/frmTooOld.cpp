@@ -36,7 +36,7 @@ frmTooOld::frmTooOld(frmMain& owner, engine::clsMain& engine)
     const MainControlRow rows[] = {
         // clang-format off
         {"FXPanel4", K::Panel, nullptr, {60, 60, 5610, 2070}, "", kNoText, kFrameColour, into(FXPanel4)},
-        {"lclActiveBrowsers", K::Label, "FXPanel4", {90, 45, 5400, 240}, "Too old IE Version detected.", 110, D, into(lclActiveBrowsers)},
+        {"lclActiveBrowsers", K::Label, "FXPanel4", {90, 45, 5400, 240}, "Too old IE Version detected.", kHeadingText, D, into(lclActiveBrowsers)},
         {"FXPanel1", K::Panel, "FXPanel4", {45, 330, 5520, 1695}, "", kNoText, kFieldColour, into(FXPanel1)},
         {"Label1", K::Label, "FXPanel1", {90, 45, 5340, 420}, "You have too old IE version in your machine.", 87, D, into(Label1)},
         {"Label2", K::Label, "FXPanel1", {90, 510, 2100, 240}, "Your IE version is: ", 88, D, into(Label2)},

@@ -25,6 +25,8 @@ public:
     static constexpr int kClientHeight = 2655;
     // Where a newer browser can be had.
     static constexpr const char* kBrowserDownloadSite = "https://www.chromium.org/getting-involved/download-chromium/";
+    // The heading's text number: a text of its own, apart from the File menu's.
+    static constexpr int kHeadingText = 194;
 
     frmTooOld(frmMain& owner, engine::clsMain& engine);
 

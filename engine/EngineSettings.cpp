@@ -52,6 +52,15 @@ struct Reader {
             field = *v;
     }
 
+    // A timer interval: a value outside 1 to 65535 keeps the default (a timer
+    // of interval 0 never fires, and a negative one never ends).
+    void interval(const char* key, int32_t& field) const
+    {
+        const auto v = parseIniLong(read(key, std::to_string(field)));
+        if (v && *v >= kMinInterval && *v <= kMaxInterval)
+            field = *v;
+    }
+
     // Two numbers joined by "-": the low bound before the first "-", the high
     // bound after it (up to a further "-").
     void range(const char* key, int32_t& low, int32_t& high) const
@@ -86,7 +95,7 @@ EngineSettings readEngineSettings(const GeneralKeyReader& read)
     r.flag("LogPopups", s.LogPopups);
     r.flag("EngineState", s.EngineState);
     r.flag("IgnoreWebConnection", s.IgnoreWebConnection);
-    r.number("ReleaseInterval", s.ReleaseInterval);
+    r.interval("ReleaseInterval", s.ReleaseInterval);
     r.text("BrowserClass", s.BrowserClass);
     r.text("EnabledCls", s.EnabledCls);
     r.text("DisabledCls", s.DisabledCls);
@@ -97,7 +106,7 @@ EngineSettings readEngineSettings(const GeneralKeyReader& read)
     r.text("HomePage", s.HomePage);
     r.flag("Tray", s.Tray);
     r.number("PopupsKilled", s.PopupsKilled);
-    r.number("WatchDogInterval", s.WatchDogInterval);
+    r.interval("WatchDogInterval", s.WatchDogInterval);
     r.number("WatchDogIntervalRepeater", s.WatchDogIntervalRepeater);
     r.flag("MessengerStop", s.MessengerStop);
     r.flag("FloatingAds", s.FloatingAds);

@@ -49,8 +49,13 @@ struct EngineSettings {
 // Reads one key of section "General": (key, default text) -> stored text.
 using GeneralKeyReader = std::function<std::string(const std::string& key, const std::string& def)>;
 
+// The timer intervals ReleaseInterval and WatchDogInterval, in ms, lie in this range.
+constexpr int32_t kMinInterval = 1;
+constexpr int32_t kMaxInterval = 65535;
+
 // Fills the settings from `read`, key by key in the file's order. A value that
-// cannot be converted keeps that key's default; the keys after it are read as usual.
+// cannot be converted, or an interval out of its range, keeps that key's
+// default; the keys after it are read as usual.
 EngineSettings readEngineSettings(const GeneralKeyReader& read);
 
 // "pel.ini" in `folder`.

@@ -21,6 +21,15 @@ struct TwipsSize {
     int height = 0;
 };
 
+// A window or control as its design places it: left, top, width and height in
+// twips (a control's left and top within its container).
+struct TwipsRect {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
 // The engine's view of the main window: every control and member that the
 // engine writes into, and the little it reads back. The main window implements
 // it; the engine never sees the window class itself.
@@ -73,14 +82,22 @@ public:
     virtual void setMouseColour(std::uint32_t colour) = 0;     // pnlMouse
     virtual void setAllowedColour(std::uint32_t colour) = 0;   // pnlAllowed
 
+    // Watchdog: the bar animation in PctSpectro, and its countdown in pnlRepeater.
+    virtual void animateSpectrum() = 0;
+    virtual void setRepeaterText(const std::string& text) = 0;
+
     // Snapshot slot button cmdM(index), index 0 to 4: its back colour, and its
     // tooltip when one is given (none leaves the tooltip as it is).
     virtual void setSnapshotButton(int index, std::uint32_t backColour, const std::optional<std::string>& tooltip) = 0;
 
     // Tray menu (frmTrayMenu): loads it and makes it topmost, and tells its size.
     virtual TwipsSize loadTrayMenu() = 0;
-    // Moves the loaded tray menu to (left, top) and shows it modeless.
+    // Moves the loaded tray menu to (left, top), shows it modeless and makes it
+    // the active window, so that its keys (Escape) reach it.
     virtual void placeTrayMenu(int leftTwips, int topTwips) = 0;
+    // Where the tray menu lies on the screen, while one is loaded.
+    virtual std::optional<TwipsRect> trayMenuBounds() const = 0;
+    virtual void unloadTrayMenu() = 0;
 
     // Navigation-error assistant (frmNaviError): closes the one that is open,
     // then opens one over the browser frame window `hwnd` that could not reach

@@ -138,7 +138,16 @@ bool Snapshots::SaveSnapShot(int slot)
         platform::MsgBox(engine_.TrRes(107));
         return false;
     }
-    writeSlot(slot, text);
+    // The settings file gives back at most kMostStored bytes of a value: a
+    // longer snapshot would reopen cut addresses and lose browsers.
+    if (text.size() > kMostStored) {
+        platform::MsgBox(engine_.TrRes(kTooLongText));
+        return false;
+    }
+    if (!writeSlot(slot, text)) {
+        platform::MsgBox(engine_.TrRes(kNotWrittenText));
+        return false;
+    }
     RefreshSnapshotButtons();
     return true;
 }

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "common/settings/clsIni.h"
+
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,8 +33,14 @@ public:
     // The snapshot text of the wrapped browsers; empty when there are none or
     // one of them cannot be read.
     std::string GetSnapshot() const;
-    // Stores the snapshot in slot 1 to 5; false (after language text 107)
-    // when there is nothing to store.
+    // Most bytes of a snapshot text that the settings file gives back whole.
+    static constexpr std::size_t kMostStored = common::clsIni::kReadBufferSize - 1;
+    static constexpr int kTooLongText = 195;
+    static constexpr int kNotWrittenText = 196;
+    // Stores the snapshot in slot 1 to 5. False after a message, and the slot
+    // unchanged, when there is nothing to store (language text 107), when the
+    // snapshot is longer than kMostStored (195) or when the file cannot be
+    // written (196).
     bool SaveSnapShot(int slot);
     // Empties the slot of index 0 to 4.
     bool ClearSnapShot(int index);

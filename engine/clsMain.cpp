@@ -125,6 +125,8 @@ bool clsMain::CheckForFirstTime()
 {
     const bool first = parseIniBool(iniRead(folder_, "FirstTime", "True")).value_or(false);
     iniWrite(folder_, "FirstTime", "False");
+    if (first)
+        SetScriptDebuggerOption(false);
     return first;
 }
 
@@ -529,6 +531,18 @@ void clsMain::MouseHookProc(uint32_t message)
         if (moWndUtils_)
             moWndUtils_->GetactiveBrowsersInfos();
     }
+    if (message == LeftButtonDown)
+        closeTrayMenuOnPressOutside();
+}
+
+void clsMain::closeTrayMenuOnPressOutside()
+{
+    // A press in a window's client area outside the tray menu closes it; a
+    // press on a caption or inside the menu leaves it open.
+    if (!mfrmMain_ || !moWndUtils_)
+        return;
+    if (const std::optional<TwipsRect> menu = mfrmMain_->trayMenuBounds(); menu && !moWndUtils_->IsMouseOverForm(*menu))
+        mfrmMain_->unloadTrayMenu();
 }
 
 // --- the pop-up decision -----------------------------------------------------------------
@@ -644,8 +658,9 @@ void clsMain::IENavigateComplete2(const BrowserPtr&, std::string&, int32_t hwnd)
 
 void clsMain::DownloadBegin(int32_t& hwnd)
 {
-    if (g_AsyncHook->ControlPress() || g_AsyncHook->ShiftPress())
-        mbKeyPressed = true;
+    // Ctrl or Shift held at this download keeps the floating-ad passes off for
+    // this page; a download without them lets them run again.
+    mbKeyPressed = g_AsyncHook->ControlPress() || g_AsyncHook->ShiftPress();
     ListActiveIEs();
     LogEvent("DW_BEGIN", std::to_string(hwnd));
 }

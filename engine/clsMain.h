@@ -104,8 +104,9 @@ public:
     // One floating-ad pass over the watched browsers (see FloatingAdPass); the
     // callers test the FloatingAds setting and mbKeyPressed first.
     void DisableFloatingAds();
-    // Ctrl or Shift was held when a download began: no floating-ad pass runs
-    // until the main window's floating-ad countdown ends.
+    // Ctrl or Shift was held when the last download began: no floating-ad pass
+    // runs until a download begins without them or the main window's
+    // floating-ad countdown ends.
     bool mbKeyPressed = false;
     void ShowHideTerminatedList(bool bShow);
 
@@ -234,6 +235,7 @@ private:
     void DNSError(int32_t& hwnd, BrowserPtr& browser, std::string& url, int32_t& statusCode) override;
 
     void ShowEngineStatus();
+    void closeTrayMenuOnPressOutside();
     void listActiveBrowsers();
     // Sends the browser on to the alias's address when `url` names an alias
     // (GetAliasName lower-cases `url`).

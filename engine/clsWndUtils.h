@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MainWindowPort.h"
 #include "engine/clsIEItem.h"
 #include "engine/rIE.h"
 #include "platform/core/Display.h"
@@ -19,15 +20,6 @@ class ShellWindows;
 namespace pel::engine {
 
 class clsMain;
-
-// A window or control as its design places it: left, top, width and height in
-// twips (a control's left and top within its container).
-struct TwipsRect {
-    int left = 0;
-    int top = 0;
-    int width = 0;
-    int height = 0;
-};
 
 // The window utilities of the main program: the registry of watched browser
 // windows (one wrapper each, at most 41), the click inspection of the mouse

@@ -1,5 +1,6 @@
 #include "engine/modEnum.h"
 
+#include "engine/MainWindowPort.h"
 #include "engine/ModMain.h"
 #include "engine/clsMain.h"
 #include "engine/clsWndUtils.h"
@@ -108,6 +109,7 @@ std::string modEnum::WatchDogTick()
         // The list of the windows just counted: nothing ran in between.
         ListSeenWindows();
         QCoreApplication::processEvents();
+        showScan();
         if (countdown_ == -1)
             countdown_ = static_cast<int>(std::clamp(engine_.Settings().WatchDogIntervalRepeater, 0, 32767));
         if (countdown_ >= 0)
@@ -122,6 +124,17 @@ std::string modEnum::WatchDogTick()
     }
     previousCount_ = windowCount_;
     return result;
+}
+
+void modEnum::showScan() const
+{
+    MainWindowPort* frm = engine_.MainWindow();
+    if (!frm)
+        return;
+    if (frm->isVisible())
+        frm->animateSpectrum();
+    if (frm->heightTwips() > kDiagnosticTwips)
+        frm->setRepeaterText(std::to_string(countdown_));
 }
 
 void modEnum::prepareRules()

@@ -64,6 +64,10 @@ private:
         std::size_t classIndex = 0;
     };
 
+    // While a step scans, the main window shows it: the bar animation while
+    // the window is visible, and the countdown in its diagnostic layout.
+    static constexpr int kDiagnosticTwips = 6000;
+    void showScan() const;
     bool accepted(platform::WindowHandle window, platform::ProcessId ownProcess, std::string& title) const;
     // Counts the accepted windows and keeps their handles and titles.
     int CountWindows();

@@ -759,3 +759,119 @@ TEST_F(MainWindowTest, TrayMenuItemsRunTheirCommandAndCloseTheMenu)
     menu->lblSel_Click(0);
     EXPECT_TRUE(frm.isVisible());
 }
+
+TEST_F(MainWindowTest, TheLoadFetchesTheAliasesSoATypedAliasRedirectsAtOnce)
+{
+    registerSiteManagerDouble();
+    storeSitesForNextSiteManagers(
+        {storedSite("http://mail.example/", "mail"), storedSite("http://plain.example/", "")});
+    driver.addPage("http://mail.example/", "<title>Mail</title>");
+    driver.addPage("http://mail/", "<title>Not the alias</title>");
+    const platform::BrowserPtr browser = driver.openBrowser("about:blank");
+    start();
+    storeSitesForNextSiteManagers({});
+    EXPECT_EQ(engine.Aliases(), (std::vector<std::string>{"mail", "http://mail.example/"}));
+    driver.navigate(browser, "http://mail/");
+    driver.pump();
+    EXPECT_EQ(browser->locationUrl(), "http://mail.example/");
+}
+
+TEST_F(MainWindowTest, WithoutASiteManagerTheLoadSaysItIsNotRegistered)
+{
+    DialogScript script;
+    start();
+    ASSERT_EQ(script.messageBoxes().size(), 1u);
+    EXPECT_EQ(script.messageBoxes()[0].prompt, "pelfill - plugin not properly registered (use regsvr32 to register)");
+}
+
+TEST_F(MainWindowTest, TheTrayMenuTakesTheKeysWhenShownAndAPressOutsideClosesIt)
+{
+    settings.write("FirstTime", "False"); // no first-run window holds the keys
+    start();
+    platform::sim::WindowSpec other;
+    other.className = "Notepad";
+    other.title = "notes";
+    other.rect = {800, 600, 1000, 760};
+    driver.createWindow(other);
+    platform::desktop().setCursorPosition({10, 10});
+    engine.Tray().moTray_MouseUp(platform::tray_button::Right);
+    driver.pump();
+    QPointer<app::frmTrayMenu> menu = frm.trayMenu();
+    ASSERT_FALSE(menu.isNull());
+    EXPECT_EQ(QApplication::activeWindow(), menu.data());
+    // Escape goes where the keys go: the focus of the active window.
+    QWidget* keys = QApplication::focusWidget() ? QApplication::focusWidget() : QApplication::activeWindow();
+    ASSERT_NE(keys, nullptr);
+    pressKey(keys, Qt::Key_Escape);
+    driver.pump();
+    EXPECT_TRUE(menu.isNull()) << "Escape closes the menu";
+
+    engine.Tray().moTray_MouseUp(platform::tray_button::Right);
+    menu = frm.trayMenu();
+    ASSERT_FALSE(menu.isNull());
+    driver.click({900, 700}); // a left press in another program's window, through the hook
+    EXPECT_TRUE(menu.isNull());
+    EXPECT_FALSE(app::frmTrayMenu::TrayMenuOpen());
+}
+
+TEST_F(MainWindowTest, APressThatEndsWithoutAClickLeavesTheEngineButtonsShowingTheEngine)
+{
+    start(); // on, natural
+    frm.show();
+    const auto release = [](controls::ButtonEx* b, QPoint at) {
+        const QPoint inside = b->rect().center();
+        QMouseEvent down(QEvent::MouseButtonPress, inside, b->mapToGlobal(inside), Qt::LeftButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QMouseEvent up(QEvent::MouseButtonRelease, at, b->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
+                       Qt::NoModifier);
+        QApplication::sendEvent(b, &down);
+        QApplication::sendEvent(b, &up);
+    };
+    const auto expectEngineLook = [&](const char* what) {
+        EXPECT_TRUE(engine.EngineState()) << what;
+        EXPECT_TRUE(engine.EngineMode()) << what;
+        EXPECT_EQ(frm.cmdStart->value(), 0) << what;
+        EXPECT_EQ(frm.cmdNatural->value(), 0) << what;
+        EXPECT_EQ(frm.cmdStrict->value(), 1) << what;
+    };
+    for (controls::ButtonEx* b : {frm.cmdStart, frm.cmdNatural, frm.cmdStrict}) {
+        release(b, QPoint(-20, -20)); // dragged off before the release
+        expectEngineLook(b->objectName().toUtf8().constData());
+        // Space held while the focus leaves: no click either.
+        b->setFocus();
+        QKeyEvent space(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "));
+        QApplication::sendEvent(b, &space);
+        frm.cmdPanic->setFocus();
+        QFocusEvent out(QEvent::FocusOut, Qt::TabFocusReason);
+        QApplication::sendEvent(b, &out);
+        expectEngineLook(b->objectName().toUtf8().constData());
+    }
+    release(frm.cmdStrict, frm.cmdStrict->rect().center()); // a real click still switches
+    EXPECT_FALSE(engine.EngineMode());
+    EXPECT_EQ(frm.cmdStrict->value(), 0);
+    EXPECT_EQ(frm.cmdNatural->value(), 1);
+}
+
+TEST_F(MainWindowTest, ARenewedBrowserListEnablesOnlyAddNewAndADeselectedLineFillsNothing)
+{
+    registerSiteManagerDouble();
+    driver.addPage("http://a.example/", "<title>A</title>");
+    driver.openBrowser("http://a.example/");
+    start();
+    engine.ListActiveIEs();
+    ASSERT_EQ(frm.lstActive->mcListBox->count(), 1);
+    EXPECT_TRUE(frm.cmdAddNew->enabled());
+    for (controls::HoverControl* b : {frm.cmdFillNow, frm.cmdActiveAdd, frm.cmdKill})
+        EXPECT_FALSE(b->enabled()) << b->objectName().toStdString() << " with no line chosen";
+
+    QListWidget* list = frm.lstActive->mcListBox;
+    list->setCurrentRow(0);
+    emit frm.lstActive->Click();
+    EXPECT_TRUE(frm.cmdFillNow->enabled());
+    list->setCurrentRow(0, QItemSelectionModel::Deselect); // Ctrl+click on the chosen line
+    emit frm.lstActive->Click();
+    EXPECT_FALSE(frm.cmdFillNow->enabled());
+    emit frm.cmdFillNow->Click();
+    const com::Variant filled = engine.SiteManager()->call("FilledPages");
+    EXPECT_TRUE(filled.toStringArray().empty()) << "fillie was called without a page";
+}

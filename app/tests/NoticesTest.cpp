@@ -114,7 +114,7 @@ TEST_F(NoticesTest, ATooOldBrowserEndsTheProgramAfterTheNoticeWhicheverWayItClos
     }
 }
 
-TEST_F(NoticesTest, TheFirstStartShowsTheFirstRunWindowOnceAndQuickHelpAgain)
+TEST_F(NoticesTest, TheFirstStartShowsTheFirstRunWindowModalOnceAndQuickHelpAgain)
 {
     const auto firstRunWindows = [&] {
         int n = 0;
@@ -124,6 +124,8 @@ TEST_F(NoticesTest, TheFirstStartShowsTheFirstRunWindowOnceAndQuickHelpAgain)
     };
     start();
     EXPECT_EQ(firstRunWindows(), 1);
+    EXPECT_NE(qobject_cast<frmFirstTime*>(QApplication::activeModalWidget()), nullptr)
+        << "the first-run window is modal";
     EXPECT_EQ(stored("FirstTime"), "False");
     for (QWidget* w : QApplication::topLevelWidgets())
         if (qobject_cast<frmFirstTime*>(w))

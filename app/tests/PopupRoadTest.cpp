@@ -60,6 +60,8 @@ protected:
 
     void start()
     {
+        // Not the first start: no modal first-run window takes the clicks.
+        setting("FirstTime", "False");
         frm.setProgramEnd([this] { ++programEnds; });
         frm.Form_Load();
         driver.pump();

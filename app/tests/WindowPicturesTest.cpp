@@ -18,6 +18,8 @@
 #include "controls/Seg.h"
 #include "engine/Rule.h"
 #include "engine/clsMain.h"
+#include "engine/clsWndUtils.h"
+#include "engine/modEnum.h"
 #include "platform/testdriver/SimDriver.h"
 #include "testing/TempDir.h"
 #include "testing/WindowPicture.h"
@@ -25,11 +27,14 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPixmap>
 #include <QRadioButton>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 using namespace pel;
@@ -103,6 +108,59 @@ TEST_F(WindowPicturesTest, EachLayoutShowsItsClientAreaAndNothingReachableOutsid
         EXPECT_LE(frm.cmdStrict->geometry().bottom(), frm.cmdPanic->geometry().top()) << "Panic! covers Strict";
         savePicture(frm, l.name);
     }
+}
+
+TEST_F(WindowPicturesTest, TheBrowserLimitMessageReadsWholeInEveryLayout)
+{
+    const std::string limit = engine::clsWndUtils::kLimitMessage;
+    frm.show();
+    const auto* shown = frm.pnlInfo->findChild<QLabel*>(QStringLiteral("lblCaption"));
+    ASSERT_NE(shown, nullptr);
+    const struct {
+        const char* name;
+        std::function<void()> layout;
+    } layouts[] = {
+        {"frmMain-short-limit", [&] { frm.setTallLayout(false); }},
+        {"frmMain-tall-limit", [&] { frm.setTallLayout(true); }},
+        {"frmMain-diagnostic-limit", [&] { frm.setHeightTwips(app::frmMain::kDiagnosticHeight); }},
+    };
+    for (const auto& l : layouts) {
+        l.layout();
+        frm.setStatusText(limit);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(shown->text().toStdString(), limit) << l.name;
+        EXPECT_LE(QFontMetrics(shown->font()).horizontalAdvance(shown->text()), shown->width()) << l.name;
+        EXPECT_TRUE(frm.centralWidget()->rect().contains(
+            QRect(frm.pnlInfo->mapTo(frm.centralWidget(), QPoint()), frm.pnlInfo->size())))
+            << l.name;
+        savePicture(frm, l.name);
+    }
+    frm.setStatusText("T104");
+    EXPECT_EQ(frm.pnlInfo->font().pointSizeF(), 8.0) << "a short status keeps the design's type";
+}
+
+TEST_F(WindowPicturesTest, AWatchdogScanShowsTheBarsAndTheCountdown)
+{
+    platform::sim::Driver driver;
+    engine.ReadINI(frm); // the engine writes into this window
+    frm.setHeightTwips(app::frmMain::kDiagnosticHeight);
+    frm.show();
+    platform::sim::WindowSpec other;
+    other.className = "Notepad";
+    other.title = "notes";
+    driver.createWindow(other); // a change: the next step scans
+    frm.PctSpectro->clear();
+    engine.WatchDog().WatchDogTick();
+    const QPixmap bars = frm.PctSpectro->pixmap();
+    ASSERT_FALSE(bars.isNull()) << "no bars drawn";
+    const QImage image = bars.toImage();
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            red += image.pixelColor(x, y).red() > 100 && image.pixelColor(x, y).green() < 50;
+    EXPECT_GT(red, 7) << "seven bars of at least one segment";
+    EXPECT_EQ(frm.pnlRepeater->caption().toStdString(), "0");
+    savePicture(frm, "frmMain-diagnostic-scan");
 }
 
 TEST_F(WindowPicturesTest, ClosedListAndSiteInfoBox)

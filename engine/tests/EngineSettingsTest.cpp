@@ -143,3 +143,26 @@ TEST_P(SettingValues, AreConvertedOrKeepTheirDefault)
 INSTANTIATE_TEST_SUITE_P(Cases, SettingValues, ::testing::ValuesIn(kValueCases));
 
 } // namespace
+
+TEST(EngineSettings, TimerIntervalsOutOfRangeKeepTheirDefaults)
+{
+    struct Row {
+        const char* stored;
+        int32_t releaseInterval;
+        int32_t watchDogInterval;
+    };
+    const Row rows[] = {
+        {"0", 1500, 300},        // a timer of interval 0 never fires
+        {"-1", 1500, 300},       // a grace period that never ends
+        {"1", 1, 1},             // the shortest interval
+        {"65535", 65535, 65535}, // the longest
+        {"65536", 1500, 300},
+    };
+    for (const Row& row : rows) {
+        FakeSection ini;
+        ini.stored = {{"ReleaseInterval", row.stored}, {"WatchDogInterval", row.stored}};
+        const EngineSettings s = readEngineSettings(ini.reader());
+        EXPECT_EQ(s.ReleaseInterval, row.releaseInterval) << row.stored;
+        EXPECT_EQ(s.WatchDogInterval, row.watchDogInterval) << row.stored;
+    }
+}

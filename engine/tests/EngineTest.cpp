@@ -1,8 +1,10 @@
 // The engine's start, end, state, mode and counter, with a main window that
 // records what the engine writes.
 #include "engine/clsMain.h"
+#include "platform/browser/BrowserOptionKeys.h"
 #include "platform/browser/sim/SimBrowserEngine.h"
 #include "platform/core/AtomicFile.h"
+#include "platform/registry/Registry.h"
 #include "platform/shell/Autostart.h"
 
 #include "EngineFixture.h"
@@ -272,6 +274,34 @@ TEST_F(EngineTest, TheFirstStartIsReportedOnce)
     EXPECT_TRUE(engine.CheckForFirstTime());
     writeSetting("FirstTime", "perhaps");
     EXPECT_FALSE(engine.CheckForFirstTime());
+}
+
+TEST_F(EngineTest, OnlyTheFirstStartSwitchesTheScriptDebuggerOff)
+{
+    using namespace pel::platform;
+    namespace keys = browser_options;
+    // The browser's own table of the option says which value means checked.
+    ASSERT_EQ(registry().createKey(HKEY_LOCAL_MACHINE, keys::kScriptDebuggerOption), RegResult::Ok);
+    ASSERT_EQ(registry().setValue(HKEY_LOCAL_MACHINE, keys::kScriptDebuggerOption, keys::kCheckedValue,
+                                  RegValue::string("yes")),
+              RegResult::Ok);
+    ASSERT_EQ(registry().setValue(HKEY_LOCAL_MACHINE, keys::kScriptDebuggerOption, keys::kUncheckedValue,
+                                  RegValue::string("no")),
+              RegResult::Ok);
+    const auto disabled = [] {
+        RegValue v;
+        return registry().queryValue(HKEY_CURRENT_USER, keys::kMainKey, keys::kDisableScriptDebugger, v)
+                       == RegResult::Ok
+                   ? v.text()
+                   : std::string("<missing>");
+    };
+    ASSERT_TRUE(engine.CheckForFirstTime());
+    EXPECT_EQ(disabled(), "yes") << "the first start switches the debugger off";
+    ASSERT_EQ(
+        registry().setValue(HKEY_CURRENT_USER, keys::kMainKey, keys::kDisableScriptDebugger, RegValue::string("no")),
+        RegResult::Ok);
+    ASSERT_FALSE(engine.CheckForFirstTime());
+    EXPECT_EQ(disabled(), "no") << "a later start leaves the user's choice";
 }
 
 TEST_F(EngineTest, TheBrowserVersionCheck)

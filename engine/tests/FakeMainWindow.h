@@ -33,6 +33,9 @@ public:
     TwipsSize trayMenuSize{1800, 2400};
     bool trayMenuLoaded = false;
     std::optional<std::pair<int, int>> trayMenuShownAt;
+    // The watchdog's bar animations, and its countdown texts in order.
+    int spectrumFrames = 0;
+    std::vector<std::string> repeaterTexts;
     std::vector<std::string> queue;
     int selectedLine = -1;
     std::string status;
@@ -105,6 +108,19 @@ public:
         return trayMenuSize;
     }
     void placeTrayMenu(int left, int top) override { trayMenuShownAt = std::make_pair(left, top); }
+    std::optional<TwipsRect> trayMenuBounds() const override
+    {
+        if (!trayMenuLoaded || !trayMenuShownAt)
+            return std::nullopt;
+        return TwipsRect{trayMenuShownAt->first, trayMenuShownAt->second, trayMenuSize.width, trayMenuSize.height};
+    }
+    void unloadTrayMenu() override
+    {
+        trayMenuLoaded = false;
+        trayMenuShownAt.reset();
+    }
+    void animateSpectrum() override { ++spectrumFrames; }
+    void setRepeaterText(const std::string& t) override { repeaterTexts.push_back(t); }
     void showNavigationError(std::intptr_t hwnd, const std::string& url, const std::string& statusCode) override
     {
         navigationErrors.push_back({hwnd, url, statusCode});

@@ -185,7 +185,7 @@ TEST_F(PageEvents, ABlockedAddressIsCancelledListedAndSignalledWithoutTheIcon)
 
 // --- floating-ad timer and history ------------------------------------------------------
 
-TEST_F(PageEvents, ALoadStartsTheFloatingAdCountdownUnlessAKeyWasHeld)
+TEST_F(PageEvents, ALoadStartsTheFloatingAdCountdownUnlessAKeyWasHeldAtItsDownload)
 {
     engine.Settings().FloatingAds = false; // ads are removed
     driver.addPage("http://one.example/", "<p>1</p>");
@@ -201,6 +201,12 @@ TEST_F(PageEvents, ALoadStartsTheFloatingAdCountdownUnlessAKeyWasHeld)
     driver.holdKey(Key::Shift, false);
     EXPECT_TRUE(engine.mbKeyPressed);
     EXPECT_FALSE(frm.floatingAdsRunning);
+
+    // The next page without a key held has its ads removed again.
+    driver.navigate(b, "http://one.example/");
+    EXPECT_FALSE(engine.mbKeyPressed);
+    EXPECT_TRUE(frm.floatingAdsRunning);
+    EXPECT_EQ(frm.adsCounter, 20);
 }
 
 TEST_F(PageEvents, TheHistoryKeepsVisitedAddressesOnlyWhileTheAssistantIsOn)

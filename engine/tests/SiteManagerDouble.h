@@ -2,6 +2,7 @@
 
 #include "platform/com/ComClasses.h"
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -22,4 +23,18 @@ inline std::string storedSite(const std::string& address, const std::string& ali
     for (std::size_t i = 0; i < fields.size(); ++i)
         entry += (i ? std::string(1, '\0') : std::string()) + fields[i];
     return entry;
+}
+
+// The sites that site managers created from now on hold at their start (until
+// the next call): the environment variable the test build reads.
+inline void storeSitesForNextSiteManagers(const std::vector<std::string>& sites)
+{
+    std::string text;
+    for (std::size_t i = 0; i < sites.size(); ++i) {
+        if (i)
+            text += '\x1e';
+        for (char c : sites[i])
+            text += c == '\0' ? '\x1f' : c;
+    }
+    ::setenv("PEL_SITEMAN_DOUBLE_SITES", text.c_str(), 1);
 }

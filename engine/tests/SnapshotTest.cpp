@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 using namespace pel::engine;
 using namespace pel::platform;
 
@@ -117,6 +119,51 @@ TEST_F(SnapshotTest, SavingWithoutBrowsersSaysSoAndStoresNothing)
     ASSERT_EQ(script.messageBoxes().size(), 1u);
     EXPECT_EQ(script.messageBoxes()[0].prompt, "T107");
     EXPECT_EQ(slot(3), "");
+}
+
+TEST_F(SnapshotTest, ASnapshotIsStoredOnlyWhenItReadsBackWhole)
+{
+    // Addresses of 1,118 characters: eight browsers fit into what the settings
+    // file gives back, ten do not.
+    const auto longAddress = [](int i) {
+        return "http://p" + std::to_string(i) + ".example/" + std::string(1100, 'a');
+    };
+    for (int i = 0; i < 8; ++i)
+        browserAt(longAddress(i), {i, i, 100 + i, 100 + i});
+    startOn();
+    const std::vector<Opened> eight = opened();
+    ASSERT_TRUE(engine.Snapshot().SaveSnapShot(1));
+    EXPECT_EQ(slot(1), engine.Snapshot().GetSnapshot()) << "read back whole";
+
+    for (int i = 8; i < 10; ++i)
+        browserAt(longAddress(i), {i, i, 100 + i, 100 + i});
+    driver.pump();
+    ASSERT_GT(engine.Snapshot().GetSnapshot().size(), Snapshots::kMostStored);
+    DialogScript script;
+    EXPECT_FALSE(engine.Snapshot().SaveSnapShot(1));
+    ASSERT_EQ(script.messageBoxes().size(), 1u);
+    EXPECT_EQ(script.messageBoxes()[0].prompt, "T195");
+
+    // The slot still holds the eight, and reopens them whole.
+    for (const BrowserPtr& b : driver.browserWindows())
+        driver.close(b);
+    engine.Snapshot().ShowSnapshot(1);
+    driver.pump();
+    EXPECT_EQ(opened(), eight);
+}
+
+TEST_F(SnapshotTest, ASnapshotThatCannotBeWrittenIsNoSuccess)
+{
+    browserAt("http://a.example/", {10, 20, 410, 320});
+    startOn();
+    // A folder where the settings file should be: no write can replace it.
+    std::filesystem::remove(folder.path() / "pel.ini");
+    std::filesystem::create_directory(folder.path() / "pel.ini");
+    DialogScript script;
+    EXPECT_FALSE(engine.Snapshot().SaveSnapShot(2));
+    ASSERT_EQ(script.messageBoxes().size(), 1u);
+    EXPECT_EQ(script.messageBoxes()[0].prompt, "T196");
+    EXPECT_EQ(frm.snapshotButtons[1].colour, Snapshots::kEmptyColour);
 }
 
 TEST_F(SnapshotTest, ClearingTheFifthSlotKeepsItsOldTooltip)

@@ -6,6 +6,7 @@
 #include "engine/ProgramIcons.h"
 #include "engine/TerminatedListLayout.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/testdriver/SimDriver.h"
 #include "platform/testdriver/TrayDriver.h"
 
 #include <QIcon>
@@ -131,6 +132,47 @@ TEST_F(TrayTest, ARightClickOpensTheMenuTowardsTheMiddleOfTheScreen)
         EXPECT_EQ(*frm.trayMenuShownAt, std::make_pair(row.left, row.top))
             << row.cursorPixels.x << "," << row.cursorPixels.y;
     }
+}
+
+TEST_F(TrayTest, ALeftPressOutsideTheMenuClosesItAndOneOnACaptionOrInsideDoesNot)
+{
+    // Another program's window with a caption, over the lower right of the screen.
+    pel::platform::sim::WindowSpec other;
+    other.className = "Notepad";
+    other.title = "notes";
+    other.rect = {600, 500, 1000, 760};
+    driver.createWindow(other);
+    struct Row {
+        const char* name;
+        pel::platform::Point press; // pixels
+        bool closes;
+    };
+    // The menu opens at (10, 20) pixels: 120 x 160 pixels, (10, 20) to (130, 180).
+    const Row rows[] = {
+        {"inside", {60, 100}, false},
+        {"on the caption of another window", {800, 505}, false},
+        {"in another window", {900, 700}, true},
+        {"on the menu's left edge", {10, 100}, true}, // the test is strict
+        {"just inside the edge", {11, 21}, false},
+    };
+    startWithTray();
+    for (const Row& row : rows) {
+        pel::platform::desktop().setCursorPosition({10, 20});
+        tray.click(Right);
+        ASSERT_TRUE(frm.trayMenuBounds()) << row.name;
+        driver.click(row.press);
+        EXPECT_EQ(!frm.trayMenuBounds(), row.closes) << row.name;
+    }
+}
+
+TEST_F(TrayTest, WithoutTheMouseHookOnlyTheMenuItselfClosesIt)
+{
+    writeSetting("Tray", "False");
+    registerWasherDouble();
+    start("-nomouse");
+    tray.click(Right);
+    driver.click({900, 700});
+    EXPECT_TRUE(frm.trayMenuBounds());
 }
 
 TEST_F(TrayTest, QuittingRemovesTheIcon)

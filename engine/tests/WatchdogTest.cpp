@@ -72,6 +72,36 @@ TEST_F(Watchdog, AfterAChangeItScansForTheRepeatCountPlusOneStepsThenIdles)
     EXPECT_EQ(seen, expected);
 }
 
+TEST_F(Watchdog, AScanningStepShowsTheBarsWhileTheWindowIsVisibleAndTheCountdownInTheDiagnosticLayout)
+{
+    struct Row {
+        const char* name;
+        bool visible;
+        int height;
+        int frames;
+        std::vector<std::string> countdowns;
+    };
+    // One change, then idle steps: the four scans show the countdown as each
+    // finds it (0, -1, 2, 1); the idle steps show nothing.
+    const Row rows[] = {
+        {"diagnostic", true, 6840, 4, {"0", "-1", "2", "1"}},
+        {"tall", true, 4035, 4, {}},
+        {"hidden diagnostic", false, 6840, 0, {"0", "-1", "2", "1"}},
+        {"exactly 6000", true, 6000, 4, {}},
+    };
+    for (const Row& row : rows) {
+        frm.visible = row.visible;
+        frm.height = row.height;
+        frm.spectrumFrames = 0;
+        frm.repeaterTexts.clear();
+        window("Calc", std::string("Calculator ") + row.name);
+        for (int i = 0; i < 8; ++i)
+            tick();
+        EXPECT_EQ(frm.spectrumFrames, row.frames) << row.name;
+        EXPECT_EQ(frm.repeaterTexts, row.countdowns) << row.name;
+    }
+}
+
 TEST_F(Watchdog, ARuleWindowIsClosedInOneStepAndReportedOnce)
 {
     rules({{rule_type::Window, "Ad\1AdWindow"}, {rule_type::Window, "Promo\1PromoClass"}});
