@@ -55,7 +55,8 @@ public:
     engine::clsMain engine{folder.path().toStdString()};
 };
 
-// Made by the first benchmark, inside the application.
+// Made by the first benchmark that runs, before its timed loop, inside the
+// application.
 std::unique_ptr<Desk> owned;
 Desk& theDesk()
 {
@@ -66,9 +67,14 @@ Desk& theDesk()
 
 void BM_WatchdogScanningStep(benchmark::State& state)
 {
+    // The desktop and its rules are made before the timed loop, and one step
+    // prepares the rules' searches: each timed step then scans the same desktop.
+    engine::modEnum& dog = theDesk().dog();
+    dog.ResetWindowCount();
+    dog.WatchDogTick();
     for (auto _ : state) {
-        theDesk().dog().ResetWindowCount();
-        benchmark::DoNotOptimize(theDesk().dog().WatchDogTick());
+        dog.ResetWindowCount();
+        benchmark::DoNotOptimize(dog.WatchDogTick());
     }
     state.counters["windows"] = kWindows;
     state.counters["rules"] = kRules;
@@ -88,6 +94,7 @@ BENCHMARK(BM_WatchdogIdleStep)->Unit(benchmark::kMillisecond);
 
 void BM_BaselineWalkWindows(benchmark::State& state)
 {
+    theDesk(); // the same desktop as the steps, made before the timed loop
     platform::Desktop& d = platform::desktop();
     for (auto _ : state) {
         std::size_t titled = 0;
