@@ -4,13 +4,14 @@
 
 #include <filesystem>
 #include <functional>
+#include <map>
 
-class QLocalServer;
+class QSocketNotifier;
 
 namespace pel::app {
 
 // How a second start reaches the running program: the running one listens on
-// a local socket next to its instance lock (only its own user may connect) and
+// a Unix socket next to its instance lock (only its own user may connect) and
 // shows its main window when asked; the second start asks and ends.
 class InstanceChannel : public QObject {
     Q_OBJECT
@@ -27,7 +28,11 @@ public:
     static bool requestShow(const std::filesystem::path& socket, int timeoutMs = 2000);
 
 private:
-    QLocalServer* server_ = nullptr;
+    void acceptClients();
+    void readClient(int fd);
+
+    int listener_ = -1;
+    std::map<int, QSocketNotifier*> clients_; // connections not yet read
     std::function<void()> onShow_;
 };
 
