@@ -22,6 +22,72 @@ int roundEven(double v)
     return static_cast<int>(std::nearbyint(v));
 }
 
+// Enter (the main key without modifiers, or the keypad's) or Escape alone.
+enum class WindowKey { None, Enter, Escape };
+
+WindowKey windowKeyOf(const QKeyEvent& event)
+{
+    const Qt::KeyboardModifiers mods = event.modifiers();
+    if ((event.key() == Qt::Key_Return && mods == Qt::NoModifier)
+        || (event.key() == Qt::Key_Enter && (mods & ~Qt::KeypadModifier) == Qt::NoModifier))
+        return WindowKey::Enter;
+    if (event.key() == Qt::Key_Escape && mods == Qt::NoModifier)
+        return WindowKey::Escape;
+    return WindowKey::None;
+}
+
+// The buttons of `window` itself (not those of the windows it owns).
+QList<HoverControl*> buttonsOf(const QWidget* window)
+{
+    QList<HoverControl*> own;
+    for (HoverControl* button : window->findChildren<HoverControl*>())
+        if (button->window() == window)
+            own.append(button);
+    return own;
+}
+
+// Watches the keys that reach a window unused and gives Enter to its default
+// button and Escape to its cancel button. One per window, owned by it.
+class WindowKeys : public QObject {
+public:
+    static constexpr char kName[] = "HoverControlWindowKeys";
+
+    static void watch(QWidget* window)
+    {
+        if (!window->findChild<QObject*>(QLatin1String(kName), Qt::FindDirectChildrenOnly))
+            new WindowKeys(window);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const WindowKey which = windowKeyOf(*key);
+        if (which == WindowKey::None)
+            return false;
+        auto* window = static_cast<QWidget*>(watched);
+        for (HoverControl* button : buttonsOf(window)) {
+            const bool role = which == WindowKey::Enter ? button->isDefault() : button->isCancel();
+            if (role && button->enabled() && button->isVisibleTo(window)) {
+                if (!key->isAutoRepeat()) // a held key clicks once
+                    emit button->Click();
+                return true;
+            }
+        }
+        return false;
+    }
+
+private:
+    explicit WindowKeys(QWidget* window)
+        : QObject(window)
+    {
+        setObjectName(QLatin1String(kName));
+        window->installEventFilter(this);
+    }
+};
+
 } // namespace
 
 HoverControl::HoverControl(QWidget* parent)
@@ -101,6 +167,32 @@ void HoverControl::setEnabled(bool on)
         pressed_ = false;
     }
     DrawContent();
+}
+
+void HoverControl::setDefault(bool on)
+{
+    claimRole(&HoverControl::default_, on);
+}
+
+void HoverControl::setCancel(bool on)
+{
+    claimRole(&HoverControl::cancel_, on);
+}
+
+void HoverControl::claimRole(bool HoverControl::*role, bool on)
+{
+    if (on) {
+        for (HoverControl* other : buttonsOf(window()))
+            other->*role = false;
+    }
+    this->*role = on;
+    watchWindowKeys();
+}
+
+void HoverControl::watchWindowKeys()
+{
+    if (default_ || cancel_)
+        WindowKeys::watch(window());
 }
 
 void HoverControl::Refresh()
@@ -286,22 +378,17 @@ void HoverControl::keyPressEvent(QKeyEvent* event)
     emit KeyDown(InputCodes::keyCode(event), InputCodes::shift(event->modifiers()));
     if (const int ascii = InputCodes::keyAscii(event))
         emit KeyPress(ascii);
-    // Space and Enter work a focused button: Space presses it and clicks on
-    // release, Enter clicks at once.
-    if (enabled_ && !event->isAutoRepeat() && event->modifiers() == Qt::NoModifier) {
-        if (event->key() == Qt::Key_Space) {
+    // Space presses the focused button and its release clicks; every other key,
+    // Enter and Escape included, goes on to the window (see the header).
+    if (event->key() == Qt::Key_Space && event->modifiers() == Qt::NoModifier && enabled_) {
+        if (!event->isAutoRepeat()) {
             spaceDown_ = true;
             press();
-            event->accept();
-            return;
         }
-        if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            emit Click();
-            event->accept();
-            return;
-        }
+        event->accept();
+        return;
     }
-    event->ignore(); // the window may see the key too
+    event->ignore();
 }
 
 void HoverControl::keyReleaseEvent(QKeyEvent* event)
@@ -334,6 +421,13 @@ void HoverControl::focusOutEvent(QFocusEvent* event)
     }
     update();
     ControlBase::focusOutEvent(event);
+}
+
+void HoverControl::showEvent(QShowEvent* event)
+{
+    // A button marked before it joined its window starts watching that window now.
+    watchWindowKeys();
+    ControlBase::showEvent(event);
 }
 
 void HoverControl::readProperties(const PropertyBag& bag)

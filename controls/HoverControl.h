@@ -15,12 +15,26 @@ class PropertyBag;
 // The flat command button: caption (and an optional image above it) on the back
 // colour without a border; a raised one-pixel frame while the mouse is over it, a
 // sunken frame with the content one pixel down and right while the left button is
-// held on it. Positions in its mouse events are pixels. The keyboard does not click
-// it.
+// held on it. Positions in its mouse events are pixels.
+//
+// The keyboard, one rule for every window that has these buttons:
+// - Space clicks the focused button: the key presses it, its release clicks.
+// - Enter never clicks the focused button. It clicks the window's default
+//   button (`Default` True) when the window has one that is enabled and shown;
+//   in a window without one it does nothing. So a dialog whose design names a
+//   default action (OK, Add) marks that button, and a window whose design says
+//   that Enter does nothing marks none.
+// - Escape clicks the window's cancel button (`Cancel` True), if it has one.
+// Enter and Escape reach this rule only when the control that has the focus
+// does not use the key itself (a window may give Enter in one of its lists a
+// meaning of its own). A window has at most one default and one cancel button:
+// marking a second clears the first.
 class HoverControl : public ControlBase {
     Q_OBJECT
     Q_PROPERTY(QString Caption READ caption WRITE setCaption)
     Q_PROPERTY(QString Tip READ tip WRITE setTip)
+    Q_PROPERTY(bool Default READ isDefault WRITE setDefault)
+    Q_PROPERTY(bool Cancel READ isCancel WRITE setCancel)
 
 public:
     explicit HoverControl(QWidget* parent = nullptr);
@@ -44,6 +58,11 @@ public:
     void setCaption(const QString& text);
     QString tip() const { return QString(); } // writing it does nothing
     void setTip(const QString&) {}
+    // The window's default button (Enter) and cancel button (Escape); see above.
+    bool isDefault() const { return default_; }
+    void setDefault(bool on);
+    bool isCancel() const { return cancel_; }
+    void setCancel(bool on);
 
     void readProperties(const PropertyBag& bag);
     void writeProperties(PropertyBag& bag) const;
@@ -78,12 +97,16 @@ protected:
     void keyReleaseEvent(QKeyEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void Repaint();
     void DrawContent();
     void DrawFrame(bool raised);
     void press();
+    // Marks this button as the window's `role` button and unmarks the others.
+    void claimRole(bool HoverControl::*role, bool on);
+    void watchWindowKeys();
 
     QImage surface_;
     std::uint32_t backColor_ = 0x8000000F;
@@ -97,6 +120,8 @@ private:
     bool pressed_ = false;
     bool spaceDown_ = false;
     bool hovered_ = false;
+    bool default_ = false;
+    bool cancel_ = false;
 };
 
 } // namespace pel::controls

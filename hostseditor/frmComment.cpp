@@ -6,7 +6,6 @@
 #include "hostseditor/HostsUi.h"
 
 #include <QCloseEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -32,6 +31,8 @@ frmComment::frmComment(QWidget* parent)
         {"cmdCancel", K::Button, "pnlBack", {4600, 810, 1300, 420}, "Cancel", 126, 0xFFC0C0, controls::into(cmdCancel)},
     };
     buildHostsControls(this, rows);
+    cmdOK->setDefault(true);    // Enter anywhere in the dialog
+    cmdCancel->setCancel(true); // Escape anywhere in the dialog
     connect(cmdOK, &controls::HoverControl::Click, this, &frmComment::cmdOK_Click);
     connect(cmdCancel, &controls::HoverControl::Click, this, &frmComment::cmdCancel_Click);
 
@@ -57,16 +58,6 @@ void frmComment::cmdCancel_Click()
 {
     ok_ = false;
     done(Rejected);
-}
-
-void frmComment::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: cmdOK_Click(); return;
-    case Qt::Key_Escape: return; // the dialog has no key for Cancel
-    default: QDialog::keyPressEvent(event);
-    }
 }
 
 // The window can be sized: the panels and the box take the new width, the

@@ -33,7 +33,6 @@ public:
     controls::HoverControl* cmdCancel = nullptr;
 
 protected:
-    void keyPressEvent(QKeyEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 

@@ -6,7 +6,6 @@
 #include "hostseditor/HostsUi.h"
 #include "hostseditor/clsHosts.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -61,6 +60,8 @@ frmEdit::frmEdit(const clsHosts& hosts, QWidget* parent)
     lblDomain->setTextFormat(Qt::PlainText);
     setTabOrder(txtDomain, txtIP);
 
+    cmdOK->setDefault(true);    // Enter anywhere in the dialog
+    cmdCancel->setCancel(true); // Escape anywhere in the dialog
     connect(cmdComment, &controls::HoverControl::Click, this, &frmEdit::cmdComment_Click);
     connect(cmdBlock, &controls::HoverControl::Click, this, &frmEdit::cmdBlock_Click);
     connect(cmdOK, &controls::HoverControl::Click, this, &frmEdit::cmdOK_Click);
@@ -146,16 +147,6 @@ void frmEdit::cmdOK_Click()
 void frmEdit::cmdCancel_Click()
 {
     reject();
-}
-
-void frmEdit::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter: cmdOK_Click(); return;
-    case Qt::Key_Escape: cmdCancel_Click(); return;
-    default: QDialog::keyPressEvent(event);
-    }
 }
 
 } // namespace pel::hosts

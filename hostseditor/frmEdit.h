@@ -47,9 +47,6 @@ public:
     controls::HoverControl* cmdOK = nullptr;
     controls::HoverControl* cmdCancel = nullptr;
 
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     void cmdComment_Click();
     void cmdBlock_Click();

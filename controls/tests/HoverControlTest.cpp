@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
+#include <functional>
+#include <utility>
+
 using namespace pel::controls;
 using namespace pel::controls::testing;
 
@@ -162,12 +167,12 @@ TEST_F(HoverFixture, EventSequences)
              QApplication::sendEvent(button, &up);
          },
          "Click"},
-        {"enter",
+        {"enter: the window has no default button",
          [&] {
              QKeyEvent k(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
              QApplication::sendEvent(button, &k);
          },
-         "Click"},
+         ""},
     };
     for (const auto& c : cases) {
         log.names.clear();
@@ -175,6 +180,123 @@ TEST_F(HoverFixture, EventSequences)
         EXPECT_EQ(log.joined(), c.events) << c.name;
         EXPECT_FALSE(button->isPressed()) << c.name;
     }
+}
+
+namespace {
+
+void sendKey(QWidget* target, int key, Qt::KeyboardModifiers mods = Qt::NoModifier, bool autoRepeat = false)
+{
+    QKeyEvent down(QEvent::KeyPress, key, mods, QString(), autoRepeat);
+    QApplication::sendEvent(target, &down);
+}
+
+// A dialog of a text box and three buttons: OK (default), Cancel (cancel) and
+// Block, each logging its name when clicked, with a dialog of its own on top.
+struct KeyRuleWindow : ::testing::Test {
+    QWidget window;
+    QWidget* panel = new QWidget(&window); // the buttons sit on a panel, as in the designs
+    QLineEdit* box = new QLineEdit(panel);
+    HoverControl* ok = new HoverControl(panel);
+    HoverControl* cancel = new HoverControl(panel);
+    HoverControl* block = new HoverControl(panel);
+    QWidget owned{&window, Qt::Dialog};
+    HoverControl* ownedOk = new HoverControl(&owned);
+    EventLog log;
+
+    KeyRuleWindow()
+    {
+        for (auto [b, name] : {std::pair{ok, "OK"}, {cancel, "Cancel"}, {block, "Block"}, {ownedOk, "owned OK"}})
+            QObject::connect(b, &HoverControl::Click, log.recorder(name));
+        ok->setDefault(true);
+        cancel->setCancel(true);
+        ownedOk->setDefault(true);
+        window.show();
+        owned.show();
+    }
+    std::string clicks()
+    {
+        std::string s = log.joined();
+        log.names.clear();
+        return s;
+    }
+};
+
+} // namespace
+
+TEST_F(KeyRuleWindow, SpaceClicksTheFocusedButtonEnterTheDefaultEscapeTheCancelButton)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        const char* clicks;
+    };
+    const Case cases[] = {
+        {"Space on Block",
+         [&] {
+             sendKey(block, Qt::Key_Space);
+             EXPECT_TRUE(block->isPressed());
+             QKeyEvent up(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier);
+             QApplication::sendEvent(block, &up);
+         },
+         "Block"},
+        {"Enter on Block", [&] { sendKey(block, Qt::Key_Return); }, "OK"},
+        {"keypad Enter on Block", [&] { sendKey(block, Qt::Key_Enter, Qt::KeypadModifier); }, "OK"},
+        {"Enter on Cancel", [&] { sendKey(cancel, Qt::Key_Return); }, "OK"},
+        {"Enter in the text box", [&] { sendKey(box, Qt::Key_Return); }, "OK"},
+        {"held Enter clicks once",
+         [&] {
+             sendKey(box, Qt::Key_Return);
+             sendKey(box, Qt::Key_Return, Qt::NoModifier, true);
+         },
+         "OK"},
+        {"Ctrl+Enter", [&] { sendKey(box, Qt::Key_Return, Qt::ControlModifier); }, ""},
+        {"Escape on OK", [&] { sendKey(ok, Qt::Key_Escape); }, "Cancel"},
+        {"Escape in the text box", [&] { sendKey(box, Qt::Key_Escape); }, "Cancel"},
+        {"Enter in the owned dialog", [&] { sendKey(ownedOk, Qt::Key_Return); }, "owned OK"},
+        {"Escape in the owned dialog, which has no cancel button", [&] { sendKey(ownedOk, Qt::Key_Escape); }, ""},
+        {"Enter with OK disabled",
+         [&] {
+             ok->setEnabled(false);
+             sendKey(block, Qt::Key_Return);
+             ok->setEnabled(true);
+         },
+         ""},
+        {"Enter with OK hidden",
+         [&] {
+             ok->hide();
+             sendKey(block, Qt::Key_Return);
+             ok->show();
+         },
+         ""},
+    };
+    for (const Case& c : cases) {
+        c.act();
+        EXPECT_EQ(clicks(), c.clicks) << c.name;
+    }
+}
+
+TEST_F(KeyRuleWindow, AWindowHasOneDefaultButtonOrNone)
+{
+    block->setDefault(true);
+    EXPECT_FALSE(ok->isDefault());
+    EXPECT_TRUE(ownedOk->isDefault()) << "the owned dialog keeps its own";
+    sendKey(cancel, Qt::Key_Return);
+    EXPECT_EQ(clicks(), "Block");
+
+    block->setDefault(false);
+    sendKey(cancel, Qt::Key_Return); // no default button: Enter does nothing
+    sendKey(box, Qt::Key_Return);
+    EXPECT_EQ(clicks(), "");
+
+    // A button marked before it joins its window takes up the rule when shown.
+    QWidget later;
+    auto* laterOk = new HoverControl;
+    laterOk->setDefault(true);
+    laterOk->setParent(&later);
+    QObject::connect(laterOk, &HoverControl::Click, log.recorder("later OK"));
+    later.show();
+    sendKey(laterOk, Qt::Key_Return);
+    EXPECT_EQ(clicks(), "later OK");
 }
 
 TEST_F(HoverFixture, DisablingKeepsTheEnabledTextColour)
