@@ -1,12 +1,14 @@
 #include "common/settings/ProfileFile.h"
 
 #include "platform/core/AsciiText.h"
+#include "platform/core/Utf8.h"
 
 #include "common/textfiles/FileSupport.h"
 #include "platform/core/AtomicFile.h"
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <optional>
@@ -105,13 +107,22 @@ Lookup find(const std::vector<Line>& lines, std::string_view section, std::strin
     return result;
 }
 
+// The first `maxBytes` bytes of `s`: fewer where that would split a UTF-8
+// character, as long as the text up to there is UTF-8; text in another code page
+// (Windows-1252, say) is cut at the byte.
 std::string cutAtCharBoundary(std::string_view s, std::size_t maxBytes)
 {
     if (s.size() <= maxBytes)
         return std::string(s);
-    std::size_t cut = maxBytes;
-    while (cut > 0 && (static_cast<unsigned char>(s[cut]) & 0xC0) == 0x80)
-        --cut;
+    std::size_t cut = 0;
+    while (cut < maxBytes) {
+        const std::size_t length = platform::utf8SequenceLength(s.substr(cut));
+        if (length == 0)
+            return std::string(s.substr(0, maxBytes));
+        if (cut + length > maxBytes)
+            break;
+        cut += length;
+    }
     return std::string(s.substr(0, cut));
 }
 
@@ -121,6 +132,16 @@ std::string cutAtCharBoundary(std::string_view s, std::size_t maxBytes)
 std::string_view closingLineEnd(std::string_view text, std::string_view eol)
 {
     return text.ends_with('\r') ? std::string_view("\r\n") : eol;
+}
+
+// Whether the permission bits of `file` are those a write leaves: `mode` when
+// `existing` is Replace, whatever they are otherwise.
+bool modeAsWritten(const fs::path& file, unsigned mode, platform::ExistingMode existing)
+{
+    if (existing == platform::ExistingMode::Keep)
+        return true;
+    struct stat st {};
+    return ::stat(file.c_str(), &st) == 0 && (st.st_mode & 07777) == mode;
 }
 
 bool validNames(std::string_view section, std::string_view entry, std::string_view value)
@@ -227,8 +248,10 @@ bool writeProfileString(const std::string& section, const std::string& entry, co
     };
     if (where.entry) {
         const Line& old = lines[*where.entry];
-        if (entryOf(old.text)->value == value)
-            return true; // already stored: nothing to rewrite
+        // Already stored: nothing to rewrite, unless the file's permission bits
+        // are not yet those that every write promises.
+        if (entryOf(old.text)->value == value && modeAsWritten(file, newFileMode, existing))
+            return true;
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (i != *where.entry) {
                 appendLine(lines[i]);

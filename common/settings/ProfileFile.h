@@ -21,8 +21,8 @@
 namespace pel::common {
 
 // The value of `entry` in `section` of `file`, or `defaultValue` when the file,
-// the section or the entry is missing. At most `maxBytes` bytes are returned (cut
-// at a UTF-8 character boundary).
+// the section or the entry is missing. At most `maxBytes` bytes are returned, cut
+// at a character boundary where the value is UTF-8 and at the byte elsewhere.
 std::string readProfileString(const std::string& section, const std::string& entry, const std::string& defaultValue,
                               const std::filesystem::path& file, std::size_t maxBytes);
 

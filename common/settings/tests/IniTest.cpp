@@ -21,6 +21,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
+std::string repeated(const std::string& piece, int times)
+{
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
 const std::string kFixture = "; settings\r\n"
                              "[General]\r\n"
                              "Language=[US] English\r\n"
@@ -83,20 +91,32 @@ TEST(Ini, MissingFileGivesDefaultsAndTheFirstWriteCreatesIt)
 }
 
 // The file keeps the master password: after a write only its owner can read it,
-// whatever its bits were before.
+// whatever its bits were before, also when the value written is the one stored.
 TEST(Ini, EveryWriteLeavesTheFileForTheOwnerOnly)
 {
-    TempDir dir;
-    const fs::path shared = dir.write("pel.ini", "[General]\r\n");
-    ::chmod(shared.c_str(), 0644);
-    clsIni ini;
-    ASSERT_TRUE(ini.FileWrite("Fillbee", "Signature", "scrambled", (dir / "new.ini").string()));
-    ASSERT_TRUE(ini.FileWrite("Fillbee", "Master", "scrambled", shared.string()));
-    struct stat st {};
-    ASSERT_EQ(::stat((dir / "new.ini").c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
-    ASSERT_EQ(::stat(shared.c_str(), &st), 0);
-    EXPECT_EQ(st.st_mode & 0777, 0600u);
+    struct Case {
+        const char* what;
+        std::string before; // empty: no file
+    } cases[] = {
+        {"new file", ""},
+        {"new entry", "[General]\r\n"},
+        {"changed value", "[Fillbee]\r\nSignature=old\r\n"},
+        {"the value stored", "[Fillbee]\r\nSignature=scrambled\r\n"},
+    };
+    for (const Case& c : cases) {
+        TempDir dir;
+        const fs::path file = dir / "pel.ini";
+        if (!c.before.empty()) {
+            dir.write("pel.ini", c.before);
+            ::chmod(file.c_str(), 0644);
+        }
+        clsIni ini;
+        ASSERT_TRUE(ini.FileWrite("Fillbee", "Signature", "scrambled", file.string())) << c.what;
+        struct stat st {};
+        ASSERT_EQ(::stat(file.c_str(), &st), 0) << c.what;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << c.what;
+        EXPECT_EQ(ini.FileRead("Fillbee", "Signature", "", file.string()), "scrambled") << c.what;
+    }
 }
 
 TEST(Ini, LongValuesReadBackCutTo9999Characters)
@@ -104,12 +124,25 @@ TEST(Ini, LongValuesReadBackCutTo9999Characters)
     TempDir dir;
     clsIni ini;
     ini.FileName((dir / "pel.ini").string());
-    const std::string longValue = std::string(9998, 'a') + "bcd";
-    ASSERT_TRUE(ini.FileWrite("S", "Long", longValue));
-    EXPECT_EQ(ini.FileRead("S", "Long", ""), longValue.substr(0, 9999));
-    // A multi-byte character across the limit is not split.
-    ASSERT_TRUE(ini.FileWrite("S", "Wide", std::string(9998, 'a') + "\xc3\xa9"));
-    EXPECT_EQ(ini.FileRead("S", "Wide", ""), std::string(9998, 'a'));
+    struct Case {
+        const char* what;
+        std::string value;
+        std::string read;
+    } cases[] = {
+        {"plain", std::string(9998, 'a') + "bcd", std::string(9998, 'a') + "b"},
+        // A UTF-8 character across the limit is not split.
+        {"UTF-8", std::string(9998, 'a') + "\xc3\xa9", std::string(9998, 'a')},
+        {"UTF-8 throughout", repeated("\xc3\xa9", 5000), repeated("\xc3\xa9", 4999)},
+        // Text of another code page is cut at the byte.
+        {"Windows-1252", std::string(10000, '\xe9'), std::string(9999, '\xe9')},
+        {"Windows-1252 before UTF-8", "\xe9" + std::string(9997, 'a') + "\xc3\xa9",
+         "\xe9" + std::string(9997, 'a') + "\xc3"},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(ini.FileWrite("S", "Long", c.value)) << c.what;
+        EXPECT_EQ(ini.FileRead("S", "Long", ""), c.read) << c.what;
+        EXPECT_EQ(ini.FileRead("S", "Missing", c.value), c.read) << c.what << ", as the default";
+    }
 }
 
 TEST(Ini, WritesChangeOnlyTheirEntryAndKeepEverythingElse)
