@@ -46,7 +46,8 @@ const OwnerInfo& ownerInfo(LangPackOwner owner)
                                        {"mnuFile", "mnuOpen", "mnuOpenActive", "mnuSave", "mnuSaveActive", "mnuQuit",
                                         "mnuTools", "mnuAdd", "mnuEdit", "mnuRemove", "mnuAddComment", "mnuBlanco",
                                         "mnuNotepad", "mnuFormat"}};
-    static const OwnerInfo launcher{100, "", false, {}};
+    // The launcher runs inside another program: its boxes carry its own name.
+    static const OwnerInfo launcher{100, "pelstart", false, {}};
     static const OwnerInfo siteManager{130,
                                        "",
                                        false,
@@ -227,6 +228,11 @@ clsLangPack::ReadResult clsLangPack::readLines(const fs::path& path, bool& opene
     std::string line;
     bool first = true;
     reader.GetNextLine(line);
+    // A pack without a single LF (its lines ended by CR alone, say) is one line
+    // that no LF closes: it holds no line at all, so nothing is stored and the
+    // missing version is reported.
+    if (!reader.Eof() && !reader.LineEnded())
+        return ReadResult::Ok;
     while (!reader.Eof()) {
         if (first && line.starts_with("\xEF\xBB\xBF"))
             line.erase(0, 3); // a byte order mark written by an editor

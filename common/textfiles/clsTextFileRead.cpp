@@ -94,6 +94,7 @@ bool clsTextFileRead::GetNextLine(std::string& sLine)
         return fail("Bad file name or number: no file is open");
     }
     std::string line;
+    lineEnded_ = false;
     for (;;) {
         int c = nextByte();
         if (c == -2) {
@@ -108,8 +109,10 @@ bool clsTextFileRead::GetNextLine(std::string& sLine)
             sLine = "EOF";
             return false;
         }
-        if (c == '\n')
+        if (c == '\n') {
+            lineEnded_ = true;
             break;
+        }
         if (c != '\r')
             line.push_back(static_cast<char>(c));
     }

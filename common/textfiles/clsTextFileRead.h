@@ -50,6 +50,9 @@ public:
     // True once a read met the end of the file (or failed). Named Eof because EOF
     // is a macro of the C library.
     bool Eof() const { return eof_; }
+    // Whether the line GetNextLine returned last was closed by an LF: false for a
+    // last line without one (and before the first line).
+    bool LineEnded() const { return lineEnded_; }
 
     std::function<void(const std::string& sError)> FileError;
     std::function<void(const std::string& sLine)> LineData;
@@ -64,6 +67,7 @@ private:
     std::int16_t fileNumber_ = 0;
     int fd_ = -1;
     bool eof_ = false;
+    bool lineEnded_ = false;
     std::vector<char> buffer_;
     std::size_t bufferPos_ = 0;
     std::size_t bufferEnd_ = 0;

@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -75,6 +76,33 @@ TEST_F(LangPackTest, ReadsTextLinesAndSkipsTheRest)
     EXPECT_EQ(pack.TrRes(-1), "");
     EXPECT_EQ(pack.TrRes(1001), "");
     EXPECT_EQ(pack.LangPack().size(), 1001u);
+}
+
+// A pack whose lines end in CR alone has no LF: it holds no line at all.
+TEST_F(LangPackTest, APackWithoutLineFeedsStoresNothing)
+{
+    struct Case {
+        const char* what;
+        std::string content;
+    } cases[] = {
+        {"version first", "Version 131\r1\tHello\r2\tWorld\r"},
+        {"texts first", "1\tHello\r2\tWorld\rVersion 131\r"},
+        {"one line without its LF", "Version 131"},
+    };
+    for (const Case& c : cases) {
+        writePack("CrOnly", c.content);
+        DialogScript script;
+        clsLangPack pack;
+        EXPECT_FALSE(pack.ReadLangPack("CrOnly")) << c.what;
+        ASSERT_EQ(script.messageBoxes().size(), 1u) << c.what;
+        EXPECT_EQ(script.messageBoxes()[0].prompt,
+                  "Missing version in language pack or it's corrupted, please change language!!")
+            << c.what;
+        const std::vector<std::string> texts = pack.LangPack();
+        EXPECT_EQ(texts.size(), 1001u) << c.what;
+        EXPECT_EQ(std::count_if(texts.begin(), texts.end(), [](const std::string& t) { return !t.empty(); }), 0)
+            << c.what;
+    }
 }
 
 TEST_F(LangPackTest, NoTextsBeforeAPackIsRead)

@@ -21,6 +21,7 @@ struct LinesCase {
     const char* name;
     std::string content;
     std::vector<std::string> lines;
+    bool lastLineEnded = true; // every line but the last is closed by an LF
 };
 
 class ReadLinesTest : public ::testing::TestWithParam<LinesCase> {};
@@ -37,12 +38,18 @@ TEST_P(ReadLinesTest, YieldsEachLineThenTheEnd)
     EXPECT_GT(reader.FileNumber(), 0);
 
     std::vector<std::string> lines;
+    std::vector<bool> ended;
     std::string line;
     while (reader.GetNextLine(line)) {
         lines.push_back(line);
+        ended.push_back(reader.LineEnded());
         ASSERT_LE(lines.size(), c.lines.size() + 1);
     }
     EXPECT_EQ(lines, c.lines);
+    std::vector<bool> expectEnded(c.lines.size(), true);
+    if (!expectEnded.empty())
+        expectEnded.back() = c.lastLineEnded;
+    EXPECT_EQ(ended, expectEnded);
     EXPECT_EQ(events, c.lines);
     EXPECT_EQ(line, "EOF");
     EXPECT_TRUE(reader.Eof());
@@ -55,10 +62,10 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ReadLinesTest,
     ::testing::Values(LinesCase{"CrLf", "first\r\nsecond\r\n", {"first", "second"}},
                       LinesCase{"Lf", "first\nsecond\n", {"first", "second"}},
-                      LinesCase{"LastLineWithoutLf", "first\nsecond", {"first", "second"}},
-                      LinesCase{"LastLineWithoutLfAfterCr", "first\r\nsecond\r", {"first", "second"}},
+                      LinesCase{"LastLineWithoutLf", "first\nsecond", {"first", "second"}, false},
+                      LinesCase{"LastLineWithoutLfAfterCr", "first\r\nsecond\r", {"first", "second"}, false},
                       LinesCase{"Empty", "", {}}, LinesCase{"EmptyLinesKept", "\n\r\n\n", {"", "", ""}},
-                      LinesCase{"CrOnlyIsOneLine", "a\rb\rc\r", {"abc"}},
+                      LinesCase{"CrOnlyIsOneLine", "a\rb\rc\r", {"abc"}, false},
                       LinesCase{"CrInsideALineIsDropped", "a\rb\n", {"ab"}},
                       LinesCase{"LineReadingEofIsALine", "EOF\nnext\n", {"EOF", "next"}},
                       LinesCase{"BytesUnchanged", "caf\xc3\xa9\tx\0y\n"s, {"caf\xc3\xa9\tx\0y"s}}),

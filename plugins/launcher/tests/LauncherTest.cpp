@@ -2,6 +2,7 @@
 
 #include "platform/com/ComClasses.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/testdriver/DialogScript.h"
 #include "platform/testdriver/SimDriver.h"
 #include "testing/TempDir.h"
 
@@ -151,6 +152,22 @@ TEST(LauncherLanguageTest, TextsComeFromThePackNamedInTheSettings)
     createObject("Launcher.clsLauncher")->call("LaunchFillbee");
     EXPECT_NE(log->get("Calls").toString().find("SetLangPack 1001 Test text\n"), std::string::npos)
         << log->get("Calls").toString();
+}
+
+// The launcher runs inside its caller: the boxes of its language pack carry the
+// launcher's own title, not the caller's.
+TEST(LauncherLanguageTest, PackMessagesCarryTheLaunchersTitle)
+{
+    pel::test::TempDir dir;
+    const fs::path copy = dir / "libpelstart.so";
+    fs::copy_file(PEL_PLUGIN_PELSTART, copy);
+    dir.write("pel.ini", "[General]\r\nLanguage=Test\r\n");
+    registerServer(copy); // no "LangPacks" folder beside it
+    pel::platform::DialogScript script;
+    createObject("Launcher.clsLauncher")->call("ReadINI");
+    ASSERT_EQ(script.messageBoxes().size(), 1u);
+    EXPECT_EQ(script.messageBoxes()[0].prompt, "Cannot find default language pack: English");
+    EXPECT_EQ(script.messageBoxes()[0].title, "pelstart");
 }
 
 } // namespace
