@@ -308,6 +308,7 @@ clsHosts::LoadResult clsHosts::OpenHosts()
 clsHosts::LoadResult clsHosts::OpenHosts(const fs::path& path)
 {
     path_ = path.string();
+    loaded_ = false;
     std::error_code ec;
     if (!fs::is_regular_file(path, ec))
         return LoadResult::Missing;
@@ -470,13 +471,15 @@ bool clsHosts::SaveHostFile(const fs::path& path)
 
 int clsHosts::PageMax() const
 {
-    const int upper = rows_.empty() ? 0 : static_cast<int>(rows_.size()) - 1;
+    const int upper = rows_.empty() || !loaded_ ? 0 : static_cast<int>(rows_.size()) - 1;
     return upper / pageSize_;
 }
 
 std::vector<int> clsHosts::ShowRows(int lStart, int lStop) const
 {
     std::vector<int> shown;
+    if (!loaded_)
+        return shown; // the rows of a file before a failed load are not that file's
     const int start = std::max(lStart, 0);
     const int stop = std::min(lStop, static_cast<int>(rows_.size()) - 1);
     if (stop >= start)

@@ -76,10 +76,12 @@ public:
 
     // Loads a file (the system hosts file without a path). Path() names the file
     // afterwards whatever the outcome; on failure the rows of the previous file
-    // stay. Missing: no regular file there. Failed: it could not be read (Error()).
+    // stay in memory, but no page shows them (ShowRows, PageMax) and Loaded() is
+    // false. Missing: no regular file there. Failed: it could not be read (Error()).
     LoadResult OpenHosts(const std::filesystem::path& path);
     LoadResult OpenHosts();
-    // True once a file has been loaded.
+    // True while the file that Path() names is loaded: from a successful load to
+    // the next load that fails.
     bool Loaded() const { return loaded_; }
 
     // Writes the rows not marked removed, atomically: the old file stays whole on

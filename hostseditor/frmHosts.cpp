@@ -43,6 +43,30 @@ constexpr std::uint32_t kHostTabColor = 0xDEDEBD;
 constexpr std::uint32_t kFindTabColor = 0xEEEEDD;
 constexpr int kNoEntry = -1000;
 
+// The hourglass over the program while the object lives, when asked for, or until
+// end() (before a message box, which is answered with the normal pointer).
+class WaitCursor {
+public:
+    explicit WaitCursor(bool on)
+        : on_(on)
+    {
+        if (on_)
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+    }
+    ~WaitCursor() { end(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+    void end()
+    {
+        if (on_)
+            QApplication::restoreOverrideCursor();
+        on_ = false;
+    }
+
+private:
+    bool on_;
+};
+
 QAction* addItem(QMenu* menu, const char* name, const char* caption, int textNumber)
 {
     QAction* action = menu->addAction(QString::fromUtf8(caption));
@@ -290,19 +314,17 @@ void frmHosts::mnuOpen_Click()
     if (path.empty())
         return;
     ClearFindList();
-    setLoadedControls(OpenHosts(path));
+    setLoadedControls(OpenHosts(path, false));
 }
 
 void frmHosts::mnuOpenActive_Click()
 {
     ClearFindList();
     WriteInfo(langText(416));
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool loaded = OpenHosts(std::nullopt);
+    const bool loaded = OpenHosts(std::nullopt, true);
     setLoadedControls(loaded);
     if (loaded)
         ActivateTab(0);
-    QApplication::restoreOverrideCursor();
 }
 
 void frmHosts::mnuSave_Click()
@@ -350,14 +372,25 @@ std::string frmHosts::ShowSaveDialog()
     return dialog.CancelError() ? std::string() : dialog.FileName();
 }
 
-bool frmHosts::OpenHosts(const std::optional<std::string>& path)
+bool frmHosts::OpenHosts(const std::optional<std::string>& path, bool hourglass)
 {
+    WaitCursor wait(hourglass);
     lstHosts->mcListBox->clear();
     pnlHostsError->hide();
     const std::string file = path ? *path : clsHosts::GetHostsFilePath().string();
     setWindowTitle(qs(kCaptionPrefix + file));
 
-    switch (hosts_.OpenHosts(file)) {
+    const clsHosts::LoadResult result = hosts_.OpenHosts(file);
+    {
+        // A file that did not load has no pages: the rows of the one before stay
+        // out of reach.
+        const QSignalBlocker quiet(scroll);
+        scroll->setRange(hosts_.PageMin(), hosts_.PageMax());
+        scroll->setValue(hosts_.PageMin());
+        scroll->setSingleStep(1);
+        scroll->setPageStep(1);
+    }
+    switch (result) {
     case clsHosts::LoadResult::Missing:
         pnlHostsError->setCaption(qs(langText(417) + ": " + file));
         pnlHostsError->show();
@@ -367,16 +400,10 @@ bool frmHosts::OpenHosts(const std::optional<std::string>& path)
         pnlHostsError->setCaption(qs(langText(418) + ": " + hosts_.Error()));
         pnlHostsError->show();
         pnlHostsError->raise();
+        wait.end();
         platform::MsgBox(hosts_.Error(), platform::vbOKOnly, kProgramTitle);
         return false;
     case clsHosts::LoadResult::Loaded: break;
-    }
-    {
-        const QSignalBlocker quiet(scroll);
-        scroll->setRange(hosts_.PageMin(), hosts_.PageMax());
-        scroll->setValue(hosts_.PageMin());
-        scroll->setSingleStep(1);
-        scroll->setPageStep(1);
     }
     ShowPageInfo();
     ShowRows(0, hosts_.PageSize());
@@ -624,12 +651,12 @@ void frmHosts::RemoveDuplicates()
             letPaint();
             break;
         case clsHosts::DedupeStage::CleaningUp:
-            pnlDuplo->setCaption(qs(langText(426))); // "cleaning up"
+            pnlDuplo->setCaption(qs(langText(425))); // "cleaning up"
             letPaint();
             break;
         case clsHosts::DedupeStage::Comparing:
             if (duplicates == 0) {
-                pnlDuplo->setCaption(qs(langText(425))); // "sorting"
+                pnlDuplo->setCaption(qs(langText(426))); // "sorting"
                 letPaint();
             } else if (sinceRepaint.elapsed() >= 40) {
                 SegDuplo->setValue(QString::number(duplicates));

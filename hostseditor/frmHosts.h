@@ -106,8 +106,9 @@ private:
     void scroll_Change();
     void lstHosts_MouseDown(int button);
 
-    // The model on the window.
-    bool OpenHosts(const std::optional<std::string>& path);
+    // The model on the window. `hourglass`: the wait pointer shows while the file
+    // loads (never over the box that tells why it did not).
+    bool OpenHosts(const std::optional<std::string>& path, bool hourglass);
     void SaveHosts(const std::optional<std::string>& path);
     std::string HostsFolder() const;
     std::string OpenHostsFile();

@@ -23,4 +23,11 @@ std::filesystem::path saveWindowPicture(QWidget& window, const std::string& name
     return file;
 }
 
+std::filesystem::path saveWindowPictureAtRatio(QWidget& window, const std::string& name)
+{
+    window.ensurePolished();
+    const int ratio = qRound(window.devicePixelRatioF());
+    return saveWindowPicture(window, name + "@" + std::to_string(ratio) + "x");
+}
+
 } // namespace pel::test

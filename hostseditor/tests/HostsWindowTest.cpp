@@ -16,6 +16,7 @@
 #include "platform/ui/MessageBox.h"
 #include "testing/ModalDialogs.h"
 #include "testing/TempDir.h"
+#include "testing/WindowPicture.h"
 
 #include <gtest/gtest.h>
 
@@ -30,6 +31,10 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <functional>
 #include <memory>
 
@@ -50,8 +55,8 @@ constexpr char kPack[] = "Version 131\n"
                          "422\trows\n"
                          "423\tNothing found\n"
                          "424\tRemove the selected rows\n"
-                         "425\tsorting\n"
-                         "426\tcleaning\n"
+                         "425\tcleaning\n"
+                         "426\tsorting\n"
                          "427\tbuilding\n";
 
 struct EditorFixture : ::testing::Test {
@@ -76,6 +81,74 @@ void pressKey(QWidget* target, int key)
     QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
     QApplication::sendEvent(target, &press);
 }
+
+// A key pressed and released on the control that has the focus.
+void typeKey(QWidget* focused, int key)
+{
+    focused->setFocus();
+    pressKey(focused, key);
+    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+    QApplication::sendEvent(focused, &release);
+}
+
+// The caption of the row dialog that `act` opens (closed again at once), or ""
+// when it opens none.
+std::string rowDialogOpenedBy(const std::function<void()>& act)
+{
+    std::string title;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto* dialog = qobject_cast<frmEdit*>(QApplication::activeModalWidget())) {
+            title = dialog->windowTitle().toStdString();
+            dialog->reject();
+        }
+    });
+    watch.start();
+    act();
+    return title;
+}
+
+// Holds a write lease on a file: while it lasts, an open of the file that must
+// not wait (as the editor's reads are) fails at once, for root as well. The
+// kernel tells the holder of a lease that another open wants the file with
+// SIGIO, which is ignored meanwhile.
+class LeasedFile {
+public:
+    explicit LeasedFile(const fs::path& file)
+        : previous_(std::signal(SIGIO, SIG_IGN))
+        , fd_(::open(file.c_str(), O_RDWR | O_CLOEXEC))
+    {
+        leased_ = fd_ >= 0 && ::fcntl(fd_, F_SETLEASE, F_WRLCK) == 0;
+    }
+    ~LeasedFile()
+    {
+        if (fd_ >= 0) {
+            ::fcntl(fd_, F_SETLEASE, F_UNLCK);
+            ::close(fd_);
+        }
+        std::signal(SIGIO, previous_);
+    }
+    LeasedFile(const LeasedFile&) = delete;
+    LeasedFile& operator=(const LeasedFile&) = delete;
+    bool leased() const { return leased_; }
+
+private:
+    void (*previous_)(int);
+    int fd_;
+    bool leased_ = false;
+};
+
+// A dialog script that also notes whether the wait pointer showed over each
+// message box.
+struct PointerAtBoxes : DialogScript {
+    std::vector<bool> waiting;
+    int showMessageBox(const pel::platform::MessageBoxRequest& request) override
+    {
+        waiting.push_back(QApplication::overrideCursor() != nullptr);
+        return DialogScript::showMessageBox(request);
+    }
+};
 
 std::vector<std::string> entries(pel::controls::ListBoxEx* list)
 {
@@ -257,6 +330,27 @@ TEST_F(ActiveHostsFile, DuplicateRemovalTellsItCleansUpThenSortsThenBuilds)
     EXPECT_EQ(shown, (std::vector<std::string>{"cleaning", "sorting", "building"}));
 }
 
+TEST_F(ActiveHostsFile, EnterOpensTheRowDialogOnlyFromTheHostList)
+{
+    window->show();
+    window->mnuOpenActive->trigger();
+    select(window->lstHosts, 1);
+    struct Case {
+        const char* what;
+        QWidget* focused;
+        int key;
+        const char* dialog;
+    } cases[] = {
+        {"Enter on Add", window->cmdAddHosts, Qt::Key_Return, ""},
+        {"Enter on Edit", window->cmdEditHosts, Qt::Key_Return, ""},
+        {"Space on Add", window->cmdAddHosts, Qt::Key_Space, "Add new row"},
+        {"Space on Edit", window->cmdEditHosts, Qt::Key_Space, "Edit"},
+        {"Enter in the host list", window->lstHosts->mcListBox, Qt::Key_Return, "Edit"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(rowDialogOpenedBy([&] { typeKey(c.focused, c.key); }), c.dialog) << c.what;
+}
+
 TEST_F(ActiveHostsFile, OnTheFindTabThePageCommandsGiveWayToTheSearch)
 {
     openAndRemoveDuplicates();
@@ -426,6 +520,45 @@ TEST_F(EditorFixture, MissingFileShowsTheErrorPanelAndDisablesTheCommands)
     EXPECT_FALSE(window.pnlTab1[1]->enabled());
 }
 
+TEST_F(EditorFixture, AFileThatDidNotLoadShowsNoRowsOfTheFileBefore)
+{
+    std::string content;
+    for (int i = 0; i < 4500; ++i)
+        content += "10.2.0." + std::to_string(i % 200) + " before" + std::to_string(i) + "\n";
+    const fs::path before = dir.write("hosts", content);
+    const fs::path unreadable = dir.write("unreadable", "10.0.0.1 other\n");
+    struct Case {
+        const char* what;
+        fs::path file;
+        bool box; // a load that fails (not a missing file) says why in a box
+    } cases[] = {
+        {"missing", dir / "absent", false},
+        {"unreadable", unreadable, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        frmHosts window;
+        window.show();
+        pel::platform::setHostsFilePath(before);
+        window.mnuOpenActive->trigger();
+        ASSERT_EQ(window.scroll->maximum(), 2);
+
+        LeasedFile lease(unreadable);
+        ASSERT_TRUE(lease.leased());
+        pel::platform::setHostsFilePath(c.file);
+        PointerAtBoxes script;
+        window.mnuOpenActive->trigger();
+        EXPECT_EQ(window.windowTitle().toStdString(), "Tavro Host Editor - " + c.file.string());
+        EXPECT_FALSE(window.pnlHostsError->isHidden());
+        EXPECT_EQ(window.scroll->maximum(), 0);
+        window.scroll->setValue(2);
+        EXPECT_EQ(window.lstHosts->mcListBox->count(), 0) << "rows of the file before";
+        EXPECT_EQ(rowDialogOpenedBy([&] { typeKey(window.lstHosts->mcListBox, Qt::Key_Return); }), "");
+        EXPECT_EQ(script.waiting, std::vector<bool>(c.box ? 1 : 0, false)) << "the wait pointer over the box";
+        EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
 TEST_F(EditorFixture, OpenAndSaveDialogsStartInTheHostsFilesFolder)
 {
     fs::create_directories(dir / "etc");
@@ -544,10 +677,33 @@ TEST_F(EditorFixture, RowDialog)
          },
          true, "10.0.0.10" + manyNames},
         {"escape", 2, "EDIT", [](frmEdit* d) { pressKey(d, Qt::Key_Escape); }, false, ""},
+        {"Enter on a focused Block is OK", 0, "ADD",
+         [](frmEdit* d) {
+             d->txtDomain->setText(QStringLiteral("ads.example"));
+             d->txtIP->setText(QStringLiteral("10.0.0.5"));
+             typeKey(d->cmdBlock, Qt::Key_Return);
+         },
+         true, "10.0.0.5 ads.example"},
+        {"Space on a focused Block blocks, then Enter", 0, "ADD",
+         [](frmEdit* d) {
+             d->txtDomain->setText(QStringLiteral("ads.example"));
+             typeKey(d->cmdBlock, Qt::Key_Space);
+             EXPECT_TRUE(d->isVisible());
+             typeKey(d->txtDomain, Qt::Key_Return);
+         },
+         true, "127.0.0.1 ads.example"},
+        {"Enter on a focused Cancel is OK too", 2, "EDIT", [](frmEdit* d) { typeKey(d->cmdCancel, Qt::Key_Return); },
+         true, "127.0.0.1\tlocalhost"},
+        {"Space on a focused Cancel", 2, "EDIT", [](frmEdit* d) { typeKey(d->cmdCancel, Qt::Key_Space); }, false, ""},
+        {"Escape on a focused OK", 2, "EDIT", [](frmEdit* d) { typeKey(d->cmdOK, Qt::Key_Escape); }, false, ""},
     };
     for (Case& c : cases) {
         frmEdit dialog(hosts);
-        onModal<frmEdit>(c.act);
+        onModal<frmEdit>([&c](frmEdit* d) {
+            c.act(d);
+            if (d->isVisible())
+                d->reject(); // still open: the keys did not close it
+        });
         EXPECT_EQ(dialog.ShowDialog(c.row, c.action), c.ok) << c.what;
         if (c.ok) {
             EXPECT_EQ(dialog.ResultRow(), c.result) << c.what;
@@ -628,11 +784,22 @@ TEST_F(EditorFixture, CommentDialogKeepsItsTextAndCancelGivesNothing)
 
     onModal<frmComment>([](frmComment* d) {
         EXPECT_EQ(d->txtComment->text().toStdString(), "blocked trackers");
-        pressKey(d, Qt::Key_Escape); // no key for Cancel
-        EXPECT_TRUE(d->isVisible());
-        d->close();
+        pressKey(d->txtComment, Qt::Key_Escape);
+        EXPECT_FALSE(d->isVisible()) << "Escape is Cancel";
+        if (d->isVisible())
+            d->close();
     });
     EXPECT_EQ(dialog.ShowDialog(), "");
+
+    onModal<frmComment>([](frmComment* d) { d->close(); });
+    EXPECT_EQ(dialog.ShowDialog(), "");
+
+    onModal<frmComment>([](frmComment* d) {
+        typeKey(d->cmdCancel, Qt::Key_Return);
+        if (d->isVisible())
+            d->close();
+    });
+    EXPECT_EQ(dialog.ShowDialog(), "blocked trackers") << "Enter is OK wherever the focus is";
 }
 
 TEST_F(EditorFixture, CommentDialogContentFollowsItsSize)
@@ -651,4 +818,59 @@ TEST_F(EditorFixture, CommentDialogContentFollowsItsSize)
     dialog.resize(design.width() / 2, design.height() / 2); // never below the design size
     EXPECT_EQ(dialog.size(), design);
     EXPECT_EQ(dialog.cmdCancel->geometry(), cancel);
+}
+
+// Pictures of the editor's windows, with the English pack's texts, at device
+// pixel ratios 1 and 2 (the second run, hosts_pictures_ratio2), into
+// build/pictures, for a look by eye.
+class HostsPictures : public EditorFixture {
+protected:
+    void SetUp() override
+    {
+        EditorFixture::SetUp();
+        fs::copy_file(PEL_ENGLISH_PACK, dir / "app/LangPacks" / pel::common::kDefaultLanguage);
+        ASSERT_TRUE(pel::common::g_LangPack().ReadLangPack(pel::common::kDefaultLanguage));
+    }
+    void save(QWidget& window, const std::string& name)
+    {
+        QCoreApplication::processEvents(); // the lists lay out their entries
+        EXPECT_FALSE(pel::test::saveWindowPictureAtRatio(window, name).empty()) << name;
+    }
+};
+
+TEST_F(HostsPictures, MainWindowRowDialogAndCommentDialog)
+{
+    pel::platform::setHostsFilePath(dir.write("hosts", "# local names\r\n"
+                                                       "127.0.0.1 localhost\r\n"
+                                                       "10.0.0.1\talpha\r\n"
+                                                       "#10.0.0.9 retired\r\n"
+                                                       "10.0.0.2 beta gamma\r\n"));
+    frmHosts window;
+    window.show();
+    save(window, "frmHosts-started");
+    window.mnuOpenActive->trigger();
+    select(window.lstHosts, 2);
+    save(window, "frmHosts-list");
+    window.ActivateTab(1);
+    window.txtFind->setText(QStringLiteral("10.0.0"));
+    pressKey(window.txtFind, Qt::Key_Return);
+    save(window, "frmHosts-find");
+
+    clsHosts hosts;
+    ASSERT_EQ(hosts.OpenHosts(pel::platform::hostsFilePath()), clsHosts::LoadResult::Loaded);
+    for (const auto& [row, name] : {std::pair{2, "frmEdit"}, std::pair{3, "frmEdit-comment"}}) {
+        frmEdit dialog(hosts);
+        onModal<frmEdit>([&, name = std::string(name)](frmEdit* d) {
+            save(*d, name);
+            d->reject();
+        });
+        dialog.ShowDialog(row, "EDIT");
+    }
+    frmComment comment;
+    onModal<frmComment>([&](frmComment* d) {
+        d->txtComment->setText(QStringLiteral("blocked trackers"));
+        save(*d, "frmComment");
+        d->reject();
+    });
+    comment.ShowDialog();
 }
