@@ -12,6 +12,9 @@
 #include <QShortcut>
 
 #include <array>
+#include <exception>
+#include <optional>
+#include <string>
 
 namespace pel::folderviewer {
 
@@ -90,27 +93,33 @@ void frmOmnisee::BrowseTo(int number)
     setPathLine({});
     QCoreApplication::processEvents();
     QApplication::setOverrideCursor(Qt::WaitCursor);
+    std::optional<std::string> failure;
     try {
-        const std::optional<platform::FolderLocation> where = platform::specialFolders().location(number);
-        if (where) {
-            // The first folder makes the first history entry; later ones replace what is shown.
-            const bool first = !ShellBrowser->object()->document();
-            ShellBrowser->navigateToFolder(QString::fromStdString(where->folder.string()),
-                                           first ? 0 : platform::navigate_flag::NoHistory);
-            ShellBrowser->show();
-            const std::string path = where->isFileSystemPath ? where->folder.string() : std::string();
-            setPathLine(!path.empty() ? path : text(number > kLastFixedFolder ? 804 : 803));
-        } else {
-            setPathLine(text(802));
-            ShellBrowser->hide();
-        }
-    } catch (const platform::BrowserDisconnected& e) {
-        // The browser control went away under the window.
-        QApplication::restoreOverrideCursor();
-        platform::MsgBox(text(805) + ": " + e.what(), platform::vbOKOnly);
-        return;
+        showFolder(number);
+    } catch (const std::exception& e) {
+        // Any error on the way (the shell's folders, the file system, a browser
+        // control that went away) ends the browse and is told.
+        failure = e.what();
     }
     QApplication::restoreOverrideCursor();
+    if (failure)
+        platform::MsgBox(text(805) + ": " + *failure, platform::vbOKOnly);
+}
+
+void frmOmnisee::showFolder(int number)
+{
+    const std::optional<platform::FolderLocation> where = platform::specialFolders().location(number);
+    if (!where) {
+        setPathLine(text(802));
+        ShellBrowser->hide();
+        return;
+    }
+    // The folder takes no history entry of its own: Back never leads to the
+    // folder of an earlier Show.
+    ShellBrowser->navigateToFolder(QString::fromStdString(where->folder.string()), platform::navigate_flag::NoHistory);
+    ShellBrowser->show();
+    const std::string path = where->isFileSystemPath ? where->folder.string() : std::string();
+    setPathLine(!path.empty() ? path : text(number > kLastFixedFolder ? 804 : 803));
 }
 
 void frmOmnisee::setPathLine(const std::string& line)

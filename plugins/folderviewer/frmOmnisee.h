@@ -44,6 +44,8 @@ private:
                          std::string& targetFrameName, std::string& postData, std::string& headers,
                          bool& cancel) override;
     void commandStateChange(std::int32_t command, bool enable) override;
+    // Browses to the folder; throws what goes wrong on the way.
+    void showFolder(int number);
     void Form_Resize();
     void setPathLine(const std::string& text);
 

@@ -622,6 +622,16 @@ bool SimBrowser::showPage(const Navigation& navigation, const FetchedPage& fetch
             history_.resize(static_cast<std::size_t>(historyIndex_ + 1));
         history_.push_back(address);
         historyIndex_ = static_cast<int>(history_.size()) - 1;
+    } else if ((navigation.flags & navigate_flag::NoHistory) != 0 && fetched.failure == 0) {
+        // No entry of its own: the page takes the place of the one on show (the
+        // first place while there is none), so going back leads where the page
+        // on show would have led.
+        if (history_.empty()) {
+            history_.push_back(address);
+            historyIndex_ = 0;
+        } else {
+            history_[static_cast<std::size_t>(historyIndex_)] = address;
+        }
     }
     updateWindowTitle();
     BrowserPtr asBrowser = self();

@@ -363,12 +363,16 @@ TEST_F(NavigationTest, HistoryGoesBackAndForwardAndReportsWhatIsPossible)
     EXPECT_EQ(b->locationUrl(), "http://c.example/");
     EXPECT_EQ(commands(), (Log{"CommandStateChange 1 off", "CommandStateChange 2 on"}));
 
-    // A page loaded without a history entry is passed over going back.
+    // A page loaded without a history entry of its own takes the place of the
+    // page on show: going back passes it over, going forward comes to it.
     b->navigate2("http://b.example/", navigate_flag::NoHistory);
     driver.pump();
     b->goBack();
     driver.pump();
     EXPECT_EQ(b->locationUrl(), "http://a.example/");
+    b->goForward();
+    driver.pump();
+    EXPECT_EQ(b->locationUrl(), "http://b.example/");
 }
 
 TEST_F(NavigationTest, LocalFilesAndFoldersLoadEvenOffline)

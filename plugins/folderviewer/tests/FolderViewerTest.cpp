@@ -9,6 +9,7 @@
 #include "platform/com/ComClasses.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/folders/SpecialFolders.h"
+#include "platform/testdriver/DialogScript.h"
 #include "platform/testdriver/SimDriver.h"
 #include "plugins/folderviewer/ShellFolderView.h"
 #include "plugins/folderviewer/clsOmnisee.h"
@@ -19,6 +20,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -36,6 +39,7 @@ std::vector<std::string> texts()
     t[802] = "Unknown folder";
     t[803] = "No path (fixed)";
     t[804] = "No path";
+    t[805] = "Cannot show the folder";
     return t;
 }
 
@@ -167,6 +171,72 @@ TEST_F(FolderViewerTest, BackAndForwardFollowTheBrowsersCommandStates)
     driver.pump();
     EXPECT_FALSE(buttonOn(w.cmdBack));
     EXPECT_EQ(w.ShellBrowser->currentFolder().toStdString(), (favorites / "News").string());
+}
+
+// Notes the flags of every navigation that the browser starts.
+struct NavigationFlags : pel::platform::BrowserEventSink {
+    std::vector<std::int32_t> flags;
+    void beforeNavigate2(const pel::platform::BrowserPtr&, std::string&, std::int32_t& f, std::string&, std::string&,
+                         std::string&, bool&) override
+    {
+        flags.push_back(f);
+    }
+};
+
+TEST_F(FolderViewerTest, NoShowLeavesAHistoryEntryOfItsOwn)
+{
+    const fs::path favorites = pel::platform::specialFolders().path(sf::Favorites);
+    const fs::path cookies = pel::platform::specialFolders().path(sf::Cookies);
+    fs::create_directories(cookies / "Sub");
+    show(sf::Favorites);
+    frmOmnisee& w = *ViewerWindow();
+    NavigationFlags started;
+    const pel::platform::Subscription watch = w.ShellBrowser->object()->advise(started);
+    w.BrowseTo(sf::Favorites);
+    driver.pump();
+    w.BrowseTo(sf::Cookies);
+    driver.pump();
+    constexpr std::int32_t noHistory = pel::platform::navigate_flag::NoHistory;
+    EXPECT_EQ(started.flags, (std::vector<std::int32_t>{noHistory, noHistory}));
+    EXPECT_FALSE(buttonOn(w.cmdBack)) << "Back would lead to the folder of the Show before";
+
+    // Back from a subfolder leads to the folder of this Show, and no further.
+    w.ShellBrowser->navigateToFolder(QString::fromStdString((cookies / "Sub").string()));
+    driver.pump();
+    w.cmdBack_Click();
+    driver.pump();
+    EXPECT_EQ(w.ShellBrowser->currentFolder().toStdString(), cookies.string());
+    EXPECT_FALSE(buttonOn(w.cmdBack));
+}
+
+// Shell folders that cannot be read, in place of the machine's while the object
+// lives.
+class BrokenShellFolders : public pel::platform::SpecialFolders {
+public:
+    std::optional<pel::platform::FolderLocation> location(int) const override
+    {
+        throw std::runtime_error("The shell's folders cannot be read.");
+    }
+};
+
+struct ShellFoldersBroken {
+    std::unique_ptr<pel::platform::SpecialFolders> previous =
+        pel::platform::installSpecialFolders(std::make_unique<BrokenShellFolders>());
+    ~ShellFoldersBroken() { pel::platform::installSpecialFolders(std::move(previous)); }
+};
+
+TEST_F(FolderViewerTest, AnyErrorWhileBrowsingIsToldWithItsDescription)
+{
+    show(sf::Favorites);
+    pel::platform::DialogScript script;
+    {
+        const ShellFoldersBroken broken;
+        show(sf::Cookies);
+    }
+    ASSERT_EQ(script.messageBoxes().size(), 1u);
+    EXPECT_EQ(script.messageBoxes()[0].prompt, "Cannot show the folder: The shell's folders cannot be read.");
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the wait pointer stays";
+    EXPECT_TRUE(ViewerWindow()->isVisible());
 }
 
 TEST_F(FolderViewerTest, ResizeKeepsTheLayout)
