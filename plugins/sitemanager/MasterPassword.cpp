@@ -2,6 +2,7 @@
 
 #include "plugins/sitemanager/ModuleState.h"
 #include "plugins/sitemanager/PasswordPrompt.h"
+#include "plugins/sitemanager/Windows1252.h"
 #include "plugins/sitemanager/clsSiteManGeneral.h"
 
 #include "common/settings/AppPath.h"
@@ -43,8 +44,11 @@ void MasterPassword::ReadINI()
     state.setMasterPassword({});
     common::clsIni ini;
     std::string stored = ini.FileRead(kSection, kKey, "", common::SettingsFilePath().string());
-    if (!trimmedText(stored).empty())
-        state.setMasterPassword(clsSiteManGeneral::Decrypt_Dynamic(stored));
+    if (!trimmedText(stored).empty()) {
+        std::string plain = clsSiteManGeneral::Decrypt_Dynamic(stored);
+        state.setMasterPassword(Windows1252::readStored(plain));
+        platform::wipeSecret(plain);
+    }
     platform::wipeSecret(stored);
     if (state.trimmedMasterPassword().empty())
         platform::MsgBox(LangText(984), platform::vbOKOnly);
@@ -53,11 +57,16 @@ void MasterPassword::ReadINI()
 std::string MasterPassword::whyRefused(const std::string& password)
 {
     const std::string t = trimmedText(password);
-    if (t.size() > kMaxLength)
+    if (Windows1252::characterCount(t) > kMaxLength)
         return "The master password can have at most " + std::to_string(kMaxLength) + " characters.";
-    const bool control =
-        std::any_of(t.begin(), t.end(), [](char c) { return static_cast<unsigned char>(c) < 32 || c == 127; });
-    if (control || !clsSiteManGeneral::canScramble(t))
+    const std::optional<std::string> stored = Windows1252::encode(t);
+    if (!stored)
+        return "The master password can hold only Western European characters (the Windows-1252 character set).";
+    const bool control = std::any_of(stored->begin(), stored->end(), [](char c) {
+        const auto code = static_cast<unsigned char>(c);
+        return code < 32 || code == 127 || code == 0x81 || code == 0x8D || code == 0x8F || code == 0x90 || code == 0x9D;
+    });
+    if (control)
         return "The master password cannot hold control characters.";
     if (t == kReserved)
         return std::string("\"") + kReserved + "\" is reserved and cannot be the master password.";
@@ -72,7 +81,10 @@ bool MasterPassword::save(const std::string& password, std::string& error)
     std::string value = trimmedText(password);
     if (value.empty())
         value = kReserved;
-    std::string scrambled = clsSiteManGeneral::Encrypt_Dynamic(value);
+    // Stored byte by byte in Windows-1252, as the other programs of this format read it.
+    std::string bytes = Windows1252::encode(value).value_or(std::string());
+    std::string scrambled = clsSiteManGeneral::Encrypt_Dynamic(bytes);
+    platform::wipeSecret(bytes);
     const std::filesystem::path file = common::SettingsFilePath();
     common::clsIni ini;
     const bool written = !scrambled.empty() && ini.FileWrite(kSection, kKey, scrambled, file.string());

@@ -7,13 +7,15 @@ namespace pel::siteman {
 
 // The master password: asked for before any stored site is filled, viewed,
 // edited or removed. It is kept scrambled (clsSiteManGeneral::Encrypt_Dynamic)
-// in the settings file "pel.ini", section "Fillbee", key "Signature". An empty
+// in the settings file "pel.ini", section "Fillbee", key "Signature", byte by
+// byte in Windows-1252 as the format's other programs keep it; a stored
+// password that unscrambles to valid UTF-8 is read as UTF-8. An empty
 // master password is stored as the reserved value "none_set_pw", which means
 // that none is asked for.
 class MasterPassword {
 public:
     static constexpr char kReserved[] = "none_set_pw";
-    static constexpr std::size_t kMaxLength = 20; // characters (bytes of the text)
+    static constexpr std::size_t kMaxLength = 20; // characters, not bytes
     static constexpr char kSection[] = "Fillbee";
     static constexpr char kKey[] = "Signature";
     // What ShowDialog returns when the settings file could not be written.
@@ -23,8 +25,9 @@ public:
     // none can be read, it stays blank and a box with language text 984 says so.
     static void ReadINI();
 
-    // Why `password` cannot be kept as the master password (too long, a
-    // character that the scrambled form cannot hold, the reserved value); the
+    // Why `password` cannot be kept as the master password (more than 20
+    // characters, a character outside Windows-1252, a control character, the
+    // reserved value); the
     // empty text when it can.
     static std::string whyRefused(const std::string& password);
 

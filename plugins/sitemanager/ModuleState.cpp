@@ -1,5 +1,7 @@
 #include "plugins/sitemanager/ModuleState.h"
 
+#include "plugins/sitemanager/Windows1252.h"
+
 #include "common/langpack/clsLangPack.h"
 #include "platform/com/ComError.h"
 #include "platform/core/AsciiText.h"
@@ -13,8 +15,8 @@ constexpr std::size_t kMasterPasswordWidth = 40;
 
 void ModuleState::setMasterPassword(const std::string& text)
 {
-    masterPassword = text.substr(0, kMasterPasswordWidth);
-    masterPassword.resize(kMasterPasswordWidth, ' ');
+    masterPassword = Windows1252::firstCharacters(text, kMasterPasswordWidth);
+    masterPassword.append(kMasterPasswordWidth - Windows1252::characterCount(masterPassword), ' ');
 }
 
 std::string ModuleState::trimmedMasterPassword() const

@@ -12,8 +12,8 @@ class SiteManWindows;
 
 // What all site manager objects and windows of one thread share.
 struct ModuleState {
-    // The master password as kept in memory: always 40 characters, blank-padded
-    // (use setMasterPassword); blank when none is known.
+    // The master password as kept in memory (UTF-8): always 40 characters,
+    // blank-padded (use setMasterPassword); blank when none is known.
     std::string masterPassword = std::string(40, ' ');
     // Set while OpenAndFillIE waits for a page: the site list window stays open.
     bool busy = false;
@@ -24,7 +24,8 @@ struct ModuleState {
     // The plug-in's windows, when the host has them (none: window calls do nothing).
     SiteManWindows* windows = nullptr;
 
-    // Keeps `text` as the master password, padded with blanks or cut to 40 characters.
+    // Keeps `text` as the master password, padded with blanks or cut to 40
+    // characters (not bytes).
     void setMasterPassword(const std::string& text);
     // The master password without its padding blanks.
     std::string trimmedMasterPassword() const;

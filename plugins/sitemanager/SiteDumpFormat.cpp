@@ -1,6 +1,9 @@
 #include "plugins/sitemanager/SiteDumpFormat.h"
 
+#include "plugins/sitemanager/Windows1252.h"
+
 #include <array>
+#include <cctype>
 
 namespace pel::siteman {
 
@@ -8,6 +11,8 @@ namespace {
 
 const char* const kCrLf = "\r\n";
 const char* const kMakerAddress = "www.tavro-pelmora.example/PEL";
+constexpr int kFieldCount = 10;
+constexpr int kAliasMarker = 10;
 
 struct InfoInput {
     InfoField field;
@@ -29,8 +34,81 @@ constexpr std::array<InfoInput, 9> kHeadInputs{{
     {InfoField::Alias, 10, "Alias"},
 }};
 
-// Text shown in the page: markup characters written as character references.
-std::string htmlText(std::string_view text)
+// --- markers ---------------------------------------------------------------------
+
+struct Marker {
+    bool start = false;
+    int n = 0;
+    std::size_t length = 0;
+};
+
+// The field number written at `at` (decimal, no leading zero, 1 to 10) and how
+// many digits it takes; nothing when the digits there are not one.
+std::optional<std::pair<int, std::size_t>> fieldNumberAt(std::string_view text, std::size_t at)
+{
+    std::size_t end = at;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end])))
+        ++end;
+    const std::string_view digits = text.substr(at, end - at);
+    if (digits.empty() || digits.size() > 2 || digits[0] == '0')
+        return std::nullopt;
+    const int n = digits.size() == 1 ? digits[0] - '0' : (digits[0] - '0') * 10 + (digits[1] - '0');
+    if (n > kFieldCount)
+        return std::nullopt;
+    return std::make_pair(n, digits.size());
+}
+
+// The marker that starts at `at`, if one does: "@n_peltag", or "peltag_@n" whose
+// number is not followed by a further digit.
+std::optional<Marker> markerAt(std::string_view text, std::size_t at)
+{
+    static constexpr std::string_view kStartTail = "_peltag";
+    static constexpr std::string_view kEndHead = "peltag_@";
+    if (text[at] == '@') {
+        const auto number = fieldNumberAt(text, at + 1);
+        if (number && text.substr(at + 1 + number->second).starts_with(kStartTail))
+            return Marker{true, number->first, 1 + number->second + kStartTail.size()};
+    } else if (text.substr(at).starts_with(kEndHead)) {
+        const auto number = fieldNumberAt(text, at + kEndHead.size());
+        if (number)
+            return Marker{false, number->first, kEndHead.size() + number->second};
+    }
+    return std::nullopt;
+}
+
+// The position of the next marker at or after `from`, and the marker.
+std::optional<std::pair<std::size_t, Marker>> nextMarker(std::string_view text, std::size_t from)
+{
+    for (std::size_t at = text.find_first_of("@p", from); at != std::string_view::npos;
+         at = text.find_first_of("@p", at + 1)) {
+        if (const std::optional<Marker> m = markerAt(text, at))
+            return std::make_pair(at, *m);
+    }
+    return std::nullopt;
+}
+
+// The position of the first whole end marker of field n at or after `from`.
+std::size_t endMarkerFrom(std::string_view text, std::size_t from, int n)
+{
+    const std::string end = SiteDumpFormat::endMarker(n);
+    for (std::size_t at = text.find(end, from); at != std::string_view::npos; at = text.find(end, at + 1)) {
+        const std::optional<Marker> m = markerAt(text, at);
+        if (m && !m->start && m->n == n)
+            return at;
+    }
+    return std::string_view::npos;
+}
+
+bool holdsListSeparator(std::string_view value)
+{
+    return value.find_first_of(std::string_view("\0\x01", 2)) != std::string_view::npos;
+}
+
+// --- writing ---------------------------------------------------------------------
+
+// Text shown in the page: markup characters written as character references, and
+// "@" too, so that no marker can stand in the visible part of the page.
+std::string pageText(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
@@ -40,8 +118,25 @@ std::string htmlText(std::string_view text)
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
+        case '@': out += "&#64;"; break;
         default: out += c;
         }
+    }
+    return out;
+}
+
+// Captured HTML with every "@" before a digit written as a character reference:
+// every marker text has one, so the reader finds no marker in it, and the page
+// means the same.
+std::string withoutMarkers(std::string_view html)
+{
+    std::string out;
+    out.reserve(html.size());
+    for (std::size_t at = 0; at < html.size(); ++at) {
+        if (html[at] == '@' && at + 1 < html.size() && std::isdigit(static_cast<unsigned char>(html[at + 1])))
+            out += "&#64;";
+        else
+            out += html[at];
     }
     return out;
 }
@@ -49,7 +144,7 @@ std::string htmlText(std::string_view text)
 std::string hiddenInput(const char* name, int marker, std::string_view value)
 {
     return std::string("<input type=\"hidden\" name=\"") + name + "\" value=\"" + SiteDumpFormat::startMarker(marker)
-           + SiteDumpFormat::encodeValue(value) + SiteDumpFormat::endMarker(marker) + "\">";
+           + std::string(value) + SiteDumpFormat::endMarker(marker) + "\">";
 }
 
 std::string headLine(const SiteInfo& info)
@@ -57,9 +152,9 @@ std::string headLine(const SiteInfo& info)
     std::string line = std::string("<html><head><title>Tavro Pelmora Ruzazavav, Sitedump</title><base href=\"")
                        + kMakerAddress + "\">";
     line += "</head><body bgcolor=\"#F7F4F5\"><p><font face=\"Verdana\" size=\"3\">";
-    line += htmlText(info[InfoField::PageTitle]);
+    line += pageText(info[InfoField::PageTitle]);
     line += "<br></font><font face=\"Verdana\" size=\"1\">";
-    line += htmlText(info[InfoField::PageURL]) + "<br>" + htmlText(info[InfoField::Date]);
+    line += pageText(info[InfoField::PageURL]) + "<br>" + pageText(info[InfoField::Date]);
     line += "</font></p><form method=\"POST\">";
     for (const InfoInput& input : kHeadInputs) {
         // One blank between inputs, but Date and Memo touch.
@@ -74,53 +169,47 @@ std::string headLine(const SiteInfo& info)
 std::string withPasswordValue(std::string html, const std::string& value)
 {
     const std::string empty = "value=\"\"";
-    const std::string filled = "value=\"" + htmlText(value) + "\"";
+    const std::string filled = "value=\"" + pageText(value) + "\"";
     for (std::size_t at = html.find(empty); at != std::string::npos; at = html.find(empty, at + filled.size()))
         html.replace(at, empty.size(), filled);
     return html;
 }
 
-bool holdsListSeparator(const SiteInfo& info)
+// Why the written dump would not read back as `info`.
+std::string whyRefused(const SiteInfo& info)
 {
-    for (const std::string& value : info.fields) {
-        if (value.find_first_of(std::string_view("\0\x01", 2)) != std::string::npos)
-            return true;
+    for (std::size_t i = 0; i < kInfoFieldCount; ++i) {
+        if (holdsListSeparator(info.fields[i]))
+            return "A value holds a control character (code 0 or 1) that a site file cannot keep.";
+        const int n = static_cast<int>(i) + 1;
+        if (endMarkerFrom(info.fields[i], 0, n) != std::string_view::npos)
+            return "A value holds the text \"" + SiteDumpFormat::endMarker(n)
+                   + "\", which ends that value in a site file; the site was not saved.";
     }
-    return false;
+    return "A value cannot be kept in a site file as it is; the site was not saved.";
+}
+
+// The bytes of the file for a dump text (see the class comment).
+std::string fileBytesOf(const std::string& text, bool& utf8Only)
+{
+    std::optional<std::string> narrow = Windows1252::encode(text);
+    utf8Only = !narrow || Windows1252::isWideUtf8(*narrow);
+    return utf8Only ? text : std::move(*narrow);
 }
 
 } // namespace
 
-std::string SiteDumpFormat::encodeValue(std::string_view value)
+std::string SiteDumpFormat::withCrLf(std::string_view text)
 {
     std::string out;
-    out.reserve(value.size());
-    for (std::size_t i = 0; i < value.size(); ++i) {
-        const std::string_view rest = value.substr(i);
-        if (value[i] == '"')
-            out += "&quot;";
-        else if (rest.starts_with("&quot;") || rest.starts_with("&amp;"))
-            out += "&amp;";
-        else
-            out += value[i];
-    }
-    return out;
-}
-
-std::string SiteDumpFormat::decodeValue(std::string_view value)
-{
-    std::string out;
-    out.reserve(value.size());
-    for (std::size_t i = 0; i < value.size();) {
-        const std::string_view rest = value.substr(i);
-        if (rest.starts_with("&quot;")) {
-            out += '"';
-            i += 6;
-        } else if (rest.starts_with("&amp;")) {
-            out += '&';
-            i += 5;
+    out.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' || text[i] == '\n') {
+            out += kCrLf;
+            if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
         } else {
-            out += value[i++];
+            out += text[i];
         }
     }
     return out;
@@ -137,8 +226,8 @@ Result<SiteDumpFormat::Composed> SiteDumpFormat::compose(const SiteInfo& given, 
             html = withPasswordValue(std::move(html), field.value);
             result.passwords += field.value + ",";
         }
-        body += htmlText(field.name) + "<br>" + kCrLf;
-        body += html + "<br><br>" + kCrLf;
+        body += pageText(field.name) + "<br>" + kCrLf;
+        body += withoutMarkers(html) + "<br><br>" + kCrLf;
         ++result.fieldCount;
     }
     if (!result.passwords.empty())
@@ -146,39 +235,66 @@ Result<SiteDumpFormat::Composed> SiteDumpFormat::compose(const SiteInfo& given, 
 
     SiteInfo info = given;
     info[InfoField::Passwords] = result.passwords;
-    if (holdsListSeparator(info))
-        return Error("A value holds a control character (code 0 or 1) that a site file cannot keep.");
+    info[InfoField::Memo] = withCrLf(info[InfoField::Memo]);
 
     std::string& text = result.text;
     text = headLine(info) + kCrLf + body;
     if (result.fieldCount == 0)
-        text += " <br>" + noFieldText + ".<br> " + kCrLf;
+        text += " <br>" + pageText(noFieldText) + ".<br> " + kCrLf;
     text += hiddenInput("Passwords", 9, info[InfoField::Passwords]) + kCrLf;
     text += std::string("<br><br></p></form> <p><br><br></p></body></html>") + kCrLf;
+    result.bytes = fileBytesOf(text, result.utf8Only);
 
-    const std::optional<SiteInfo> back = readInfo(text);
+    const std::optional<SiteInfo> back = readInfo(textOfFile(result.bytes));
     if (!back || *back != info)
-        return Error("A value holds a marker text of the site file (\"@n_peltag\" or \"peltag_@n\"); the site was not "
-                     "saved.");
+        return Error(whyRefused(info));
     return result;
 }
 
 std::optional<SiteInfo> SiteDumpFormat::readInfo(std::string_view text)
 {
-    SiteInfo info;
-    for (int n = 1; n <= 10; ++n) {
-        const std::string start = startMarker(n);
-        const std::size_t from = text.find(start);
-        const std::size_t to = text.find(endMarker(n));
-        const bool found = from != std::string_view::npos && to != std::string_view::npos;
-        if (n == 10 && !found)
-            break; // dumps without an alias
-        if (!found || to < from + start.size())
+    std::array<std::optional<std::string_view>, kFieldCount> values;
+    const auto known = [&](int n) { return values[static_cast<std::size_t>(n - 1)].has_value(); };
+    for (std::size_t at = 0;;) {
+        const auto found = nextMarker(text, at);
+        if (!found)
+            break;
+        const auto& [where, marker] = *found;
+        at = where + marker.length;
+        if (known(marker.n) || (!marker.start && marker.n == kAliasMarker))
+            continue; // the first start marker counts; what follows its value is page text
+        if (!marker.start)
+            return std::nullopt; // an end marker before the start of its field
+        const std::size_t end = endMarkerFrom(text, at, marker.n);
+        if (end == std::string_view::npos) {
+            if (marker.n == kAliasMarker)
+                continue; // dumps without an alias
             return std::nullopt;
-        info.fields[static_cast<std::size_t>(n - 1)] =
-            decodeValue(text.substr(from + start.size(), to - from - start.size()));
+        }
+        const std::string_view value = text.substr(at, end - at);
+        if (holdsListSeparator(value))
+            return std::nullopt;
+        values[static_cast<std::size_t>(marker.n - 1)] = value;
+        at = end + endMarker(marker.n).size();
+    }
+    SiteInfo info;
+    for (int n = 1; n <= kFieldCount; ++n) {
+        if (!known(n) && n != kAliasMarker)
+            return std::nullopt;
+        if (known(n))
+            info.fields[static_cast<std::size_t>(n - 1)] = std::string(*values[static_cast<std::size_t>(n - 1)]);
     }
     return info;
+}
+
+std::string SiteDumpFormat::textOfFile(std::string_view bytes)
+{
+    return Windows1252::readStored(bytes);
+}
+
+bool SiteDumpFormat::isUtf8Only(std::string_view bytes)
+{
+    return Windows1252::isWideUtf8(bytes);
 }
 
 } // namespace pel::siteman

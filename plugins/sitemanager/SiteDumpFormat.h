@@ -18,36 +18,53 @@ namespace pel::siteman {
 // the values of the page's password fields). Readers find the info fields by
 // these markers alone, without an HTML parser. Lines end with CR LF.
 //
-// Info values are written as they are, except that a double quote becomes
-// "&quot;" (and an "&" that would read as one of the two escapes "&quot;" or
-// "&amp;" becomes "&amp;"), so that a value cannot end its attribute; the reader
-// undoes exactly these two escapes. A value that the format cannot hold (a NUL
-// or the character 1, which the site lists use as separators, or a marker text
-// that would be found before the real one) is refused: compose() reads its own
-// result back and only hands out a text that reads back unchanged.
+// Info values are stored verbatim between their markers, without any escaping,
+// as every reader of the format expects; a multi-line value (the memo) is
+// stored with CR LF line ends and read back with whatever line ends the file
+// holds. A value that the format cannot hold is refused: a NUL or the
+// character 1 (the separators of the site lists), or its own end marker.
+// compose() reads the file that it would write back and hands out only a text
+// that reads back unchanged.
+//
+// The reader takes the first start marker of each field and its value up to
+// the next whole end marker of that field ("peltag_@1" is not the start of
+// "peltag_@10"); the text inside a value is not searched for other markers. A
+// dump is damaged, and reads as nothing, when a start marker of fields 1 to 9
+// has no end marker after it, when an end marker stands before the start
+// marker of its field, or when a value holds a NUL or the character 1.
+//
+// Encoding: the text is held as UTF-8. A file is written in Windows-1252, as
+// the format's other readers expect, whenever every character fits (and the
+// bytes cannot be mistaken for UTF-8); otherwise in UTF-8, which only this
+// program reads. A file that is valid UTF-8 is read as UTF-8, any other as
+// Windows-1252.
 class SiteDumpFormat {
 public:
     struct Composed {
-        std::string text;
+        std::string text;      // the dump text, UTF-8
+        std::string bytes;     // the bytes of the file
+        bool utf8Only = false; // the file is in UTF-8: other readers of the format misread it
         int fieldCount = 0;    // captured fields written
         std::string passwords; // the values of the password fields, joined by ","
     };
 
-    // The dump text for the info fields (all but Passwords, which is built from
-    // the password fields of `fields`) and the captured fields, in capture order.
+    // The dump for the info fields (all but Passwords, which is built from the
+    // password fields of `fields`) and the captured fields, in capture order.
     // `noFieldText` is the language text shown when no field was captured.
     // An Error that says why when a value is refused.
     static Result<Composed> compose(const SiteInfo& info, const std::vector<FieldRecord>& fields,
                                     const std::string& noFieldText);
 
-    // The info fields of a dump text; nothing when a marker of fields 1 to 9 is
-    // missing or an end marker stands before its start marker. Field 10 (Alias)
-    // is empty when either of its markers is missing.
+    // The info fields of a dump text; nothing when the dump is damaged (see
+    // above). Field 10 (Alias) is empty when either of its markers is missing.
     static std::optional<SiteInfo> readInfo(std::string_view text);
 
-    // The escapes of info values (see above).
-    static std::string encodeValue(std::string_view value);
-    static std::string decodeValue(std::string_view value);
+    // The text of a dump file's bytes (see Encoding above).
+    static std::string textOfFile(std::string_view bytes);
+    // Whether a dump file's bytes are UTF-8 beyond ASCII: a dump for this program only.
+    static bool isUtf8Only(std::string_view bytes);
+    // A multi-line value with CR LF line ends (CR LF, CR and LF alike).
+    static std::string withCrLf(std::string_view text);
 
     static std::string startMarker(int n) { return "@" + std::to_string(n) + "_peltag"; }
     static std::string endMarker(int n) { return "peltag_@" + std::to_string(n); }

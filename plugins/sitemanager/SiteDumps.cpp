@@ -79,7 +79,9 @@ std::optional<int> SiteDumps::write(const WriteRequest& request)
         *target /= DumpStore::newDumpName() + ".pmc";
     else if (target && request.temporary)
         *target = DumpStore::tempCaptureDump();
-    const Result<void> written = target ? DumpStore::write(*target, dump->text, request.encrypt) : target.error();
+    // The temporary capture dump is shown by this program's page view alone: UTF-8.
+    const std::string& bytes = request.temporary ? dump->text : dump->bytes;
+    const Result<void> written = target ? DumpStore::write(*target, bytes, request.encrypt) : target.error();
     if (!written) {
         if (request.encrypt)
             ShowErrorBox("MakeCryptedFile", LangText(971) + ": " + written.message());
@@ -92,14 +94,21 @@ std::optional<int> SiteDumps::write(const WriteRequest& request)
 
 std::string SiteDumps::dumpData(const std::string& path)
 {
-    return DumpStore::readPlain(path);
+    std::string bytes = DumpStore::readPlain(path);
+    std::string text = SiteDumpFormat::textOfFile(bytes);
+    platform::wipeSecret(bytes);
+    return text;
 }
 
-std::string SiteDumps::dumpInfo(std::string& path, bool fullPathGiven, Unreadable unreadable)
+std::string SiteDumps::dumpInfo(std::string& path, bool fullPathGiven, Unreadable unreadable, bool* utf8Only)
 {
     if (!fullPathGiven)
         path = (DumpStore::folder() / path).string();
-    std::string text = dumpData(path);
+    std::string bytes = DumpStore::readPlain(path);
+    if (utf8Only)
+        *utf8Only = SiteDumpFormat::isUtf8Only(bytes);
+    std::string text = SiteDumpFormat::textOfFile(bytes);
+    platform::wipeSecret(bytes);
     if (text.empty())
         return {};
     const std::optional<SiteInfo> info = SiteDumpFormat::readInfo(text);

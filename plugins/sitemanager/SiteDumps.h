@@ -28,7 +28,8 @@ public:
     // a file that cannot be written).
     static std::optional<int> write(const WriteRequest& request);
 
-    // The plain text of a dump; empty when it cannot be read or decrypted.
+    // The plain text of a dump (UTF-8, whatever the file's encoding); empty when
+    // it cannot be read or decrypted.
     static std::string dumpData(const std::string& path);
 
     enum class Unreadable { ShowBox, ReturnError };
@@ -36,7 +37,9 @@ public:
     // the dump folder and becomes its full path. An empty or undecryptable file
     // gives the empty text; a dump whose markers are broken shows the error box
     // and gives the empty text, or gives "ERROR" with Unreadable::ReturnError.
-    static std::string dumpInfo(std::string& path, bool fullPathGiven, Unreadable unreadable);
+    // `utf8Only`, when given, says whether the file is stored in UTF-8 beyond
+    // ASCII, which only this program reads.
+    static std::string dumpInfo(std::string& path, bool fullPathGiven, Unreadable unreadable, bool* utf8Only = nullptr);
 
     // Lists the dump folder into `dumpFiles` (full paths from index 1) and the
     // site-list entries of the readable dumps into `allDumps` (from index 1;

@@ -1,5 +1,8 @@
 #include "plugins/sitemanager/SiteManUi.h"
 
+#include "plugins/sitemanager/MemoBox.h"
+#include "plugins/sitemanager/TypingLimit.h"
+
 #include "plugins/sitemanager/ModuleState.h"
 
 #include "controls/ButtonEx.h"
@@ -61,15 +64,14 @@ QWidget* makeControl(const SiteControlRow& row, QWidget* parent)
     case SiteKind::PasswordBox: {
         auto* box = new QLineEdit(parent);
         if (row.maxLength > 0)
-            box->setMaxLength(row.maxLength);
+            TypingLimit::install(box, row.maxLength);
         if (row.kind == SiteKind::PasswordBox)
             box->setEchoMode(QLineEdit::Password);
         return box;
     }
     case SiteKind::MemoBox: {
-        auto* box = new QPlainTextEdit(parent);
-        box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-        box->setTabChangesFocus(true);
+        auto* box = new MemoBox(parent);
+        box->setTypingLimit(row.maxLength);
         return box;
     }
     case SiteKind::CheckBox: return new QCheckBox(caption, parent);

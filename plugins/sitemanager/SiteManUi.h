@@ -30,7 +30,7 @@ enum class SiteKind {
     Label,       // caption text, plain text only
     TextBox,     // one-line text box
     PasswordBox, // one-line text box showing "*" for each character
-    MemoBox,     // several lines with a vertical scroll bar
+    MemoBox,     // several lines with a vertical scroll bar (class MemoBox)
     CheckBox,    // check box
     HoverButton, // hover button (HoverControl)
     SkinButton,  // skinned push button (ButtonEx)
@@ -41,7 +41,8 @@ enum class SiteKind {
 };
 
 // One control of a window's design (see controls/ControlTable.h). `maxLength`
-// limits the characters of text boxes (0: no limit of the design).
+// limits the characters typed into text and memo boxes (0: no limit of the
+// design); text set from code is never cut (TypingLimit, MemoBox).
 struct SiteControlRow {
     const char* name;
     SiteKind kind;

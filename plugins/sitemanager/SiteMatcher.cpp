@@ -2,6 +2,8 @@
 
 #include "platform/core/AsciiText.h"
 
+#include <QUrl>
+
 namespace pel::siteman {
 
 bool SiteMatcher::UrlMatchesMasks(const std::string& masks, const std::string& lowerUrl)
@@ -19,6 +21,18 @@ bool SiteMatcher::siteMatches(const SiteInfo& site, const std::string& lowerUrl)
 {
     return platform::asciiLower(site[InfoField::PageURL]) == lowerUrl
            || UrlMatchesMasks(site[InfoField::Style], lowerUrl);
+}
+
+std::string SiteMatcher::originOf(const std::string& url)
+{
+    const QUrl parsed(QString::fromStdString(url));
+    const QString scheme = parsed.scheme().toLower();
+    if (!parsed.isValid() || parsed.host().isEmpty())
+        return platform::asciiLower(url);
+    const int defaultPort = scheme == QLatin1String("https") ? 443 : scheme == QLatin1String("http") ? 80 : -1;
+    return (scheme + QLatin1String("://") + parsed.host().toLower() + QLatin1Char(':')
+            + QString::number(parsed.port(defaultPort)))
+        .toStdString();
 }
 
 std::vector<SiteMatcher::Candidate> SiteMatcher::matches(const std::vector<std::string>& allDumps,

@@ -18,6 +18,11 @@ public:
     // equals it, or one of its masks matches.
     static bool siteMatches(const SiteInfo& site, const std::string& lowerUrl);
 
+    // The origin of an address: its scheme, host and port (the scheme's default
+    // port when none is written), lower-cased, as "https://host:443"; the whole
+    // address, lower-cased, when it names no host.
+    static std::string originOf(const std::string& url);
+
     struct Candidate {
         std::size_t index; // in the site list
         SiteInfo site;

@@ -15,6 +15,7 @@
 #include "common/langpack/clsLangPack.h"
 #include "platform/browser/Document.h"
 #include "platform/core/AsciiText.h"
+#include "platform/ui/MessageBox.h"
 
 #include <QCoreApplication>
 
@@ -269,7 +270,7 @@ Variant clsSiteMan::importDump(CallArgs&)
 
 std::string clsSiteMan::findSite(std::string lowerUrl)
 {
-    fillSite_.reset();
+    fillOrigin_.reset();
     if (allDumps_.size() <= 1)
         return {};
     const std::vector<SiteMatcher::Candidate> found = SiteMatcher::matches(allDumps_, lowerUrl);
@@ -289,7 +290,7 @@ std::string clsSiteMan::findSite(std::string lowerUrl)
     if (text.empty() || info.empty())
         return {};
     dumpInfo_ = chosen ? info : info + '\0' + path;
-    fillSite_ = SiteInfo::fromText(info);
+    fillOrigin_ = SiteMatcher::originOf(lowerUrl);
     return text;
 }
 
@@ -314,10 +315,17 @@ bool clsSiteMan::fillTop(const BrowserPtr& top)
     elements_.clear();
     if (!top)
         return false;
-    if (fillSite_) {
+    if (fillOrigin_) {
         const platform::DocumentPtr page = top->document();
-        if (!page || !SiteMatcher::siteMatches(*fillSite_, platform::asciiLower(page->url())))
-            return false; // the window shows another page by now
+        const std::string shown = page ? page->url() : std::string();
+        if (SiteMatcher::originOf(shown) != *fillOrigin_) {
+            // The window shows another site's page by now: its fields get nothing.
+            passwordStatus_ = false;
+            platform::MsgBox("The page was not filled: the window shows " + shown + ", which is not a page of "
+                                 + *fillOrigin_ + ".",
+                             platform::vbOKOnly + platform::vbExclamation, kBoxTitle);
+            return false;
+        }
     }
     PageFiller::fill(top, storedValues_, std::time(nullptr));
     return true;
@@ -331,18 +339,19 @@ Variant clsSiteMan::fillIE(CallArgs& a)
     try {
         if (!readAllDumps()) {
             passwordStatus_ = true;
-            return {};
+            return Variant(false);
         }
         const std::string text = findSite(url);
         if (text.empty())
-            return {};
+            return Variant(false);
         readStoredValues(text);
-        if (!fillTop(BrowserFinder::GetIEByHwnd(a[1].toLong())))
-            dumpInfo_.clear(); // nothing was filled
+        if (fillTop(BrowserFinder::GetIEByHwnd(a[1].toLong())))
+            return Variant(true);
+        dumpInfo_.clear(); // nothing was filled
     } catch (const platform::BrowserDisconnected&) {
         // the window went away: nothing more to fill
     }
-    return {};
+    return Variant(false);
 }
 
 Variant clsSiteMan::fillElements(CallArgs& a)
@@ -373,6 +382,7 @@ Variant clsSiteMan::openAndFillIE(CallArgs& a)
     if (windows())
         windows()->setSurfAndFillBusy(true);
     ModuleState& state = moduleState();
+    bool filled = false;
     try {
         const BrowserPtr browser = platform::createBrowserApplication();
         browser->setRegisterAsBrowser(true);
@@ -386,9 +396,9 @@ Variant clsSiteMan::openAndFillIE(CallArgs& a)
         std::string path = dumpPath;
         const std::string info = SiteDumps::dumpInfo(path, true, SiteDumps::Unreadable::ReturnError);
         if (!text.empty() && !info.empty() && info != "ERROR") {
-            fillSite_ = SiteInfo::fromText(info);
+            fillOrigin_ = SiteMatcher::originOf(url);
             readStoredValues(text);
-            fillTop(browser);
+            filled = fillTop(browser);
         }
     } catch (const platform::BrowserDisconnected&) {
         // the new window was closed before it could be filled
@@ -396,7 +406,7 @@ Variant clsSiteMan::openAndFillIE(CallArgs& a)
     state.busy = false;
     if (windows())
         windows()->setSurfAndFillBusy(false);
-    return {};
+    return Variant(filled);
 }
 
 Variant clsSiteMan::surf(CallArgs& a)

@@ -73,8 +73,10 @@ private:
     bool readAllDumps();
     std::string findSite(std::string lowerUrl);
     void readStoredValues(const std::string& dumpText);
-    // Fills the page of `top` and its frames, unless the page no longer belongs
-    // to the site being filled; false when nothing was filled.
+    // Fills the page of `top` and its frames, unless the page is no longer one
+    // of the origin being filled (scheme, host and port of the address that was
+    // matched or opened): then a box says so and PasswordStatus becomes False.
+    // False when nothing was filled.
     bool fillTop(const platform::BrowserPtr& top);
     std::vector<std::string> elementTexts() const;
 
@@ -85,8 +87,9 @@ private:
     int numberOfFieldsFound_ = 0;
     std::vector<FieldRecord> elements_;
     StoredValues storedValues_;
-    // The site being filled: the page must still belong to it when it is filled.
-    std::optional<SiteInfo> fillSite_;
+    // The origin of the page being filled: the page must still be of it when it
+    // is filled (it may have been redirected within it meanwhile).
+    std::optional<std::string> fillOrigin_;
 };
 
 } // namespace pel::siteman

@@ -2,6 +2,7 @@
 
 #include "platform/core/AsciiText.h"
 
+#include <algorithm>
 #include <random>
 #include <string_view>
 #include <vector>
@@ -37,24 +38,23 @@ int randomBetween(int low, int high)
 
 } // namespace
 
-bool clsSiteManGeneral::canScramble(const std::string& text)
-{
-    for (char c : withoutBlanks(text)) {
-        if (code(c) < kMaxDigitKey || code(c) > 255 - kMaxDigitKey)
-            return false;
-    }
-    return true;
-}
-
 std::string clsSiteManGeneral::Encrypt_Dynamic(const std::string& text)
 {
     const std::string t = withoutBlanks(text);
     const std::size_t n = t.size();
     if (n >= 100000000u)
         return {};
+    // Each key digit stays at or below its character's code, so that A keeps to
+    // 0..255; the two digits of a mirrored pair are made equal where their
+    // difference would take B past 255. Every code 0..255 scrambles so.
     std::vector<int> key(n);
-    for (int& k : key)
-        k = randomBetween(0, kMaxDigitKey);
+    for (std::size_t i = 0; i < n; ++i)
+        key[i] = randomBetween(0, std::min(kMaxDigitKey, code(t[i])));
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t j = n - 1 - i;
+        if (code(t[j]) - key[j] + key[i] > 255 || code(t[i]) - key[i] + key[j] > 255)
+            key[i] = key[j] = std::min(key[i], key[j]);
+    }
 
     std::string a(n, '\0'), b(n, '\0');
     for (std::size_t i = 0; i < n; ++i) {

@@ -11,18 +11,16 @@ namespace pel::siteman {
 // filler characters and "]". With n random digits k1..kn: A[i] = t[i] - ki,
 // B[i] = A[n+1-i] + ki; length-code character p (1..8) is 100 + p + the p-th
 // decimal digit of n (8 digits, leading zeros); filler codes are 100 to 109.
+// The scrambler works on bytes: the caller converts its text to the character
+// set of the stored form first (see MasterPassword).
 class clsSiteManGeneral {
 public:
-    // The scrambled form of `text` without its leading and trailing blanks; the
-    // empty text when a code would leave 0..255 (see canScramble).
+    // The scrambled form of `text` without its leading and trailing blanks. The
+    // key digits are chosen so that every code stays within 0..255.
     static std::string Encrypt_Dynamic(const std::string& text);
     // The plain text (leading and trailing blanks removed) of a scrambled form;
     // the empty text when it is not one.
     static std::string Decrypt_Dynamic(const std::string& scrambled);
-
-    // Whether every scrambled form of `text` stays within the codes 0..255 (and
-    // so reads back): each character code lies between 9 and 246.
-    static bool canScramble(const std::string& text);
 };
 
 } // namespace pel::siteman

@@ -215,12 +215,17 @@ void frmManMain::RefreshGrid()
     const std::optional<std::vector<std::string>> files =
         SiteDumps::filesToArray((DumpStore::folder() / "*.pmc").string(), false);
     grdDumps->clear();
+    utf8OnlyDumps_.clear();
     int row = 1;
     for (std::size_t i = 1; files && i < files->size(); ++i) {
         std::string path = (*files)[i];
-        const std::string info = SiteDumps::dumpInfo(path, false, SiteDumps::Unreadable::ShowBox);
-        if (!info.empty())
-            SiteGrid::writeRow(*grdDumps, row++, SiteInfo::fromText(info), path);
+        bool utf8Only = false;
+        const std::string info = SiteDumps::dumpInfo(path, false, SiteDumps::Unreadable::ShowBox, &utf8Only);
+        if (info.empty())
+            continue;
+        SiteGrid::writeRow(*grdDumps, row++, SiteInfo::fromText(info), path);
+        if (utf8Only)
+            utf8OnlyDumps_.insert(path);
     }
     grdDumps_SelectionChange();
 }
@@ -241,6 +246,9 @@ void frmManMain::setSelectionCommands(bool on)
 void frmManMain::grdDumps_SelectionChange()
 {
     setSelectionCommands(grdDumps->selectedRow() != 0);
+    // A site with characters beyond Windows-1252 is stored in UTF-8: say that
+    // the other programs of the format cannot read its file.
+    pnlInfo->setCaption(utf8OnlyDumps_.contains(selectedPath()) ? QString::fromUtf8(kUtf8OnlyNote) : QString());
 }
 
 std::string frmManMain::selectedPath() const

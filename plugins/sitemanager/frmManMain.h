@@ -6,6 +6,7 @@
 #include <QPointer>
 
 #include <map>
+#include <set>
 #include <string>
 
 class QAction;
@@ -23,6 +24,10 @@ class vbalImageList;
 namespace pel::siteman {
 
 class frmSitemanEdit;
+
+// What the status strip says of a selected site stored in UTF-8.
+inline constexpr char kUtf8OnlyNote[] =
+    "This site holds characters beyond Windows-1252: its file is stored in UTF-8, which only this program reads.";
 
 // The site list: every stored site in a grid, with commands to add, view,
 // edit, remove, export and import sites, to open a site's page in a new
@@ -108,6 +113,8 @@ private:
     com::Ref<com::Dispatch> siteMan_; // the window's own site manager object
     QPointer<frmSitemanEdit> editor_;
     std::map<int, int> sortOrders_;
+    // The listed dumps stored in UTF-8, which only this program reads.
+    std::set<std::string> utf8OnlyDumps_;
     bool activated_ = false;
 };
 

@@ -48,7 +48,7 @@ frmSitemanEdit::frmSitemanEdit(QWidget* parent)
         {"txtURL", K::TextBox, nullptr, {2100, 810, 4020, 315}, "", none, 256, into(txtURL)},
         {"cmdSurf", K::HoverButton, nullptr, {6180, 810, 1050, 315}, "Surf", 961, 0, into(cmdSurf)},
         {"Label2(2)", K::Label, nullptr, {120, 1200, 1920, 255}, "Memo", 934, 0, into(lblMemo)},
-        {"txtMemo", K::MemoBox, nullptr, {2100, 1170, 5130, 735}, "", none, 0, into(txtMemo)},
+        {"txtMemo", K::MemoBox, nullptr, {2100, 1170, 5130, 735}, "", none, 1000, into(txtMemo)},
         {"lblExtMasks",
          K::Label,
          nullptr,

@@ -165,18 +165,46 @@ TEST_F(FillTest, FramesOfAnotherSiteAreNeverFilled)
     EXPECT_EQ(field(portal, "pass")->value(), "matrix");
 }
 
-TEST_F(FillTest, PageThatNoLongerMatchesIsNotFilled)
+// Between the match and the fill the window may move on: within the site's
+// origin (scheme, host and port) it is filled, elsewhere it gets nothing and a
+// box, PasswordStatus and the result say why.
+TEST_F(FillTest, PageIsFilledOnlyWhileItIsOfTheMatchedOrigin)
 {
+    struct Case {
+        const char* what;
+        std::string shown;
+        bool filled;
+    };
+    const Case cases[] = {
+        {"another page of the site", "http://mail.example/inbox.asp?login=1", true},
+        {"the same page with the default port written", "http://MAIL.example:80/login.asp", true},
+        {"another site", "http://evil.example/", false},
+        {"another scheme", "https://mail.example/login.asp", false},
+        {"another port", "http://mail.example:8080/login.asp", false},
+    };
     const auto browser = driver.openBrowser("http://mail.example/login.asp");
     field(browser, "user")->setValue("jdoe");
-    storeSite(browser, "Mail");
-    driver.addPage("http://evil.example/", "<form><input name=user><input type=password name=pass></form>");
-    driver.navigate(browser, "http://evil.example/");
-
-    Variant url = "http://mail.example/login.asp"; // what the host saw a moment ago
-    siteMan->call("FillIE", byRef(url), handleOf(browser));
-    EXPECT_EQ(field(browser, "user")->value(), "");
-    EXPECT_EQ(siteMan->get("DumpInfo").toString(), "");
+    storeSite(browser, "Mail", "", "site pw");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        driver.addPage(c.shown, "<form><input name=user><input type=password name=pass></form>");
+        driver.navigate(browser, c.shown);
+        platform::DialogScript local;
+        local.answerInputBox("site pw");
+        Variant url = "http://mail.example/login.asp"; // what the host saw a moment ago
+        EXPECT_EQ(siteMan->call("FillIE", byRef(url), handleOf(browser)).toBool(), c.filled);
+        EXPECT_EQ(field(browser, "user")->value(), c.filled ? "jdoe" : "");
+        EXPECT_EQ(siteMan->get("DumpInfo").toString().empty(), !c.filled);
+        EXPECT_EQ(siteMan->get("PasswordStatus").toBool(), c.filled) << "the password was given";
+        if (c.filled) {
+            EXPECT_TRUE(local.messageBoxes().empty());
+        } else {
+            ASSERT_EQ(local.messageBoxes().size(), 1u);
+            EXPECT_EQ(local.messageBoxes()[0].title, "Fillbee!");
+            EXPECT_EQ(local.messageBoxes()[0].prompt, "The page was not filled: the window shows " + c.shown
+                                                          + ", which is not a page of http://mail.example:80.");
+        }
+    }
 }
 
 TEST_F(FillTest, StoredValuesGoToTheirFieldsInOrder)

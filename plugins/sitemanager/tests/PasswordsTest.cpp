@@ -130,6 +130,76 @@ TEST_F(PasswordsTest, MasterPasswordCommand)
     }
 }
 
+// The scrambled form as another program of the format writes it: the
+// password's Windows-1252 bytes, with the key digits `key`.
+std::string scrambledElsewhere(const std::string& bytes, const std::vector<int>& key)
+{
+    const std::size_t n = bytes.size();
+    std::string a(n, '\0'), b(n, '\0');
+    for (std::size_t i = 0; i < n; ++i)
+        a[i] = static_cast<char>(static_cast<unsigned char>(bytes[i]) - key[i]);
+    for (std::size_t i = 0; i < n; ++i)
+        b[i] = static_cast<char>(static_cast<unsigned char>(a[n - 1 - i]) + key[i]);
+    std::string length = std::to_string(n);
+    length.insert(0, 8 - length.size(), '0');
+    for (int p = 0; p < 8; ++p)
+        length[p] = static_cast<char>(100 + p + 1 + (length[p] - '0'));
+    return "[" + length + b + a + "\x65\x66]";
+}
+
+TEST_F(PasswordsTest, MasterPasswordOfAnotherProgramIsReadInWindows1252)
+{
+    dir.write("pel.ini", "[Fillbee]\r\nSignature=" + scrambledElsewhere("K\xE4se", {3, 1, 4, 1}) + "\r\n");
+    auto siteMan = newSiteMan();
+    siteMan->call("SetLangPack", common::g_LangPack().LangPack());
+    EXPECT_EQ(moduleState().trimmedMasterPassword(), "K\xC3\xA4se");
+    EXPECT_EQ(moduleState().masterPassword.size(), 36u + 5u) << "40 characters, one of them two bytes";
+
+    const std::string path = writeSite("");
+    for (const auto& [typed, passes] :
+         std::vector<std::pair<std::string, bool>>{{"K\xC3\xA4se", true}, {"Kase", false}}) {
+        platform::DialogScript local;
+        local.answerInputBox(typed);
+        EXPECT_EQ(siteMan->call("CheckPassword", path).toBool(), passes) << typed;
+    }
+}
+
+TEST_F(PasswordsTest, MasterPasswordIsStoredInWindows1252AndLimitedInCharacters)
+{
+    struct Case {
+        const char* what;
+        std::string password;     // UTF-8
+        std::string stored;       // the bytes scrambled; empty: refused
+        std::string message = {}; // why it is refused
+    };
+    std::string umlauts, umlautBytes;
+    for (int i = 0; i < 20; ++i) {
+        umlauts += "\xC3\xBC";
+        umlautBytes += "\xFC";
+    }
+    const Case cases[] = {
+        {"umlauts", "K\xC3\xA4se", "K\xE4se"},
+        {"twenty characters of two bytes each", umlauts, umlautBytes},
+        {"the top of the set", "\xC3\xBF\xE2\x82\xAC", "\xFF\x80"},
+        {"outside Windows-1252", "\xD0\x96uk", "",
+         "The master password can hold only Western European characters (the Windows-1252 character set)."},
+        {"21 characters", umlauts + "x", "", "The master password can have at most 20 characters."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(dir / "pel.ini");
+        std::string error;
+        EXPECT_EQ(MasterPassword::save(c.password, error), !c.stored.empty());
+        EXPECT_EQ(error, c.message);
+        if (c.stored.empty())
+            continue;
+        EXPECT_EQ(clsSiteManGeneral::Decrypt_Dynamic(storedSignature()), c.stored);
+        moduleState().setMasterPassword({});
+        MasterPassword::ReadINI();
+        EXPECT_EQ(moduleState().trimmedMasterPassword(), c.password);
+    }
+}
+
 TEST_F(PasswordsTest, SettingsFileIsTheUsersAloneAndAFailedWriteIsReported)
 {
     dir.write("pel.ini", "[General]\nLanguage=[US] English\n");

@@ -87,5 +87,56 @@ TEST_F(RealBrowserFill, LoginInAFrameIsCapturedAndFilledIn)
     EXPECT_EQ(frameField("pin")->value(), "0815");
 }
 
+// "Surf and fill" fills the page that loaded: a stored page that replaces
+// itself with the login page of its site, and a stored address that the browser
+// writes in its own form (with the slash after the host).
+TEST_F(RealBrowserFill, SurfAndFillFillsThePageThatLoaded)
+{
+    web.page("/login.html", LogonPage);
+    web.page("/", LogonPage);
+    web.page("/old.html", "<html><head><title>Moved</title><script>location.replace('/login.html')</script>"
+                          "</head><body>moved</body></html>");
+    load("/login.html");
+    auto capturer = newSiteMan();
+    const auto fieldOf = [](const BrowserPtr& browser, const std::string& name) -> ElementPtr {
+        for (const ElementPtr& e : browser->document()->getElementsByTagName("INPUT"))
+            if (e->name() == name)
+                return e;
+        return nullptr;
+    };
+    fieldOf(page, "customer")->setValue("12345678");
+    capturer->call("GetElements_start", hwnd());
+
+    struct Case {
+        const char* what;
+        std::string stored; // the site's address
+        std::string loads;  // what the new window shows
+    };
+    const Case cases[] = {
+        {"the page replaces itself", web.url("/old.html"), web.url("/login.html")},
+        {"the address without its slash", web.url(""), web.url("/")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = (dumpFolder() / "Login.pmc").string();
+        ASSERT_TRUE(
+            capturer->call("WriteHTML", c.stored, "Login", "now", "", "Login", "", "", "", "", false, path, true)
+                .toBool());
+        const std::size_t before = platform::shellWindows().count();
+        auto filler = newSiteMan();
+        EXPECT_TRUE(filler->call("OpenAndFillIE", c.stored, path).toBool());
+        BrowserPtr opened;
+        for (const BrowserPtr& w : platform::shellWindows().items())
+            if (w != page && w->locationUrl() == c.loads)
+                opened = w;
+        ASSERT_TRUE(opened) << "windows: " << platform::shellWindows().count() << ", before " << before;
+        ASSERT_TRUE(fieldOf(opened, "customer"));
+        EXPECT_EQ(fieldOf(opened, "customer")->value(), "12345678");
+        EXPECT_TRUE(script.messageBoxes().empty());
+        opened->quit();
+        QTest::qWaitFor([&] { return platform::shellWindows().count() == before; }, WaitMs);
+    }
+}
+
 } // namespace
 } // namespace pel::siteman::test

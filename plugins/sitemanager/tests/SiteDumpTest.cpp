@@ -157,9 +157,9 @@ TEST_F(SiteDumpTest, ValuesTheFormatCannotHoldAreRefusedAndNothingIsWritten)
         std::string value;
     };
     const Case cases[] = {
-        {InfoField::PageTitle, "see @2_peltag here"},
+        {InfoField::PageTitle, "see peltag_@1 here"},
         {InfoField::Memo, "ends peltag_@4 early"},
-        {InfoField::Style, "x@9_peltag"},
+        {InfoField::Style, "x peltag_@6"},
         {InfoField::Alias, std::string("nul\0inside", 10)},
         {InfoField::User, "one\x01two"},
     };

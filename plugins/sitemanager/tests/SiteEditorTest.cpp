@@ -1,6 +1,7 @@
 // The site editor: viewing a stored site, editing it in place and as a copy.
 #include "plugins/sitemanager/frmManMain.h"
 #include "plugins/sitemanager/frmSitemanEdit.h"
+#include "plugins/sitemanager/tests/ForeignDump.h"
 #include "plugins/sitemanager/tests/SiteWindowFixture.h"
 
 #include "controls/FXPanel.h"
@@ -14,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QTest>
 
 namespace pel::siteman::test {
 namespace {
@@ -166,6 +168,46 @@ TEST_F(SiteEditorTest, UpdateWithoutAHostObjectStillStores)
     });
     w.ShowEditForm(path, false);
     EXPECT_EQ(storedInfo(path)[InfoField::Alias], "inbox");
+}
+
+// The boxes' maximum lengths hold for typing only: values stored longer (by
+// another program, or before) are shown and stored again whole.
+TEST_F(SiteEditorTest, UpdateKeepsLongValuesWholeAndLimitsOnlyTyping)
+{
+    ForeignDump dump;
+    dump.url = "https://login.example/sso/authorize?client_id=shop&state=" + std::string(259, 's');
+    ASSERT_EQ(dump.url.size(), 316u);
+    dump.title = std::string(130, 't');
+    dump.style = std::string(620, 'm');
+    dump.memo = std::string(1200, 'o');
+    dump.pass = std::string(60, 'p');
+    dump.alias = std::string(70, 'a');
+    const std::string longPath = dump.store(dir, "LONG.pmc");
+    script.answerInputBox(dump.pass);
+
+    frmSitemanEdit w;
+    pel::test::onModal<frmSitemanEdit>([&](frmSitemanEdit* shown) {
+        EXPECT_EQ(shown->txtURL->text().size(), 316);
+        shown->cmdUpdate_Click();
+        // Typing: an empty memo takes 1000 characters, a name 100.
+        shown->txtMemo->clear();
+        shown->txtMemo->setFocus();
+        QTest::keyClicks(shown->txtMemo, QString(1005, QLatin1Char('x')));
+        EXPECT_EQ(shown->txtMemo->toPlainText().size(), 1000);
+        shown->txtName->clear();
+        QTest::keyClicks(shown->txtName, QString(105, QLatin1Char('y')));
+        EXPECT_EQ(shown->txtName->text().size(), 100);
+        shown->reject();
+    });
+    w.ShowEditForm(longPath, false);
+
+    const SiteInfo info = storedInfo(longPath);
+    EXPECT_EQ(info[InfoField::PageURL], dump.url);
+    EXPECT_EQ(info[InfoField::PageTitle], dump.title);
+    EXPECT_EQ(info[InfoField::Style], dump.style);
+    EXPECT_EQ(info[InfoField::Memo], dump.memo);
+    EXPECT_EQ(info[InfoField::Pass], dump.pass);
+    EXPECT_EQ(info[InfoField::Alias], dump.alias);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "common/crypto/clsCryptoAPI.h"
 #include "controls/ButtonEx.h"
+#include "controls/FXPanel.h"
 #include "controls/HoverControl.h"
 #include "controls/vbalGrid.h"
 #include "platform/core/SmallFile.h"
@@ -209,6 +210,19 @@ TEST_F(SiteListWindowTest, StaysOpenWhileAPageIsFilledAndDropsTheHostWhenClosed)
     EXPECT_FALSE(moduleState().hostObject);
     // The next Show makes a new window.
     EXPECT_TRUE(show().isVisible());
+}
+
+// A site whose characters do not all fit Windows-1252 is stored in UTF-8, which
+// the other programs of the format misread: the status strip says so.
+TEST_F(SiteListWindowTest, SitesStoredInUtf8AreMarkedAsForThisProgramOnly)
+{
+    store("W", {"M\xC3\xBCller", "http://w.example/", "", "", "", {}});
+    store("U", {"\xD0\x96uk", "http://u.example/", "", "", "", {}});
+    frmManMain& w = show();
+    select(w, "M\xC3\xBCller");
+    EXPECT_EQ(w.pnlInfo->caption(), QString());
+    select(w, "\xD0\x96uk");
+    EXPECT_EQ(w.pnlInfo->caption().toStdString(), kUtf8OnlyNote);
 }
 
 } // namespace

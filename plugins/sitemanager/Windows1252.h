@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace pel::siteman {
+
+// The Western European single-byte character set in which the site files and
+// the master password of other programs of this format are stored. Inside, the
+// site manager holds UTF-8; texts are converted where they meet a file.
+//
+// All 256 byte values convert and convert back: the five bytes that the set
+// leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the control
+// characters of the same code.
+class Windows1252 {
+public:
+    // Whether `bytes` is valid UTF-8 (pure ASCII included).
+    static bool isUtf8(std::string_view bytes);
+    // Whether `bytes` is valid UTF-8 and holds a character beyond ASCII.
+    static bool isWideUtf8(std::string_view bytes);
+    // The UTF-8 text of Windows-1252 bytes.
+    static std::string decode(std::string_view bytes);
+    // The Windows-1252 bytes of a UTF-8 text; nothing when it holds a character
+    // that the set lacks (or is no valid UTF-8).
+    static std::optional<std::string> encode(std::string_view utf8);
+    // A stored text as read: valid UTF-8 as it is, anything else as Windows-1252.
+    static std::string readStored(std::string_view bytes);
+    // The number of characters of a UTF-8 text (a byte that starts no valid
+    // sequence counts as one).
+    static std::size_t characterCount(std::string_view utf8);
+    // The first `count` characters of a UTF-8 text.
+    static std::string firstCharacters(std::string_view utf8, std::size_t count);
+};
+
+} // namespace pel::siteman
