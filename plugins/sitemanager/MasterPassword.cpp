@@ -2,6 +2,7 @@
 
 #include "plugins/sitemanager/ModuleState.h"
 #include "plugins/sitemanager/PasswordPrompt.h"
+#include "plugins/sitemanager/SiteManWindows.h"
 #include "plugins/sitemanager/Windows1252.h"
 #include "plugins/sitemanager/clsSiteManGeneral.h"
 
@@ -34,6 +35,29 @@ std::optional<std::string> askEntry(long textNumber, const std::string& prefill)
     request.defaultText = prefill;
     request.password = true;
     return platform::PromptText(request);
+}
+
+// The new master password in two input boxes, asked again while the entries
+// differ (box 985) or cannot be kept (a box saying why); nothing when cancelled.
+std::optional<std::string> askTwiceInInputBoxes(const std::string& prefill)
+{
+    for (;;) {
+        std::optional<std::string> first = askEntry(981, prefill);
+        if (!first)
+            return std::nullopt;
+        std::optional<std::string> second = askEntry(982, prefill);
+        if (!second)
+            return std::nullopt;
+        std::string why;
+        if (*first != *second)
+            platform::MsgBox(LangText(985), platform::vbOKOnly);
+        else if (!(why = MasterPassword::whyRefused(*first)).empty())
+            platform::MsgBox(why, platform::vbOKOnly + platform::vbExclamation, kBoxTitle);
+        else
+            return first;
+        platform::wipeSecret(*first);
+        platform::wipeSecret(*second);
+    }
 }
 
 } // namespace
@@ -108,26 +132,16 @@ std::string MasterPassword::ShowDialog(const std::string& current)
     if (hasPassword && !PasswordPrompt::ShowDialog(now))
         return {};
 
-    std::string prefill = hasPassword ? now : std::string();
-    for (;;) {
-        std::optional<std::string> first = askEntry(981, prefill);
-        if (!first)
-            return {};
-        std::optional<std::string> second = askEntry(982, prefill);
-        if (!second)
-            return {};
-        std::string error;
-        if (*first != *second)
-            platform::MsgBox(LangText(985), platform::vbOKOnly);
-        else if (!(error = whyRefused(*first)).empty())
-            platform::MsgBox(error, platform::vbOKOnly + platform::vbExclamation, kBoxTitle);
-        else if (!save(*first, error))
-            return kSaveFailed;
-        else
-            return moduleState().masterPassword;
-        platform::wipeSecret(*first);
-        platform::wipeSecret(*second);
-    }
+    SiteManWindows* windows = siteManWindows();
+    const std::string prefill = hasPassword ? now : std::string();
+    std::optional<std::string> entry = windows && windows->hasPasswordWindows() ? windows->askNewMasterPassword(prefill)
+                                                                                : askTwiceInInputBoxes(prefill);
+    if (!entry)
+        return {};
+    std::string error;
+    const bool saved = save(*entry, error);
+    platform::wipeSecret(*entry);
+    return saved ? moduleState().masterPassword : std::string(kSaveFailed);
 }
 
 void MasterPassword::SetMasterPasswordCommand()

@@ -1,6 +1,7 @@
 #include "plugins/sitemanager/PasswordPrompt.h"
 
 #include "plugins/sitemanager/ModuleState.h"
+#include "plugins/sitemanager/SiteManWindows.h"
 
 #include "platform/core/AsciiText.h"
 #include "platform/crypto/Crypto.h"
@@ -12,6 +13,8 @@ namespace pel::siteman {
 
 bool PasswordPrompt::ShowDialog(const std::string& expected)
 {
+    if (SiteManWindows* windows = siteManWindows(); windows && windows->hasPasswordWindows())
+        return windows->askPassword(expected);
     platform::InputBoxRequest request;
     request.prompt = LangText(928);
     request.title = kBoxTitle;

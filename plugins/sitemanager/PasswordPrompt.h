@@ -5,8 +5,9 @@
 namespace pel::siteman {
 
 // The password prompt: language text 928 ("This info is protected - enter
-// password."), the entry hidden, OK and Cancel, titled "Fillbee!". It goes
-// through the platform's input box, so tests answer it with a dialog script.
+// password."), the entry hidden, OK and Cancel, titled "Fillbee!". It is the
+// window frmPwd where the host has the site manager's windows, else the
+// platform's input box (which tests answer with a dialog script).
 class PasswordPrompt {
 public:
     // True when the entry, without leading and trailing blanks, equals

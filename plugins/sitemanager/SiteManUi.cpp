@@ -14,6 +14,7 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -145,6 +146,46 @@ void setClientArea(QWidget* window, int widthTwips, int heightTwips, bool fixed)
 void makeTopMost(QWidget* window)
 {
     window->setWindowFlag(Qt::WindowStaysOnTopHint, true);
+}
+
+namespace {
+
+class EnterAndEscape : public QObject {
+public:
+    EnterAndEscape(QObject* parent, std::function<void()> ok, std::function<void()> cancel)
+        : QObject(parent)
+        , ok_(std::move(ok))
+        , cancel_(std::move(cancel))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override
+    {
+        if (e->type() == QEvent::KeyPress) {
+            switch (static_cast<QKeyEvent*>(e)->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter: ok_(); return true;
+            case Qt::Key_Escape: cancel_(); return true;
+            default: break;
+            }
+        }
+        return QObject::eventFilter(watched, e);
+    }
+
+private:
+    std::function<void()> ok_;
+    std::function<void()> cancel_;
+};
+
+} // namespace
+
+void routeEnterAndEscape(QWidget* window, std::function<void()> ok, std::function<void()> cancel)
+{
+    auto* filter = new EnterAndEscape(window, std::move(ok), std::move(cancel));
+    window->installEventFilter(filter);
+    for (QWidget* child : window->findChildren<QWidget*>())
+        child->installEventFilter(filter);
 }
 
 } // namespace pel::siteman

@@ -8,6 +8,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <span>
 #include <string>
 
@@ -64,5 +65,10 @@ void setClientArea(QWidget* window, int widthTwips, int heightTwips, bool fixed 
 
 // Keeps `window` above other windows (the designs' "topmost").
 void makeTopMost(QWidget* window);
+
+// Lets a dialog see the keys before its controls: Enter runs `ok` and Escape
+// runs `cancel`, whichever of its controls has the focus. Call it once the
+// controls are built.
+void routeEnterAndEscape(QWidget* window, std::function<void()> ok, std::function<void()> cancel);
 
 } // namespace pel::siteman

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace pel::siteman {
@@ -26,6 +27,17 @@ public:
     // The site list window's busy state while a page is opened and filled: the
     // busy pointer and a disabled "Surf and fill" button.
     virtual void setSurfAndFillBusy(bool busy) = 0;
+
+    // Whether the host shows the site manager's own password windows; without
+    // them the platform's input box asks for each entry.
+    virtual bool hasPasswordWindows() const { return false; }
+    // The password prompt (frmPwd): whether the entry, without blanks around
+    // it, equals `expected` without them; Cancel never passes.
+    virtual bool askPassword(const std::string& /*expected*/) { return false; }
+    // The master-password window (frmMasterPwd), both boxes holding `prefill`:
+    // the new password, typed twice alike and one that can be kept; nothing
+    // when cancelled.
+    virtual std::optional<std::string> askNewMasterPassword(const std::string& /*prefill*/) { return std::nullopt; }
 };
 
 } // namespace pel::siteman

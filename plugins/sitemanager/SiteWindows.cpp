@@ -3,6 +3,8 @@
 #include "plugins/sitemanager/ModuleState.h"
 #include "plugins/sitemanager/frmFoundMultiple.h"
 #include "plugins/sitemanager/frmManMain.h"
+#include "plugins/sitemanager/frmMasterPwd.h"
+#include "plugins/sitemanager/frmPwd.h"
 #include "plugins/sitemanager/frmSitemanAddNew.h"
 
 #include "plugins/shared/PluginSupport.h"
@@ -79,6 +81,18 @@ void SiteWindows::setSurfAndFillBusy(bool busy)
 {
     if (list_)
         list_->setSurfAndFillBusy(busy);
+}
+
+bool SiteWindows::askPassword(const std::string& expected)
+{
+    frmPwd prompt; // made for each prompt, unloaded after it
+    return prompt.ShowDialog(expected);
+}
+
+std::optional<std::string> SiteWindows::askNewMasterPassword(const std::string& prefill)
+{
+    frmMasterPwd window;
+    return window.askNewPassword(prefill);
 }
 
 } // namespace pel::siteman

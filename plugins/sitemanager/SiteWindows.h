@@ -26,6 +26,9 @@ public:
     void unloadAddNew() override;
     std::string chooseSite(const std::string& candidates) override;
     void setSurfAndFillBusy(bool busy) override;
+    bool hasPasswordWindows() const override { return true; }
+    bool askPassword(const std::string& expected) override;
+    std::optional<std::string> askNewMasterPassword(const std::string& prefill) override;
 
     // The site list window; null when none exists.
     frmManMain* siteList() const;

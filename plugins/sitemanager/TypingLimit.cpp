@@ -8,6 +8,7 @@ namespace pel::siteman {
 
 TypingLimit::TypingLimit(QLineEdit* box, int limit)
     : QValidator(box)
+    , box_(box)
     , limit_(limit)
     , lengthBefore_(box->text().size())
 {
@@ -21,6 +22,10 @@ void TypingLimit::install(QLineEdit* box, int limit)
 
 QValidator::State TypingLimit::validate(QString& input, int& pos) const
 {
+    // The box validates text set from code too (setText), after clearing its
+    // undo history: an edit of the user is the one that can be undone.
+    if (!box_->isUndoAvailable())
+        return Acceptable;
     const qsizetype allowed = std::max<qsizetype>(limit_, lengthBefore_);
     const qsizetype excess = input.size() - allowed;
     if (excess <= 0)

@@ -20,6 +20,7 @@ public:
 private:
     TypingLimit(QLineEdit* box, int limit);
 
+    QLineEdit* box_;
     int limit_;
     // The length of the box's text before the edit being validated (the box
     // already shows the edit while it is validated).

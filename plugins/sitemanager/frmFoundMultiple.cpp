@@ -13,7 +13,6 @@
 #include "plugins/shared/PluginSupport.h"
 #include "plugins/shared/WindowDesign.h"
 
-#include <QKeyEvent>
 #include <QLabel>
 #include <QTableView>
 
@@ -56,9 +55,8 @@ frmFoundMultiple::frmFoundMultiple(QWidget* parent)
     connect(cmdOK, &controls::HoverControl::Click, this, &frmFoundMultiple::cmdOK_Click);
     connect(grdDumps, &controls::vbalGrid::DblClick, this, &frmFoundMultiple::grdDumps_DblClick);
     connect(cmdCancel, &controls::HoverControl::Click, this, &frmFoundMultiple::cmdCancel_Click);
-    // The window sees the keys before its controls.
-    for (QWidget* child : findChildren<QWidget*>())
-        child->installEventFilter(this);
+    routeEnterAndEscape(
+        this, [this] { cmdOK_Click(); }, [this] { cmdCancel_Click(); });
 
     common::g_LangPack().SetLanguage(this);
     SiteGrid::define(*grdDumps, *pelImage1, 926);
@@ -96,19 +94,6 @@ void frmFoundMultiple::showEvent(QShowEvent* e)
     if (grdDumps->rows() > 0)
         grdDumps->setSelectedRow(1);
     grdDumps->view()->setFocus();
-}
-
-bool frmFoundMultiple::eventFilter(QObject* watched, QEvent* e)
-{
-    if (e->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent*>(e)->key()) {
-        case Qt::Key_Return:
-        case Qt::Key_Enter: cmdOK_Click(); return true;
-        case Qt::Key_Escape: cmdCancel_Click(); return true;
-        default: break;
-        }
-    }
-    return QDialog::eventFilter(watched, e);
 }
 
 std::string frmFoundMultiple::selectedPath() const

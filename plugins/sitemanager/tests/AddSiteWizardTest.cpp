@@ -155,7 +155,7 @@ TEST_F(AddSiteWizardTest, SavesTheCapturedPageWithTheValuesChangedInTheWizard)
 
     // The stored site fills the page.
     field(browser, "user")->setValue("");
-    script.answerInputBox("pw");
+    passwords.answer("pw");
     Variant url = "http://mail.example/login.asp";
     siteMan->call("FillIE", com::byRef(url), Variant(static_cast<int32_t>(browser->hwnd())));
     EXPECT_EQ(field(browser, "user")->value(), "jane");

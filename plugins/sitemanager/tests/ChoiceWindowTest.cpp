@@ -103,7 +103,7 @@ TEST_F(ChoiceWindowTest, TheChosenRowDecidesAndEscapeCancels)
         fillWhile(c.act);
         EXPECT_EQ(field(browser, "user")->value(), c.filled);
     }
-    EXPECT_TRUE(script.inputBoxes().empty()) << "no password is asked without a site password";
+    EXPECT_TRUE(passwords.shown().empty()) << "no password is asked without a site password";
 }
 
 TEST_F(ChoiceWindowTest, ADumpThatCannotBeReadShowsItsBoxAndGetsNoRow)

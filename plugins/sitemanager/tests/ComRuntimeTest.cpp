@@ -2,6 +2,7 @@
 // called late-bound by member name.
 #include "plugins/sitemanager/MasterPassword.h"
 #include "plugins/sitemanager/tests/LoginPages.h"
+#include "plugins/sitemanager/tests/PasswordWindowScript.h"
 #include "plugins/sitemanager/tests/SitemanFixture.h"
 
 #include "platform/com/ComClasses.h"
@@ -45,7 +46,8 @@ TEST_F(ComRuntimeTest, HostsCreateTheClassByIdentifierAndFillLateBound)
     const com::Ref<com::Dispatch> siteMan = com::createObject("Siteman.clssiteman");
     ASSERT_TRUE(siteMan);
     siteMan->call("setlangpack", Variant(common::g_LangPack().LangPack()));
-    script.answerInputBox("master");
+    PasswordWindowScript passwords; // the plug-in shows its own prompt
+    passwords.answer("master");
     Variant url = "HTTP://MAIL.EXAMPLE/LOGIN.ASP";
     siteMan->call("FillIE", byRef(url), Variant(static_cast<int32_t>(browser->hwnd())));
     EXPECT_EQ(url.toString(), "http://mail.example/login.asp");
@@ -53,7 +55,7 @@ TEST_F(ComRuntimeTest, HostsCreateTheClassByIdentifierAndFillLateBound)
     EXPECT_EQ(field(browser, "pass")->value(), "secret");
     EXPECT_NE(siteMan->get("DumpInfo").toString(), "");
     EXPECT_TRUE(siteMan->get("PasswordStatus").toBool());
-    EXPECT_EQ(script.inputBoxes().size(), 1u);
+    EXPECT_EQ(passwords.shown(), std::vector<std::string>{"frmPwd"});
     EXPECT_TRUE(script.messageBoxes().empty()) << "the master password was found in the settings";
 
     // The main program's alias list.

@@ -64,7 +64,7 @@ protected:
 
 TEST_F(SiteEditorTest, ViewShowsTheSiteReadOnlyAfterItsPassword)
 {
-    script.answerInputBox("pw");
+    passwords.answer("pw");
     bool shown = false;
     pel::test::onModal<frmSitemanEdit>([&](frmSitemanEdit* w) {
         shown = true;
@@ -96,9 +96,9 @@ TEST_F(SiteEditorTest, ViewShowsTheSiteReadOnlyAfterItsPassword)
 
 TEST_F(SiteEditorTest, AWrongPasswordOpensNothing)
 {
-    script.answerInputBox("guess");
+    passwords.answer("guess");
     list->cmdView_Click(); // returns: no editor is shown
-    EXPECT_EQ(script.inputBoxes().size(), 1u);
+    EXPECT_EQ(passwords.shown().size(), 1u);
     EXPECT_TRUE(script.messageBoxes().empty());
 }
 
@@ -115,7 +115,7 @@ TEST_F(SiteEditorTest, UpdateStoresTheBoxesAndThePageInPlaceOrAsACopy)
         SCOPED_TRACE(c.name);
         const std::vector<std::string> before = dumpNames();
         const SiteInfo stored = storedInfo(path);
-        script.answerInputBox("pw");
+        passwords.answer("pw");
         list->grdDumps->setSelectedRow(1); // the site opened first
         pel::test::onModal<frmSitemanEdit>([&](frmSitemanEdit* w) {
             EXPECT_EQ(w->lblSiteList->text(), "Edit site info");
@@ -160,7 +160,7 @@ TEST_F(SiteEditorTest, UpdateWithoutAHostObjectStillStores)
 {
     moduleState().hostObject.reset();
     frmSitemanEdit w;
-    script.answerInputBox("pw");
+    passwords.answer("pw");
     pel::test::onModal<frmSitemanEdit>([](frmSitemanEdit* shown) {
         shown->txtAlias->setText(QStringLiteral("inbox"));
         shown->cmdUpdate_Click();
@@ -183,7 +183,7 @@ TEST_F(SiteEditorTest, UpdateKeepsLongValuesWholeAndLimitsOnlyTyping)
     dump.pass = std::string(60, 'p');
     dump.alias = std::string(70, 'a');
     const std::string longPath = dump.store(dir, "LONG.pmc");
-    script.answerInputBox(dump.pass);
+    passwords.answer(dump.pass);
 
     frmSitemanEdit w;
     pel::test::onModal<frmSitemanEdit>([&](frmSitemanEdit* shown) {

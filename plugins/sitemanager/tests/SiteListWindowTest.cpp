@@ -137,7 +137,7 @@ TEST_F(SiteListWindowTest, RemovingAsksThePasswordsAndConfirmation)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t boxesBefore = script.messageBoxes().size();
-        queueEntries(script, c.entries);
+        passwords.queue(c.entries);
         if (c.confirm)
             script.answerMsgBox(*c.confirm);
         select(w, "Bank");
@@ -163,11 +163,11 @@ TEST_F(SiteListWindowTest, ExportAsksThePasswordsAndImportTakesOnlySiteFiles)
     const std::string exported = (dir / "bank-copy.pmc").string();
 
     select(w, "Bank");
-    queueEntries(script, {"master", "wrong"});
+    passwords.queue({"master", "wrong"});
     w.mnuExport_Click();
     EXPECT_TRUE(script.fileDialogs().empty()) << "a wrong site password exports nothing";
 
-    queueEntries(script, {"master", "pin"});
+    passwords.queue({"master", "pin"});
     script.chooseFile(exported);
     w.mnuExport_Click();
     ASSERT_EQ(script.fileDialogs().size(), 1u);

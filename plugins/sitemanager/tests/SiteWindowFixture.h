@@ -6,6 +6,7 @@
 #include "plugins/sitemanager/SiteWindows.h"
 #include "plugins/sitemanager/frmManMain.h"
 #include "plugins/sitemanager/tests/LoginPages.h"
+#include "plugins/sitemanager/tests/PasswordWindowScript.h"
 #include "plugins/sitemanager/tests/SitemanFixture.h"
 
 #include "platform/com/DispatchObject.h"
@@ -91,6 +92,8 @@ protected:
     }
 
     platform::sim::Driver driver;
+    // Answers the password windows (frmPwd, frmMasterPwd).
+    PasswordWindowScript passwords;
 
 private:
     static void loadEnglishPack()
