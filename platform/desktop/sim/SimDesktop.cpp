@@ -1,8 +1,8 @@
 #include "platform/desktop/sim/SimDesktop.h"
 
-#include "platform/core/AsciiText.h"
 #include "platform/core/Display.h"
 #include "platform/core/ServiceSlot.h"
+#include "platform/desktop/FindWindow.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -80,10 +80,13 @@ namespace sim {
 
 SimDesktop& simDesktop()
 {
+    if (auto* host = dynamic_cast<SimulatedWindowsHost*>(&desktop()))
+        return host->simulatedWindows();
     return serviceSlot<Desktop, SimDesktop>().defaultImplementation("the simulated desktop");
 }
 
-SimDesktop::SimDesktop()
+SimDesktop::SimDesktop(WindowHandle firstHandle)
+    : nextHandle_(firstHandle)
 {
     desktop_ = newHandle();
     Window root;
@@ -100,7 +103,11 @@ SimDesktop::SimDesktop()
     }
 }
 
-SimDesktop::~SimDesktop() = default;
+SimDesktop::~SimDesktop()
+{
+    // The watcher calls back into this desktop: it goes with it.
+    delete watcher_.data();
+}
 
 WindowHandle SimDesktop::newHandle()
 {
@@ -697,22 +704,7 @@ WindowHandle SimDesktop::findWindow(WindowHandle parent, WindowHandle after,
                                     const std::optional<std::string>& className,
                                     const std::optional<std::string>& title) const
 {
-    const std::vector<WindowHandle> candidates = childWindows(parent);
-    auto it = candidates.begin();
-    if (after) {
-        it = std::find(candidates.begin(), candidates.end(), after);
-        if (it == candidates.end())
-            return 0;
-        ++it;
-    }
-    for (; it != candidates.end(); ++it) {
-        if (className && !asciiEqualNoCase(this->className(*it), *className))
-            continue;
-        if (title && this->title(*it) != *title)
-            continue;
-        return *it;
-    }
-    return 0;
+    return findWindowAmong(*this, childWindows(parent), after, className, title);
 }
 
 WindowHandle SimDesktop::deepestAt(const Window& w, Point point) const

@@ -56,7 +56,9 @@ struct WindowSpec {
 // changed for real.
 class SimDesktop final : public Desktop {
 public:
-    SimDesktop();
+    // The first handle given to a window: a real desktop that keeps simulated
+    // windows beside its own gives them handles from a range of their own.
+    explicit SimDesktop(WindowHandle firstHandle = kFirstHandle);
     ~SimDesktop() override;
 
     // Height of the caption band (non-client area) of a simulated top-level
@@ -66,6 +68,7 @@ public:
     // process (at most 2^22), so that a simulated process is never mistaken for
     // one of the machine's when the machine's processes are in use.
     static constexpr ProcessId kFirstProcess = 0x40000000;
+    static constexpr WindowHandle kFirstHandle = 0x00010010;
 
     // --- simulation ----------------------------------------------------------
     // A new process of the program's own user (or of `user`).
@@ -186,13 +189,23 @@ private:
     bool driven_ = false;
     ProcessId nextProcess_ = kFirstProcess;
     std::uint64_t nextStart_ = 1; // start of the next process; 0 is the program's own
-    WindowHandle nextHandle_ = 0x00010010;
+    WindowHandle nextHandle_ = kFirstHandle;
     ThreadId guiThread_ = 0;
     QPointer<QObject> watcher_;
 };
 
-// The simulated desktop; installs it when no desktop has been chosen yet.
-// Fails (std::logic_error) when another implementation was installed.
+// A real desktop that keeps simulated windows beside its own (the windows of
+// the simulated browser, child windows of the program's own widgets): it
+// holds a SimDesktop for them.
+class SimulatedWindowsHost {
+public:
+    virtual ~SimulatedWindowsHost() = default;
+    virtual SimDesktop& simulatedWindows() = 0;
+};
+
+// The simulated desktop; installs it when no desktop has been chosen yet. On a
+// real desktop that keeps simulated windows, the one it keeps. Fails
+// (std::logic_error) when another implementation was installed.
 SimDesktop& simDesktop();
 
 } // namespace pel::platform::sim
