@@ -9,6 +9,7 @@
 #include "engine/InstanceLock.h"
 #include "engine/clsMain.h"
 #include "platform/core/ProgramStart.h"
+#include "platform/desktop/x11/DesktopStart.h"
 #include "platform/process/linux/LinuxProcessControl.h"
 
 #include <QApplication>
@@ -87,6 +88,12 @@ int main(int argc, char** argv)
     // Processes that the window operations end are the machine's own.
     pel::platform::installProcessControl(std::make_unique<pel::platform::LinuxProcessControl>());
 
+    // The desktop: the X11 display's own windows and presses when the program
+    // runs on one; a display that cannot be reached is said once.
+    const std::string desktopNote = pel::platform::x11::chooseDesktopAtStart();
+    if (!desktopNote.empty())
+        std::cerr << "pelmain: " << desktopNote << std::endl;
+
     // The browser to watch: the real one when the installation asks for it. A
     // browser that cannot be started leaves the program running with none.
     pel::app::WatchedBrowser realBrowser;
@@ -118,6 +125,8 @@ int main(int argc, char** argv)
     }
     frm.Form_Load(args);
     realBrowser.report(engine);
+    if (!desktopNote.empty())
+        engine.LogEvent("WARNING: " + desktopNote, std::nullopt, true);
     frm.show();
     // The start-up benchmark asks to be told when the window is on the screen.
     if (std::getenv("PEL_STARTUP_PROBE"))
