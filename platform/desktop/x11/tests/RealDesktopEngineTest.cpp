@@ -1,0 +1,131 @@
+// The engine on the X11 desktop of a real display: the window rules, the
+// window list that the rule dialog offers, and the grace period that a real
+// press opens.
+#include "X11Fixture.h"
+
+#include "engine/modEnum.h"
+#include "engine/tests/EngineFixture.h"
+#include "platform/desktop/x11/DesktopStart.h"
+
+#include <xcb/xcb.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#include <unistd.h>
+
+namespace pel::platform::x11::test {
+namespace {
+
+using pel::engine::Rule;
+namespace rule_type = pel::engine::rule_type;
+
+// A top-level window of the test process itself on the display, made as any
+// X program of this machine makes one: a window of the program's own.
+class OwnXWindow {
+public:
+    OwnXWindow(const std::string& display, const std::string& title)
+    {
+        c_ = xcb_connect(display.c_str(), nullptr);
+        const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+        window_ = xcb_generate_id(c_);
+        xcb_create_window(c_, XCB_COPY_FROM_PARENT, window_, screen->root, 10, 10, 200, 100, 0,
+                          XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+        char host[256] = {};
+        ::gethostname(host, sizeof host - 1);
+        const std::uint32_t pid = static_cast<std::uint32_t>(::getpid());
+        const char pidName[] = "_NET_WM_PID";
+        auto* pidAtom = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, std::strlen(pidName), pidName), nullptr);
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                            static_cast<std::uint32_t>(title.size()), title.data());
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, 14,
+                            "pelmain\0PelOwn");
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8,
+                            static_cast<std::uint32_t>(std::strlen(host)), host);
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, pidAtom->atom, XCB_ATOM_CARDINAL, 32, 1, &pid);
+        std::free(pidAtom);
+        xcb_map_window(c_, window_);
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    }
+    ~OwnXWindow() { xcb_disconnect(c_); }
+    WindowHandle handle() const { return static_cast<WindowHandle>(window_); }
+
+private:
+    xcb_connection_t* c_ = nullptr;
+    xcb_window_t window_ = 0;
+};
+
+class RealDesktopEngine : public X11Fixture {
+protected:
+    struct Engine : pel::engine::test::EngineFixture {
+        void TestBody() override {}
+        using EngineFixture::engine;
+        using EngineFixture::frm;
+        using EngineFixture::start;
+        using EngineFixture::writeSetting;
+    };
+
+    void SetUp() override
+    {
+        X11Fixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        e = std::make_unique<Engine>();
+        e->writeSetting("WatchDogIntervalRepeater", "3");
+        e->start();
+    }
+    void TearDown() override
+    {
+        e.reset();
+        X11Fixture::TearDown();
+    }
+
+    std::unique_ptr<Engine> e;
+};
+
+TEST_F(RealDesktopEngine, AWindowRuleClosesTheMatchingRealWindowInOneStep)
+{
+    ASSERT_TRUE(e->engine.Rules().Assign({{rule_type::Window, "Big Offer\1PelAdClass"}}).ok());
+    const auto ad = client({.title = "Big Offer", .className = "PelAdClass"});
+    const auto sameTitle = client({.title = "Big Offer", .className = "PelEditor"});
+    const std::string closed = e->engine.WatchDog().WatchDogTick();
+    EXPECT_EQ(closed, "Big Offer");
+    EXPECT_TRUE(waitFor([&] { return !ad->running(); })) << "the rule's window was closed";
+    EXPECT_TRUE(sameTitle->running()) << "a window of the same title and another class stays";
+    EXPECT_TRUE(x11().isWindow(static_cast<WindowHandle>(sameTitle->window())));
+}
+
+TEST_F(RealDesktopEngine, TheWindowListOffersRealWindowsAndNotTheProgramsOwn)
+{
+    const auto editor = client({.title = "Letter.txt", .className = "PelEditor"});
+    const OwnXWindow own(displayName(), "Own window");
+    ASSERT_TRUE(waitFor([&] { return x11().isWindow(own.handle()); }));
+    const std::string list = e->engine.WatchDog().GetWindowList();
+    EXPECT_NE(list.find("PelEditor\1Letter.txt\1" + std::to_string(editor->window())), std::string::npos) << list;
+    EXPECT_EQ(list.find("Own window"), std::string::npos) << "the program's own window is left out";
+}
+
+TEST_F(RealDesktopEngine, ARealPressAwayFromTheProgramOpensTheGracePeriodAndNamesTheWindow)
+{
+    const auto target = client({.title = "Target", .className = "PelTarget", .x = 500, .y = 400});
+    const auto h = static_cast<WindowHandle>(target->window());
+    ASSERT_TRUE(waitFor([&] { return x11().windowRect(h).width() > 0; }));
+    const Rect r = x11().windowRect(h);
+    e->engine.PreventWin(true);
+    e->engine.WindowClicked(false);
+    click(Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    EXPECT_TRUE(waitFor([&] { return !e->engine.PreventWin(); })) << "the press opened the grace period";
+    EXPECT_TRUE(e->engine.WindowClicked());
+    EXPECT_EQ(e->engine.moWndUtils()->LastClickedClass(), "PelTarget");
+    EXPECT_EQ(e->frm.activeTitle, "Target") << "the clicked window became the foreground one";
+}
+
+TEST_F(RealDesktopEngine, APressOnTheBareDesktopOpensTheGracePeriod)
+{
+    e->engine.PreventWin(true);
+    click(Point{1250, 1000});
+    EXPECT_TRUE(waitFor([&] { return !e->engine.PreventWin(); }));
+}
+
+} // namespace
+} // namespace pel::platform::x11::test

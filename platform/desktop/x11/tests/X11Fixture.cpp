@@ -1,0 +1,106 @@
+#include "X11Fixture.h"
+
+#include "platform/desktop/x11/DesktopStart.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <xcb/xtest.h>
+
+#include <cstdlib>
+
+namespace pel::platform::x11::test {
+
+pel::test::XvfbDisplay* X11Fixture::display_ = nullptr;
+
+namespace {
+
+// XTest input from a connection of the test's own, as a user's hand would make it.
+void fakeInput(const std::string& display, const std::function<void(xcb_connection_t*, xcb_window_t)>& make)
+{
+    xcb_connection_t* c = xcb_connect(display.c_str(), nullptr);
+    ASSERT_EQ(xcb_connection_has_error(c), 0);
+    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+    make(c, root);
+    // Waits until the server has taken the input in.
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+    xcb_disconnect(c);
+}
+
+} // namespace
+
+void X11Fixture::SetUpTestSuite()
+{
+    display_ = new pel::test::XvfbDisplay();
+}
+
+void X11Fixture::TearDownTestSuite()
+{
+    delete display_;
+    display_ = nullptr;
+}
+
+const std::string& X11Fixture::displayName()
+{
+    return display_->name();
+}
+
+void X11Fixture::SetUp()
+{
+    if (!pel::test::requireXvfbDisplay(*display_))
+        GTEST_SKIP() << display_->error();
+    const Result<void> installed = installX11Desktop({display_->name(), false});
+    ASSERT_TRUE(installed.ok()) << installed.message();
+    desktop_ = dynamic_cast<X11Desktop*>(&desktop());
+    ASSERT_NE(desktop_, nullptr);
+}
+
+void X11Fixture::TearDown()
+{
+    if (desktop_)
+        installDesktop(nullptr); // the simulation again
+}
+
+std::unique_ptr<pel::test::XTestClient> X11Fixture::client(const pel::test::XTestClient::Spec& spec)
+{
+    auto started = std::make_unique<pel::test::XTestClient>(display_->name(), spec);
+    EXPECT_TRUE(started->started()) << started->error();
+    // The window manager lists it once it manages it.
+    EXPECT_TRUE(waitFor([&] {
+        return started->started() && x11().isWindow(static_cast<WindowHandle>(started->window()));
+    })) << "the window manager did not list the test client's window";
+    return started;
+}
+
+bool X11Fixture::waitFor(const std::function<bool()>& condition)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition()) {
+        if (clock.elapsed() > 5000)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+    }
+    return true;
+}
+
+void X11Fixture::moveTo(Point point)
+{
+    fakeInput(display_->name(), [&](xcb_connection_t* c, xcb_window_t root) {
+        xcb_test_fake_input(c, XCB_MOTION_NOTIFY, 0, XCB_CURRENT_TIME, root, static_cast<std::int16_t>(point.x),
+                            static_cast<std::int16_t>(point.y), 0);
+    });
+}
+
+void X11Fixture::click(Point point)
+{
+    moveTo(point);
+    fakeInput(display_->name(), [&](xcb_connection_t* c, xcb_window_t) {
+        xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+        xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    });
+}
+
+} // namespace pel::platform::x11::test

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/desktop/Desktop.h"
+#include "platform/desktop/x11/X11Desktop.h"
+#include "testing/XvfbDisplay.h"
+#include "testing/xclient/XTestClient.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace pel::platform::x11::test {
+
+// The X11 desktop on an Xvfb display with openbox, installed as the desktop in
+// use for each test with its mouse buttons feeding the simulated hook (the display is shared by the tests of a suite; the test
+// clients of a test end with it). The program's own widgets stay offscreen.
+class X11Fixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    static const std::string& displayName();
+    X11Desktop& x11() { return *desktop_; }
+    // Starts a test client; fails the test when it does not start.
+    std::unique_ptr<pel::test::XTestClient> client(const pel::test::XTestClient::Spec& spec);
+    // Runs the event loop until `condition` holds, at most 5 s.
+    static bool waitFor(const std::function<bool()>& condition);
+    // A real press and release of the left button at `point`, made through XTest
+    // on a connection of the test's own.
+    static void click(Point point);
+    static void moveTo(Point point);
+
+private:
+    static pel::test::XvfbDisplay* display_;
+    X11Desktop* desktop_ = nullptr;
+};
+
+} // namespace pel::platform::x11::test
