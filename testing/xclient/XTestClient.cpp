@@ -17,7 +17,9 @@ namespace pel::test {
 
 namespace {
 
+// Mapping takes the window manager a moment per window.
 constexpr auto StartLimit = std::chrono::seconds(10);
+constexpr auto StartLimitPerWindow = std::chrono::milliseconds(100);
 
 std::vector<std::string> arguments(const XTestClient::Spec& spec)
 {
@@ -77,7 +79,7 @@ XTestClient::XTestClient(const std::string& display, const Spec& spec)
         return;
     }
     std::string text;
-    const auto deadline = std::chrono::steady_clock::now() + StartLimit;
+    const auto deadline = std::chrono::steady_clock::now() + StartLimit + StartLimitPerWindow * spec.count;
     while (std::chrono::steady_clock::now() < deadline) {
         pollfd ready{output_, POLLIN, 0};
         if (::poll(&ready, 1, 100) <= 0)
@@ -96,7 +98,7 @@ XTestClient::XTestClient(const std::string& display, const Spec& spec)
         }
         text.erase(0, start);
     }
-    error_ = "the test client did not map its windows within 10 s";
+    error_ = "the test client did not map its windows in time";
 }
 
 XTestClient::~XTestClient()

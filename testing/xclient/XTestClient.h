@@ -11,7 +11,7 @@ namespace pel::test {
 // A running pel_test_xclient on an X display: real top-level windows of
 // another program, with a title and a class of the test's choice. The
 // constructor returns once its windows are mapped (or with error() saying
-// what failed); the destructor ends it if it still runs.
+// what failed: 10 s and a tenth of a second per window); the destructor ends it if it still runs.
 class XTestClient {
 public:
     struct Spec {
