@@ -120,6 +120,8 @@ frmAddNew::frmAddNew(frmMain& owner, engine::clsMain& engine, WindowList windows
             [this] { PickWindow(lstAllClasses->mcListBox->currentRow()); });
     lstAllClasses->mcListBox->installEventFilter(this);
     connect(cmdSniff, &controls::HoverControl::Click, this, &frmAddNew::cmdSniff_Click);
+    cmdApply->setDefault(true); // Enter anywhere in the dialog
+    cmdClose->setCancel(true);  // Escape anywhere in the dialog
     connect(cmdApply, &controls::HoverControl::Click, this, &frmAddNew::cmdApply_Click);
     connect(cmdClose, &controls::HoverControl::Click, this, &frmAddNew::cmdClose_Click);
     tmrSniff.setInterval(kCaptureIntervalMs);
@@ -362,16 +364,6 @@ bool frmAddNew::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QDialog::eventFilter(watched, event);
-}
-
-void frmAddNew::keyPressEvent(QKeyEvent* event)
-{
-    switch (event->key()) {
-    case Qt::Key_Escape: cmdClose_Click(); return;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: cmdApply_Click(); return;
-    default: QDialog::keyPressEvent(event);
-    }
 }
 
 } // namespace pel::app

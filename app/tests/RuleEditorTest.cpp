@@ -209,11 +209,16 @@ TEST_F(RuleEditorTest, AddOpensTheDialogAndTheListShowsWhatItStored)
             EXPECT_TRUE(d->isVisible()) << "the dialog stays open for the next rule";
             EXPECT_TRUE(d->txtNewItem->text().isEmpty());
         }
-        pressKey(d, Qt::Key_Escape);
+        // Enter on a focused button is Add as well, not that button.
+        d->txtNewItem->setText(QStringLiteral("fourth"));
+        pressKey(d->cmdClose, Qt::Key_Return);
+        EXPECT_TRUE(d->isVisible());
+        pressKey(d->cmdApply, Qt::Key_Escape);
     });
     emit list.cmdAdd->Click();
-    EXPECT_EQ(rows(list.lstAllowed), (std::vector<std::string>{"T53   first", "T53   second", "T53   third"}));
-    EXPECT_EQ(ruleFile(), "0\r\nfirst\r\n0\r\nsecond\r\n0\r\nthird\r\n");
+    EXPECT_EQ(rows(list.lstAllowed),
+              (std::vector<std::string>{"T53   first", "T53   second", "T53   third", "T53   fourth"}));
+    EXPECT_EQ(ruleFile(), "0\r\nfirst\r\n0\r\nsecond\r\n0\r\nthird\r\n0\r\nfourth\r\n");
 }
 
 TEST_F(RuleEditorTest, EditStoresTheRuleInPlaceAndCloses)
