@@ -15,6 +15,10 @@
 #               that no other reaches, and replays the same on every machine.
 #               After a long run, `fuzz_<name> -merge=1 fuzz/corpus/<name> <its
 #               work folder>` adds what it found to the corpus.
+#
+# Every harness runs with the flags below; a harness's own flags (from the
+# OPTIONS of its line in fuzz/CMakeLists.txt, written to fuzz_<name>.options
+# beside it) come after them and override them.
 set -eu
 BUILD_DIR=${1:?build folder}
 MODE=${2:?seconds per harness, or --ci}
@@ -24,12 +28,16 @@ ROOT=$(cd "$(dirname "$0")/.." && pwd)
 names="$*"
 if [ -z "$names" ]; then
     for f in "$BUILD_DIR"/fuzz/fuzz_*; do
+        case "$f" in *.options) continue ;; esac
         [ -f "$f" ] && [ -x "$f" ] && names="$names ${f##*/fuzz_}"
     done
 fi
 [ -n "$names" ] || { echo "No harnesses in $BUILD_DIR/fuzz (configure with -DPEL_FUZZ=ON)." >&2; exit 1; }
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
+# Leak reports of system libraries that keep memory until the process ends are
+# suppressed there, narrowly (see the file); nothing of the project's own code is.
+export LSAN_OPTIONS="suppressions=$ROOT/fuzz/lsan-suppressions.txt:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1${UBSAN_OPTIONS:+:$UBSAN_OPTIONS}"
 export QT_QPA_PLATFORM=offscreen
 # The harnesses write and replace small files at every input; on a memory file
@@ -51,6 +59,11 @@ for name in $names; do
     fi
     mkdir -p "$work" "$artifacts" "$ROOT/fuzz/corpus/$name"
     set -- "$@" -timeout=25 -rss_limit_mb=2560 -max_len=16384 -print_final_stats=1 -artifact_prefix="$artifacts/"
+    options="$BUILD_DIR/fuzz/fuzz_$name.options"
+    if [ -f "$options" ]; then
+        # shellcheck disable=SC2046 # the file holds flags separated by blanks
+        set -- "$@" $(cat "$options")
+    fi
     [ "$MODE" = --ci ] || set -- "$@" "$work"
     if ! "$BUILD_DIR/fuzz/fuzz_$name" "$@" "$ROOT/fuzz/corpus/$name" >"$BUILD_DIR/fuzz-$name.log" 2>&1; then
         tail -n 60 "$BUILD_DIR/fuzz-$name.log"
