@@ -9,6 +9,8 @@
 //     content moved out of a table, formatting elements rebuilt across blocks,
 //     a form inside a form, an "a" or "nobr" inside one of its own kind, a list
 //     item left inside another by a form's end tag;
+//   - elements nested deeper than the pages keep (kMaxElementDepth), which are
+//     flattened into their ancestor at that depth;
 //   - a "plaintext" element: everything after its start tag reads back as its
 //     text, its end tag included;
 //   - preformatted text that begins with a carriage return, which reads back as
@@ -21,8 +23,12 @@
 //   library reads it;
 // - the tree: collect() lists exactly the elements below a node in document
 //   order (checked against a walk of the harness's own), and the page box of
-//   every element is a real rectangle (right of left, below top) whatever
-//   numbers its style holds.
+//   every element (of the first few hundred, on large markup) is a real
+//   rectangle (right of left, below top) whatever numbers its style holds.
+//
+// Inputs reach 64 KB (see its line in CMakeLists.txt), with tight limits of time
+// and memory: deep unclosed markup must parse in time and memory linear in its
+// size.
 
 #include "fuzz/FuzzCheck.h"
 #include "platform/browser/sim/HtmlParser.h"
@@ -43,6 +49,7 @@ namespace {
 
 using pel::fuzz::printable;
 using pel::platform::readCodePoint;
+using pel::platform::sim::kMaxElementDepth;
 using pel::platform::sim::parseHtmlFragment;
 using pel::platform::sim::readAsReplacement;
 using pel::platform::sim::SimElement;
@@ -159,24 +166,27 @@ std::size_t sourceOffset(const GumboNode& node)
 }
 
 // True when gumbo's parse of `html` (as a fragment in a body, as the pages parse
-// it) rebuilt nodes by the adoption agency or moved them out of a table, which
-// puts them in document order after nodes whose markup came later. The flags
+// it) nests elements deeper than the pages keep, or rebuilt nodes by the
+// adoption agency or moved them out of a table, which puts them in document
+// order after nodes whose markup came later. The flags
 // gumbo sets tell some of these; the order tells the rest (content moved out of
 // a table into a formatting element that the parser rebuilt carries no flag).
 bool builtByRecovery(const std::string& html)
 {
     GumboOptions options = kGumboDefaultOptions;
     options.fragment_context = GUMBO_TAG_BODY;
+    options.max_errors = 0; // as the pages parse: kept errors cost the square of the depth
     GumboOutput* output = gumbo_parse_with_options(&options, html.data(), html.size());
     constexpr int kRebuilt = GUMBO_INSERTION_ADOPTION_AGENCY_CLONED | GUMBO_INSERTION_ADOPTION_AGENCY_MOVED
                              | GUMBO_INSERTION_FOSTER_PARENTED;
     bool found = false;
     std::size_t latest = 0; // the latest markup of the nodes met so far
-    std::vector<const GumboNode*> pending{output->root};
+    std::vector<std::pair<const GumboNode*, int>> pending{{output->root, 0}};
     while (!pending.empty() && !found) {
-        const GumboNode* node = pending.back();
+        const auto [node, depth] = pending.back();
         pending.pop_back();
-        found = (node->parse_flags & kRebuilt) != 0;
+        // Deeper elements are flattened into their ancestor, which markup cannot write.
+        found = (node->parse_flags & kRebuilt) != 0 || depth >= kMaxElementDepth;
         // A formatting element that the parser opened again keeps the markup of
         // the one it copies; it is written and read back as its own tag.
         const bool copy = (node->parse_flags & GUMBO_INSERTION_RECONSTRUCTED_FORMATTING_ELEMENT) != 0;
@@ -188,11 +198,13 @@ bool builtByRecovery(const std::string& html)
             continue;
         // In reverse, so that the children come off the stack in document order.
         for (unsigned i = node->v.element.children.length; i-- > 0;)
-            pending.push_back(static_cast<const GumboNode*>(node->v.element.children.data[i]));
+            pending.emplace_back(static_cast<const GumboNode*>(node->v.element.children.data[i]), depth + 1);
     }
     gumbo_destroy_output(&options, output);
     return found;
 }
+
+constexpr std::size_t kBoxesChecked = 256;
 
 // Checks the tree below `top`; true when it holds what markup cannot write.
 bool checkTree(const SimElement::Ptr& top)
@@ -204,7 +216,9 @@ bool checkTree(const SimElement::Ptr& top)
                                                       + " elements, the walk " + std::to_string(walked.size()));
     for (std::size_t i = 0; i < walked.size(); ++i)
         FUZZ_CHECK(collected[i].get() == walked[i], "collect() out of document order at " + std::to_string(i));
-    std::vector<SimElement*> all = walked;
+    // The box of an element walks its ancestors: on deep markup the boxes of the
+    // first kBoxesChecked elements are checked, so that the oracle stays linear.
+    std::vector<SimElement*> all(walked.begin(), walked.begin() + std::min(walked.size(), kBoxesChecked));
     if (top->isElement())
         all.push_back(top.get());
     for (SimElement* e : all) {

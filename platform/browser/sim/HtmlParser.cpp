@@ -19,18 +19,22 @@ class GumboParse {
 public:
     GumboParse(const std::string& html, GumboTag context)
     {
-        GumboOptions options = kGumboDefaultOptions;
-        options.fragment_context = context;
-        options.fragment_namespace = GUMBO_NAMESPACE_HTML;
-        output_ = gumbo_parse_with_options(&options, html.data(), html.size());
+        options_.fragment_context = context;
+        options_.fragment_namespace = GUMBO_NAMESPACE_HTML;
+        // No parse error is kept: nothing reads them, and each one copies the
+        // stack of open elements, which makes deep unclosed markup take time
+        // and memory in the square of its depth.
+        options_.max_errors = 0;
+        output_ = gumbo_parse_with_options(&options_, html.data(), html.size());
     }
-    ~GumboParse() { gumbo_destroy_output(&kGumboDefaultOptions, output_); }
+    ~GumboParse() { gumbo_destroy_output(&options_, output_); }
     GumboParse(const GumboParse&) = delete;
     GumboParse& operator=(const GumboParse&) = delete;
 
     const GumboNode* root() const { return output_->root; }
 
 private:
+    GumboOptions options_ = kGumboDefaultOptions;
     GumboOutput* output_ = nullptr;
 };
 
@@ -54,10 +58,6 @@ std::string tagNameOf(const GumboElement& element)
         return {};
     return unknownTagName(std::string_view(element.original_tag.data, element.original_tag.length));
 }
-
-// Elements nest at most this deep; deeper ones are flattened into their
-// ancestor at that depth, as browsers do, so that no walk of the tree runs deep.
-constexpr int kMaxDepth = 512;
 
 // One node of gumbo's tree without its children; nothing for the document node.
 SimElement::Ptr convertNode(const GumboNode& node)
@@ -229,7 +229,7 @@ void appendChildren(std::string_view source, SimElement& parent, const GumboVect
             continue;
         item.parent->append(converted);
         if (item.node && (item.node->type == GUMBO_NODE_ELEMENT || item.node->type == GUMBO_NODE_TEMPLATE)) {
-            const bool nest = item.depth < kMaxDepth;
+            const bool nest = item.depth < kMaxElementDepth;
             SimElement* into = nest ? converted.get() : item.parent;
             if (!item.formTail.empty())
                 pending.push_back({nullptr, into, item.depth, std::move(item.formTail), {}});

@@ -13,6 +13,10 @@ namespace pel::platform::sim {
 // tables moves out of them, tag and attribute names read in lower case and
 // character references are decoded. Text nodes hold the decoded text.
 
+// Elements nest at most this deep; deeper ones are flattened into their
+// ancestor at that depth, as browsers do, so that no walk of the tree runs deep.
+inline constexpr int kMaxElementDepth = 512;
+
 // A whole page: its "html" element, with a head and a body or frame set.
 SimElement::Ptr parseHtmlDocument(const std::string& html);
 // Markup parsed as the content of an element with the (lower-case) tag
