@@ -1,6 +1,7 @@
 #include "platform/browser/pageview/PageView.h"
 
 #include "platform/browser/pageview/PageViewBrowser.h"
+#include "platform/browser/pageview/TypingLimit.h"
 #include "platform/browser/sim/SimDocument.h"
 #include "platform/browser/sim/SimElement.h"
 #include "platform/ui/RevealAction.h"
@@ -20,6 +21,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <limits>
+#include <optional>
 #include <set>
 
 namespace pel::platform {
@@ -213,9 +216,10 @@ private:
         if (password)
             addRevealAction(box);
         box->setFixedWidth(boxWidth(*box, element->size()));
-        if (element->maxLength() < box->maxLength())
-            box->setMaxLength(std::max(element->maxLength(), 0));
-        box->setText(qs(element->value()));
+        // "maxlength" holds for typing only: the box shows the whole value.
+        const std::optional<int> limit = typingLimitOf(element->attribute("maxlength"));
+        new TypingLimit(box, limit.value_or(std::numeric_limits<int>::max()));
+        TypingLimit::show(box, qs(element->value()));
         QObject::connect(box, &QLineEdit::textChanged,
                          [element](const QString& text) { element->setValue(utf8(text)); });
         return box;
@@ -374,7 +378,7 @@ void PageView::refresh()
             continue;
         const QSignalBlocker quiet(widget);
         if (auto* box = qobject_cast<QLineEdit*>(widget))
-            box->setText(qs(element->value()));
+            TypingLimit::show(box, qs(element->value()));
         else if (auto* area = qobject_cast<QPlainTextEdit*>(widget))
             area->setPlainText(qs(element->value()));
         else if (auto* check = qobject_cast<QAbstractButton*>(widget))

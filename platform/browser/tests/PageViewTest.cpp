@@ -144,6 +144,64 @@ TEST_F(PageViewTest, RefreshShowsValuesSetOnThePage)
     EXPECT_EQ(widget<QComboBox>("domain")->currentText(), "Corporate");
 }
 
+// Typing, as the keyboard does it: one character at a time at the end, then
+// `erased` backspaces.
+void type(QLineEdit& box, const QString& typed, int erased = 0)
+{
+    box.end(false);
+    for (const QChar c : typed)
+        box.insert(QString(c));
+    for (int i = 0; i < erased; ++i)
+        box.backspace();
+}
+
+// "maxlength" holds for typing only: the box shows the page's value whole, and
+// showing it writes nothing back.
+TEST(PageViewMaxLengthTest, TheLimitHoldsForTypingOnly)
+{
+    struct Case {
+        const char* maxlength; // nullptr: no attribute
+        std::string value;
+        const char* typed;
+        int erasedAfter;
+        const char* afterTyping; // nullptr: the value with what was typed
+    };
+    const std::string longValue(40000, 'v');
+    const Case cases[] = {
+        {"2", "abc", "d", 0, "abc"},           // longer than the limit: shown whole, typing refused
+        {"2", "abc", "", 1, "ab"},             // ... and it can be cut down
+        {"2", "abc", "", 2, "a"},              // ... below the limit
+        {"5", "ab", "cdefg", 0, "abcde"},      // typing stops at the limit
+        {"0", "abc", "d", 0, "abc"},           // no typing at all
+        {"-1", "abc", "d", 0, nullptr},        // negative: no limit
+        {"x", "abc", "d", 0, nullptr},         // not a number: no limit
+        {" +3px", "", "abcd", 0, "abc"},       // read as browsers read it
+        {nullptr, longValue, "d", 0, nullptr}, // longer than a box holds by default
+    };
+    for (const Case& c : cases) {
+        const std::string attribute = c.maxlength ? std::string(" maxlength=\"") + c.maxlength + "\"" : "";
+        SCOPED_TRACE("maxlength" + (c.maxlength ? "=" + std::string(c.maxlength) : " missing") + ", value of "
+                     + std::to_string(c.value.size()));
+        sim::Driver driver;
+        PageView view;
+        view.showHtml("<input name=f value=\"" + c.value + "\"" + attribute + ">", "file:///stored/f.html");
+        const ElementPtr field = view.object()->document()->getElementsByTagName("INPUT").at(0);
+        auto* box = qobject_cast<QLineEdit*>(view.fieldWidget(*field));
+        ASSERT_TRUE(box);
+        EXPECT_EQ(box->text().toStdString(), c.value);
+        EXPECT_EQ(field->value(), c.value) << "showing the page writes nothing back";
+
+        type(*box, c.typed, c.erasedAfter);
+        const std::string expected = c.afterTyping ? c.afterTyping : c.value + c.typed;
+        EXPECT_EQ(box->text().toStdString(), expected);
+        EXPECT_EQ(field->value(), expected);
+
+        field->setValue(c.value);
+        view.refresh();
+        EXPECT_EQ(box->text().toStdString(), c.value) << "a value set on the page is shown whole";
+    }
+}
+
 TEST_F(PageViewTest, PasswordsAreMaskedUntilShownOnPurpose)
 {
     QLineEdit* pass = widget<QLineEdit>("pass");
