@@ -18,7 +18,7 @@ namespace pel::search {
 // finish(), on the thread that calls it; it may run on several items at once,
 // so it must change nothing but the item it is given. An item is not touched by
 // the caller between add() and finish(). add() and finish() belong to the one
-// thread that owns the object.
+// thread that owns the object, and so does workOne().
 template <class Item>
 class OrderedWork {
 public:
@@ -41,6 +41,21 @@ public:
             items_.push_back(std::move(item)); // earlier items keep their place in memory
         }
         added_.notify_one();
+    }
+
+    // Works the next item that no thread has taken yet, on the calling thread;
+    // false when there is none.
+    bool workOne()
+    {
+        Item* item = nullptr;
+        {
+            const std::lock_guard lock(mutex_);
+            if (next_ < items_.size())
+                item = &items_[next_++];
+        }
+        if (item)
+            work_(*item);
+        return item != nullptr;
     }
 
     // Works what is left together with the helpers, waits for them and gives

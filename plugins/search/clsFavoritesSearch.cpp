@@ -76,6 +76,11 @@ std::int64_t nanoseconds(const timespec& t)
     return static_cast<std::int64_t>(t.tv_sec) * 1'000'000'000 + t.tv_nsec;
 }
 
+std::string unreadable(const fs::path& folder, int error)
+{
+    return "The folder \"" + folder.string() + "\" could not be read: " + std::generic_category().message(error) + ".";
+}
+
 std::size_t readerCount()
 {
     return std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, kMaxReaders);
@@ -103,6 +108,7 @@ void clsFavoritesSearch::Collect(const fs::path& folder)
     list_.assign(1, std::string());
     visited_.clear();
     folders_.clear();
+    problems_.clear();
     std::error_code ec;
     root_ = fs::canonical(folder, ec);
     if (ec)
@@ -112,7 +118,11 @@ void clsFavoritesSearch::Collect(const fs::path& folder)
             .count()
         - kSettleNs;
     Reading reading(readerCount() - 1, &clsFavoritesSearch::read);
-    walk(platform::UniqueFd(::open(folder.c_str(), kOpenFolder)), folder, reading, settled);
+    platform::UniqueFd top(::open(folder.c_str(), kOpenFolder));
+    if (top.valid())
+        walk(std::move(top), folder, reading, settled);
+    else
+        problems_.push_back(unreadable(folder, errno));
     takeRead(reading.finish());
     folders_.clear();
 }
@@ -126,19 +136,68 @@ fs::path clsFavoritesSearch::insideTarget(const fs::path& path) const
     return target;
 }
 
-void clsFavoritesSearch::walk(platform::UniqueFd folder, const fs::path& shown, Reading& reading, std::int64_t settled)
+// A folder of the open path: the folder, open, and its subfolders that are
+// still to be walked, the next one last.
+struct clsFavoritesSearch::Level {
+    platform::UniqueFd folder;
+    fs::path shown;
+    std::vector<Entry> pending;
+};
+
+void clsFavoritesSearch::walk(platform::UniqueFd top, const fs::path& shown, Reading& reading, std::int64_t settled)
+{
+    std::vector<Level> path;
+    enter(std::move(top), shown, path, reading, settled);
+    while (!path.empty()) {
+        Level& level = path.back();
+        if (level.pending.empty()) {
+            path.pop_back();
+            continue;
+        }
+        const Entry sub = std::move(level.pending.back());
+        level.pending.pop_back();
+        fs::path subShown = level.shown / sub.name;
+        if (path.size() > kMaxDepth) {
+            problems_.push_back("The folder \"" + subShown.string() + "\" lies more than " + std::to_string(kMaxDepth)
+                                + " folders deep; it was left out.");
+            continue;
+        }
+        // A real folder is opened without following a link; a link was checked to lead inside.
+        const int at = level.folder.get();
+        platform::UniqueFd opened(sub.link.empty() ? ::openat(at, sub.name.c_str(), kOpenFolder | O_NOFOLLOW)
+                                                   : ::openat(at, sub.link.c_str(), kOpenFolder));
+        if (!opened.valid()) {
+            problems_.push_back(unreadable(subShown, errno));
+            continue;
+        }
+        enter(std::move(opened), subShown, path, reading, settled);
+    }
+}
+
+void clsFavoritesSearch::enter(platform::UniqueFd folder, const fs::path& shown, std::vector<Level>& path,
+                               Reading& reading, std::int64_t settled)
 {
     struct stat info {};
-    if (!folder.valid() || ::fstat(folder.get(), &info) != 0
-        || !visited_.emplace(static_cast<unsigned long>(info.st_dev), static_cast<unsigned long>(info.st_ino)).second)
+    if (::fstat(folder.get(), &info) != 0) {
+        problems_.push_back(unreadable(shown, errno));
         return;
-    const std::unique_ptr<DIR, CloseListing> listing(::fdopendir(folder.get()));
-    if (!listing)
+    }
+    if (!visited_.emplace(static_cast<unsigned long>(info.st_dev), static_cast<unsigned long>(info.st_ino)).second)
         return;
-    const int at = folder.release(); // closed with the listing
+    // The listing reads through a copy of the handle, closed with it; the folder
+    // stays open for its subfolders.
+    platform::UniqueFd copy(::fcntl(folder.get(), F_DUPFD_CLOEXEC, 0));
+    const std::unique_ptr<DIR, CloseListing> listing(copy.valid() ? ::fdopendir(copy.get()) : nullptr);
+    if (!listing) {
+        problems_.push_back(unreadable(shown, errno));
+        return;
+    }
+    copy.release(); // closed with the listing
+    const int at = folder.get();
     std::vector<Entry> shortcuts;
     std::vector<Entry> subfolders;
     std::vector<Entry> linkedFolders; // walked after the real ones, which they may lead to
+    errno = 0;
     while (const dirent* entry = ::readdir(listing.get())) {
         const std::string_view name = entry->d_name;
         if (name == "." || name == "..")
@@ -162,7 +221,10 @@ void clsFavoritesSearch::walk(platform::UniqueFd folder, const fs::path& shown, 
         }
         default: break;
         }
+        errno = 0;
     }
+    if (errno != 0)
+        problems_.push_back(unreadable(shown, errno)); // what was listed before the failure is kept
     sortByName(shortcuts);
     sortByName(subfolders);
     sortByName(linkedFolders);
@@ -175,23 +237,35 @@ void clsFavoritesSearch::walk(platform::UniqueFd folder, const fs::path& shown, 
     for (Entry& shortcut : shortcuts)
         found.push_back({std::move(shortcut.name), std::move(shortcut.link)});
     share(at, std::move(found), reading, settled);
-    for (const Entry& sub : subfolders)
-        walk(platform::UniqueFd(::openat(at, sub.name.c_str(), kOpenFolder | O_NOFOLLOW)), shown / sub.name, reading,
-             settled);
-    for (const Entry& sub : linkedFolders)
-        walk(platform::UniqueFd(::openat(at, sub.link.c_str(), kOpenFolder)), shown / sub.name, reading, settled);
+
+    Level& level = path.emplace_back(Level{std::move(folder), shown, {}});
+    level.pending.reserve(subfolders.size() + linkedFolders.size());
+    level.pending.insert(level.pending.end(), std::make_move_iterator(linkedFolders.rbegin()),
+                         std::make_move_iterator(linkedFolders.rend()));
+    level.pending.insert(level.pending.end(), std::make_move_iterator(subfolders.rbegin()),
+                         std::make_move_iterator(subfolders.rend()));
 }
 
 void clsFavoritesSearch::share(int folder, std::vector<Found> shortcuts, Reading& reading, std::int64_t settled)
 {
-    if (shortcuts.empty())
-        return;
-    // The readers keep the folder open after its listing is closed.
-    const auto open = std::make_shared<const platform::UniqueFd>(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
     const auto before = known_.find(folders_.back());
     for (std::size_t begin = 0; begin < shortcuts.size(); begin += kShareSize) {
+        // A handle for the readers, once one is free: the walk reads a share itself
+        // while none is, or waits for a reader to finish one.
+        while (!readHandles_.try_acquire()) {
+            if (!reading.workOne()) {
+                readHandles_.acquire();
+                break;
+            }
+        }
         const std::size_t end = std::min(shortcuts.size(), begin + kShareSize);
-        Share share{open, folders_.size() - 1, before == known_.end() ? nullptr : &before->second, settled, {}, {}};
+        Share share{platform::UniqueFd(::fcntl(folder, F_DUPFD_CLOEXEC, 0)),
+                    &readHandles_,
+                    folders_.size() - 1,
+                    before == known_.end() ? nullptr : &before->second,
+                    settled,
+                    {},
+                    {}};
         share.found.assign(std::make_move_iterator(shortcuts.begin() + static_cast<std::ptrdiff_t>(begin)),
                            std::make_move_iterator(shortcuts.begin() + static_cast<std::ptrdiff_t>(end)));
         reading.add(std::move(share));
@@ -202,11 +276,13 @@ void clsFavoritesSearch::read(Share& share)
 {
     share.seen.resize(share.found.size());
     for (std::size_t i = 0; i < share.found.size(); ++i) {
-        if (share.folder->valid())
-            share.seen[i] = lookUp(share.folder->get(), share.found[i], share.before, share.settled);
+        if (share.folder.valid())
+            share.seen[i] = lookUp(share.folder.get(), share.found[i], share.before, share.settled);
         else
             share.seen[i].name = std::move(share.found[i].name);
     }
+    share.folder.close();
+    share.handles->release();
 }
 
 void clsFavoritesSearch::takeRead(std::deque<Share>& shares)
@@ -219,6 +295,14 @@ void clsFavoritesSearch::takeRead(std::deque<Share>& shares)
         const std::string& folder = folders_[share.folderIndex];
         for (const Known& seen : share.seen) {
             const std::string_view title = titleOf(seen.name);
+            // The character 1 separates a record's fields: a record holding it would split elsewhere.
+            if (title.find(kFieldSeparator) != std::string_view::npos
+                || seen.address.find(kFieldSeparator) != std::string::npos
+                || folder.find(kFieldSeparator) != std::string::npos) {
+                problems_.push_back("The shortcut \"" + folder + seen.name
+                                    + "\" was left out: its name, address or folder holds the character 1.");
+                continue;
+            }
             const std::string index = std::to_string(list_.size() - 1);
             std::string& record = list_.back();
             record.reserve(title.size() + seen.address.size() + folder.size() + index.size() + 3);

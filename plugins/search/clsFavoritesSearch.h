@@ -8,6 +8,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <semaphore>
 #include <set>
 #include <string>
 #include <unordered_map>
@@ -28,11 +29,22 @@ namespace pel::search {
 // in it relative to the open folder; the files are read whole, by several
 // threads at once while the walk goes on, and the list keeps the walk's order. An object remembers what
 // it read, so that the next walk reads only the shortcuts that changed.
+//
+// The walk runs without recursion and holds a bounded number of open files: one
+// for each folder of the open path, which reaches at most kMaxDepth folders below
+// the favourites folder, and at most kMaxReadHandles for the readers. What it
+// leaves out it reports (Problems()): a folder that cannot be read, a folder
+// deeper than kMaxDepth, and a shortcut whose name, address or folder holds the
+// character 1, which would split its record.
 class clsFavoritesSearch {
 public:
     static constexpr std::size_t kMaxShortcutBytes = 64 * 1024;
     // The longest address that is read (one less than the reader's buffer).
     static constexpr std::size_t kMaxAddressBytes = 2047;
+    // Folders deeper than this below the favourites folder are left out.
+    static constexpr std::size_t kMaxDepth = 32;
+    // Folders held open for the readers at once.
+    static constexpr std::ptrdiff_t kMaxReadHandles = 16;
 
     // Collects the shortcuts below the user's favourites folder (the platform's
     // special folder 6); an unknown or missing folder gives no records.
@@ -48,6 +60,9 @@ public:
     // contains `text`, letter case ignored, in the list's order; each record at
     // most once.
     ResultList Search(const std::string& text, bool byName, bool byAddress) const;
+
+    // What the last collection left out, one message each.
+    const std::vector<std::string>& Problems() const { return problems_; }
 
 private:
     // The address read from a shortcut file, with what identified the file then:
@@ -70,19 +85,25 @@ private:
     // Shortcuts of one folder, in the walk's order, read by one reader while the
     // walk goes on.
     struct Share {
-        std::shared_ptr<const platform::UniqueFd> folder; // the listed folder, open
-        std::size_t folderIndex = 0;                      // into folders_
-        KnownFolder* before = nullptr;                    // what the last walk read there (its addresses are taken)
-        std::int64_t settled = 0;                         // see lookUp
+        platform::UniqueFd folder;                                   // the listed folder, open until read
+        std::counting_semaphore<kMaxReadHandles>* handles = nullptr; // released when read
+        std::size_t folderIndex = 0;                                 // into folders_
+        KnownFolder* before = nullptr; // what the last walk read there (its addresses are taken)
+        std::int64_t settled = 0;      // see lookUp
         std::vector<Found> found;
         std::vector<Known> seen; // read from `found`, one for one
     };
     using Reading = OrderedWork<Share>;
 
-    // Lists the folder open as `folder`, shown as `shown`, hands its shortcuts to
-    // the readers and then walks its subfolders (each opened relative to it, so
-    // names are looked up only once).
-    void walk(platform::UniqueFd folder, const std::filesystem::path& shown, Reading& reading, std::int64_t settled);
+    // Walks the folder open as `top`, shown as `shown`: each folder's shortcuts
+    // go to the readers, then its subfolders are walked (each opened relative to
+    // it, so names are looked up only once).
+    void walk(platform::UniqueFd top, const std::filesystem::path& shown, Reading& reading, std::int64_t settled);
+    struct Level;
+    // Lists the folder open as `folder` onto the open path `path`, unless it was
+    // walked already, and hands its shortcuts to the readers.
+    void enter(platform::UniqueFd folder, const std::filesystem::path& shown, std::vector<Level>& path,
+               Reading& reading, std::int64_t settled);
     // Hands the shortcuts of the folder open as `folder` to the readers.
     void share(int folder, std::vector<Found> shortcuts, Reading& reading, std::int64_t settled);
     // The favourites list and what is kept for the next walk, from the shares read.
@@ -103,6 +124,8 @@ private:
     std::vector<std::string> folders_;                   // of the walk under way
     std::filesystem::path root_;
     std::set<std::pair<unsigned long, unsigned long>> visited_;
+    std::counting_semaphore<kMaxReadHandles> readHandles_{kMaxReadHandles};
+    std::vector<std::string> problems_;
 };
 
 // The address of the shortcut file `file` ("URL" of "InternetShortcut"); empty

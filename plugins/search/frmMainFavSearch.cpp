@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QShortcut>
+#include <QStringList>
 #include <QTableView>
 
 #include <array>
@@ -239,6 +240,7 @@ void frmMainFavSearch::cmdSearch_Click()
     setSearchEnabled(false);
     QCoreApplication::processEvents();
     pnlInfo->setCaption(QString());
+    pnlInfo->setToolTip(QString());
     const std::string searchText = txtSearchStr->text().toStdString();
     try {
         if (chkName->isChecked() || chkURL->isChecked()) {
@@ -246,6 +248,7 @@ void frmMainFavSearch::cmdSearch_Click()
                 favorites_ = std::make_unique<clsFavoritesSearch>();
             favorites_->StartSearch();
             FillGrid(favorites_->Search(searchText, chkName->isChecked(), chkURL->isChecked()), text(723), false);
+            ShowProblems(favorites_->Problems());
         }
         if (chkCache->isChecked()) {
             clsGetCacheList cache;
@@ -284,6 +287,20 @@ void frmMainFavSearch::FillGrid(const ResultList& list, const std::string& kind,
         grdResult->setCellText(row, 4, qs(recordField(record, 1)));
         grdResult->setCellText(row, 5, qs(recordField(record, 2)));
     }
+}
+
+void frmMainFavSearch::ShowProblems(const std::vector<std::string>& problems)
+{
+    if (problems.empty())
+        return;
+    std::string shown = problems.front();
+    if (problems.size() > 1)
+        shown += " (" + std::to_string(problems.size() - 1) + " more)";
+    pnlInfo->setCaption(pnlInfo->caption() + qs(shown + " "));
+    QStringList all;
+    for (const std::string& problem : problems)
+        all << qs(problem);
+    pnlInfo->setToolTip(all.join('\n'));
 }
 
 void frmMainFavSearch::cmdClear_Click()

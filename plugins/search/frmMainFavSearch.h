@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 class QCheckBox;
 class QLineEdit;
@@ -71,6 +72,9 @@ private:
     void createColumns();
     void addShortcuts();
     void FillGrid(const ResultList& list, const std::string& kind, bool append);
+    // What the favourites walk left out: the first message in the status line
+    // with the number of the others, every one in its tooltip.
+    void ShowProblems(const std::vector<std::string>& problems);
     void openViewer(int specialFolder);
     void setSearchEnabled(bool on);
 

@@ -163,6 +163,29 @@ TEST_F(SearchWindowTest, SearchFillsTheGridAndTheStatusLine)
     EXPECT_EQ(status(w), "Found 0 Favorites matches. Found 0 Cache matches. ");
 }
 
+TEST_F(SearchWindowTest, WhatTheWalkLeftOutIsInTheStatusLine)
+{
+    addShortcut("Cut", "http://good.example/\x01http://evil.example/");
+    addShortcut("Named\x01http:evil", "http://named.example/");
+    frmMainFavSearch& w = show();
+    w.txtSearchStr->setText(QStringLiteral("example"));
+    w.cmdSearch_Click();
+    EXPECT_EQ(column(w, 3), (std::vector<std::string>{"Example news", "Shop"}));
+    const std::string shown = status(w);
+    EXPECT_TRUE(shown.starts_with("Found 2 Favorites matches. The shortcut ")) << shown;
+    EXPECT_TRUE(shown.ends_with(" holds the character 1. (1 more) ")) << shown;
+    EXPECT_EQ(w.pnlInfo->toolTip().count('\n'), 1) << "every message in the tooltip, one a line";
+    EXPECT_FALSE(pel::test::saveWindowPicture(w, "frmMainFavSearch-problems").empty());
+
+    // A search without problems clears them.
+    const fs::path fav = pel::platform::specialFolders().path(sf::Favorites);
+    fs::remove(fav / "Cut.url");
+    fs::remove(fav / "Named\x01http:evil.url");
+    w.cmdSearch_Click();
+    EXPECT_EQ(status(w), "Found 2 Favorites matches. ");
+    EXPECT_TRUE(w.pnlInfo->toolTip().isEmpty());
+}
+
 TEST_F(SearchWindowTest, EnterDoesNothingWhileASearchRuns)
 {
     frmMainFavSearch& w = show();
