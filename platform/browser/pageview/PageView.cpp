@@ -16,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QScrollArea>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -241,7 +242,12 @@ private:
             group = new QButtonGroup(page_);
         group->addButton(radio);
         radio->setChecked(element->checked());
-        QObject::connect(radio, &QRadioButton::toggled, [element](bool on) { element->setChecked(on); });
+        // Checking a radio button unchecks the one checked before in its group. While
+        // the view shows the page that is no edit: the page keeps what it holds.
+        QObject::connect(radio, &QRadioButton::toggled, [element, &view = view_](bool on) {
+            if (!view.showing_)
+                element->setChecked(on);
+        });
         return radio;
     }
 
@@ -353,6 +359,7 @@ void PageView::rebuild()
     QWidget* page = blankPage();
     const std::shared_ptr<sim::SimDocument> document = browser_->page();
     if (document && document->root()) {
+        const QScopedValueRollback showing(showing_, true);
         Builder builder(*this, page);
         builder.walk(document->root());
         builder.finish();
@@ -372,6 +379,7 @@ void PageView::refresh()
     const std::shared_ptr<sim::SimDocument> document = browser_->page();
     if (!document)
         return;
+    const QScopedValueRollback showing(showing_, true);
     for (const SimElement::Ptr& element : document->allElements()) {
         QWidget* widget = fieldWidget(*element);
         if (!widget)

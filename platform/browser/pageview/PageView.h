@@ -62,6 +62,7 @@ private:
     std::shared_ptr<PageViewBrowser> browser_;
     QScrollArea* scroll_ = nullptr;
     std::map<const Element*, QWidget*> fields_;
+    bool showing_ = false; // while the widgets are set from the page: what they signal is no edit
 };
 
 } // namespace pel::platform

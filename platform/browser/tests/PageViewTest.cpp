@@ -144,6 +144,31 @@ TEST_F(PageViewTest, RefreshShowsValuesSetOnThePage)
     EXPECT_EQ(widget<QComboBox>("domain")->currentText(), "Corporate");
 }
 
+// A page may mark two radio buttons of a name as checked: the view shows the
+// later one checked, as browsers do, and writes nothing back until the user
+// picks one.
+TEST(PageViewRadioTest, ShowingAGroupWithTwoCheckedWritesNothingBack)
+{
+    sim::Driver driver;
+    PageView view;
+    view.showHtml("<input type=radio name=m value=a checked><input type=radio name=m value=b checked>",
+                  "file:///stored/r.html");
+    const std::vector<ElementPtr> radios = view.object()->document()->getElementsByTagName("INPUT");
+    ASSERT_EQ(radios.size(), 2u);
+    auto* first = qobject_cast<QRadioButton*>(view.fieldWidget(*radios[0]));
+    auto* second = qobject_cast<QRadioButton*>(view.fieldWidget(*radios[1]));
+    ASSERT_TRUE(first && second);
+    EXPECT_FALSE(first->isChecked());
+    EXPECT_TRUE(second->isChecked());
+    EXPECT_TRUE(radios[0]->checked() && radios[1]->checked()) << "the page keeps what it holds";
+    view.refresh();
+    EXPECT_TRUE(radios[0]->checked() && radios[1]->checked()) << "a refresh writes nothing back either";
+
+    first->setChecked(true);
+    EXPECT_TRUE(radios[0]->checked());
+    EXPECT_FALSE(radios[1]->checked());
+}
+
 // Typing, as the keyboard does it: one character at a time at the end, then
 // `erased` backspaces.
 void type(QLineEdit& box, const QString& typed, int erased = 0)
