@@ -66,6 +66,17 @@ std::optional<long long> limitOf(const SimElement& element)
     return value;
 }
 
+// The two texts from a little before the first byte where they differ.
+std::string aroundFirstDifference(const std::string& shown, const std::string& parsed)
+{
+    std::size_t at = 0;
+    while (at < shown.size() && at < parsed.size() && shown[at] == parsed[at])
+        ++at;
+    const std::size_t from = at > 60 ? at - 60 : 0;
+    return "after showing: \"" + printable(shown.substr(from, 160)) + "\"\nparsed:        \""
+           + printable(parsed.substr(from, 160)) + "\"";
+}
+
 PageView& view()
 {
     static PageView* shown = [] {
@@ -104,7 +115,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     shown.showHtml(html, kUrl);
     const std::shared_ptr<SimDocument> document = std::static_pointer_cast<PageViewBrowser>(shown.object())->page();
     FUZZ_CHECK(document && document->root(), "no document shown");
-    FUZZ_CHECK_EQ(document->root()->outerHTML(), SimDocument::create(kUrl, html, nullptr)->root()->outerHTML());
+    const std::string after = document->root()->outerHTML();
+    const std::string parsed = SimDocument::create(kUrl, html, nullptr)->root()->outerHTML();
+    FUZZ_CHECK(after == parsed, "showing the page changed it\n" + aroundFirstDifference(after, parsed) + "\ninput: \""
+                                    + printable(html) + "\"");
 
     for (const SimElement::Ptr& element : document->allElements())
         if (auto* box = qobject_cast<QLineEdit*>(shown.fieldWidget(*element)))
