@@ -6,6 +6,8 @@
 #include <cerrno>
 
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <unistd.h>
 
 namespace pel::platform::chromium {
@@ -30,6 +32,9 @@ DevToolsPipe::DevToolsPipe(int writeFd, int readFd, QObject* parent)
 {
     notifier_ = new QSocketNotifier(readFd_, QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &DevToolsPipe::onReadable);
+    overdueTimer_ = new QTimer(this);
+    overdueTimer_->setInterval(100);
+    connect(overdueTimer_, &QTimer::timeout, this, &DevToolsPipe::checkOverdue);
 }
 
 DevToolsPipe::~DevToolsPipe() = default;
@@ -46,17 +51,31 @@ std::int64_t DevToolsPipe::send(const QString& method, const QJsonObject& params
     bytes.append('\0');
     const char* data = bytes.constData();
     qsizetype left = bytes.size();
+    // A browser that has ended leaves a pipe without a reader: the write
+    // fails (EPIPE) instead of raising SIGPIPE on the program.
+    sigset_t pipeSignal;
+    sigset_t old;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    ::pthread_sigmask(SIG_BLOCK, &pipeSignal, &old);
+    bool broken = false;
     while (left > 0 && connected_) {
         const ssize_t written = ::write(writeFd_, data, static_cast<size_t>(left));
         if (written < 0) {
             if (errno == EINTR)
                 continue;
+            broken = errno == EPIPE;
             lose();
             break;
         }
         data += written;
         left -= written;
     }
+    if (broken && !sigismember(&old, SIGPIPE)) {
+        const timespec now{0, 0};
+        while (::sigtimedwait(&pipeSignal, nullptr, &now) == SIGPIPE) {}
+    }
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
     return id;
 }
 
@@ -67,17 +86,31 @@ Result<QJsonObject> DevToolsPipe::call(const QString& method, const QJsonObject&
         return Error{"the browser is no longer connected"};
     const std::int64_t id = send(method, params, sessionId);
     waiting_.insert(id);
+    if (silent_.contains(sessionId)) {
+        // Not waited for again until it is heard from: what it sent meanwhile
+        // may show that it answers.
+        readAvailable();
+        if (silent_.contains(sessionId) && !answers_.contains(id)) {
+            waiting_.erase(id);
+            if (!queue_.empty())
+                scheduleDispatch();
+            return Error{"the browser did not answer in time before " + method.toStdString() + " was sent"};
+        }
+    }
     using clock = std::chrono::steady_clock;
     const auto deadline = clock::now() + timeout;
     Result<QJsonObject> result = Error{"the browser did not answer " + method.toStdString() + " in time"};
+    bool answered = false;
     while (true) {
         if (auto found = answers_.find(id); found != answers_.end()) {
             result = answerOf(found->second);
             answers_.erase(found);
+            answered = true;
             break;
         }
         if (!connected_) {
             result = Error{"the browser is no longer connected"};
+            answered = true;
             break;
         }
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
@@ -93,12 +126,18 @@ Result<QJsonObject> DevToolsPipe::call(const QString& method, const QJsonObject&
             readAvailable();
     }
     waiting_.erase(id);
+    if (!answered) {
+        // Heard of in turn with the events, never from inside this call.
+        silent_.insert(sessionId);
+        queue_.push_back(Queued{Queued::Silence, {}, id, method, sessionId});
+    }
     if (!queue_.empty())
         scheduleDispatch();
     return result;
 }
 
-void DevToolsPipe::post(const QString& method, const QJsonObject& params, const QString& sessionId, Reply reply)
+void DevToolsPipe::post(const QString& method, const QJsonObject& params, const QString& sessionId, Reply reply,
+                        std::chrono::milliseconds answerWithin)
 {
     if (!connected_) {
         if (reply)
@@ -106,8 +145,33 @@ void DevToolsPipe::post(const QString& method, const QJsonObject& params, const 
         return;
     }
     const std::int64_t id = send(method, params, sessionId);
-    if (reply)
-        replies_.emplace(id, std::move(reply));
+    if (!reply)
+        return;
+    replies_.emplace(id, Awaited{std::move(reply), method, sessionId, std::chrono::steady_clock::now() + answerWithin});
+    if (overdueTimer_ && !overdueTimer_->isActive())
+        overdueTimer_->start();
+}
+
+void DevToolsPipe::checkOverdue()
+{
+    const auto now = std::chrono::steady_clock::now();
+    bool awaiting = false;
+    for (auto& [id, awaited] : replies_) {
+        if (awaited.deadline == std::chrono::steady_clock::time_point::max())
+            continue; // told already
+        if (awaited.deadline > now) {
+            awaiting = true;
+            continue;
+        }
+        awaited.deadline = std::chrono::steady_clock::time_point::max();
+        silent_.insert(awaited.sessionId);
+        // Its reply runs in turn, with an Error in place of the answer.
+        queue_.push_back(Queued{Queued::Overdue, {}, id, awaited.method, awaited.sessionId});
+    }
+    if (!awaiting && overdueTimer_)
+        overdueTimer_->stop();
+    if (!queue_.empty())
+        scheduleDispatch();
 }
 
 bool DevToolsPipe::readAvailable()
@@ -117,6 +181,7 @@ bool DevToolsPipe::readAvailable()
         const ssize_t got = ::read(readFd_, chunk, sizeof chunk);
         if (got > 0) {
             buffer_.append(chunk, got);
+            takeMessages();
             continue;
         }
         if (got < 0 && errno == EINTR)
@@ -125,13 +190,21 @@ bool DevToolsPipe::readAvailable()
             break;
         lose(); // end of file or a read error: the browser has gone
     }
+    return connected_;
+}
+
+void DevToolsPipe::takeMessages()
+{
     qsizetype start = 0;
-    for (qsizetype end = buffer_.indexOf('\0'); end >= 0; end = buffer_.indexOf('\0', start)) {
+    for (qsizetype end = buffer_.indexOf('\0', scanned_); end >= 0; end = buffer_.indexOf('\0', start)) {
         takeMessage(buffer_.mid(start, end - start));
         start = end + 1;
     }
     buffer_.remove(0, start);
-    return connected_;
+    scanned_ = buffer_.size();
+    if (buffer_.size() > MaxMessageBytes)
+        disconnectWith("the browser sent a message longer than " + std::to_string(MaxMessageBytes >> 20)
+                       + " MB; it is disconnected");
 }
 
 void DevToolsPipe::takeMessage(const QByteArray& bytes)
@@ -141,6 +214,7 @@ void DevToolsPipe::takeMessage(const QByteArray& bytes)
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return; // not a message of the protocol: nothing to act on
     QJsonObject message = doc.object();
+    heardFrom(message);
     const QJsonValue id = message.value(QStringLiteral("id"));
     if (!id.isUndefined()) {
         const std::int64_t n = id.toInteger();
@@ -151,7 +225,13 @@ void DevToolsPipe::takeMessage(const QByteArray& bytes)
         if (!replies_.contains(n))
             return; // the answer to a call that gave up waiting
     }
-    queue_.push_back(std::move(message));
+    queue_.push_back(Queued{Queued::Message, std::move(message), 0, {}, {}});
+}
+
+void DevToolsPipe::heardFrom(const QJsonObject& message)
+{
+    if (!silent_.empty())
+        silent_.erase(message.value(QStringLiteral("sessionId")).toString());
 }
 
 void DevToolsPipe::onReadable()
@@ -177,16 +257,28 @@ void DevToolsPipe::dispatchQueued()
         return; // the running dispatch takes the new messages in turn
     dispatching_ = true;
     while (!queue_.empty()) {
-        const QJsonObject message = std::move(queue_.front());
+        Queued item = std::move(queue_.front());
         queue_.pop_front();
+        if (item.kind == Queued::Silence) {
+            if (silenceHandler_)
+                silenceHandler_(item.sessionId, item.method, false);
+            continue;
+        }
+        const QJsonObject& message = item.message;
         const QJsonValue id = message.value(QStringLiteral("id"));
-        if (!id.isUndefined()) {
-            auto found = replies_.find(id.toInteger());
+        if (item.kind == Queued::Overdue || !id.isUndefined()) {
+            auto found = replies_.find(item.kind == Queued::Overdue ? item.id : id.toInteger());
             if (found == replies_.end())
-                continue;
-            Reply reply = std::move(found->second);
+                continue; // answered already, or overdue and told
+            Awaited awaited = std::move(found->second);
             replies_.erase(found);
-            reply(answerOf(message));
+            if (item.kind == Queued::Message) {
+                awaited.reply(answerOf(message));
+                continue;
+            }
+            awaited.reply(Error{"the browser did not answer " + awaited.method.toStdString() + " in time"});
+            if (silenceHandler_)
+                silenceHandler_(awaited.sessionId, awaited.method, true);
             continue;
         }
         if (eventHandler_)
@@ -198,11 +290,21 @@ void DevToolsPipe::dispatchQueued()
     if (!connected_ && !disconnectReported_) {
         disconnectReported_ = true;
         auto replies = std::exchange(replies_, {});
-        for (auto& [n, reply] : replies)
-            reply(Error{"the browser is no longer connected"});
+        for (auto& [n, awaited] : replies)
+            awaited.reply(Error{"the browser is no longer connected"});
         if (disconnectHandler_)
             disconnectHandler_();
     }
+}
+
+void DevToolsPipe::disconnectWith(std::string failure)
+{
+    if (!connected_)
+        return;
+    failure_ = std::move(failure);
+    buffer_.clear();
+    scanned_ = 0;
+    lose();
 }
 
 void DevToolsPipe::lose()
@@ -212,6 +314,8 @@ void DevToolsPipe::lose()
     connected_ = false;
     if (notifier_)
         notifier_->setEnabled(false);
+    if (overdueTimer_)
+        overdueTimer_->stop();
     scheduleDispatch();
 }
 

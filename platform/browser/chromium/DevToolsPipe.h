@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <chrono>
 #include <cstdint>
@@ -34,6 +35,15 @@ struct DevToolsEvent {
 // its turn. call() waits for its own answer, keeping every other message in
 // order for later. Once the pipe has closed (the browser ended), calls fail at
 // once and the disconnect handler runs one time.
+//
+// Nothing waits long: call() gives up after a short limit, and a posted
+// command whose answer does not come within its limit has its reply run with
+// an Error. Either way the silence handler hears of it. A session that let a
+// call() give up is taken as silent: further call()s on it fail at once until
+// any message of that session arrives again.
+//
+// One message may be at most MaxMessageBytes long: a browser that sends a
+// longer one is disconnected, and failure() says why.
 class DevToolsPipe : public QObject {
 public:
     using EventHandler = std::function<void(const DevToolsEvent&)>;
@@ -46,30 +56,53 @@ public:
 
     void setEventHandler(EventHandler handler) { eventHandler_ = std::move(handler); }
     void setDisconnectHandler(std::function<void()> handler) { disconnectHandler_ = std::move(handler); }
+    // Runs when a command got no answer in time: its session (empty for the
+    // browser's own), its method, and whether it was posted (its long limit
+    // passed) or a call() that gave up after its short one.
+    using SilenceHandler = std::function<void(const QString& sessionId, const QString& method, bool posted)>;
+    void setSilenceHandler(SilenceHandler handler) { silenceHandler_ = std::move(handler); }
 
     // Sends a command and waits, up to `timeout`, for its result. An Error with
-    // the browser's message when it refuses, with "timed out" when no answer
-    // came in time, or when the pipe is closed.
+    // the browser's message when it refuses, with "in time" when no answer
+    // came in time or the session is silent, or when the pipe is closed.
     Result<QJsonObject> call(const QString& method, const QJsonObject& params = {}, const QString& sessionId = {},
                              std::chrono::milliseconds timeout = DefaultTimeout);
     // Sends a command without waiting; `reply` (if any) runs in turn with the
-    // events when the answer comes.
-    void post(const QString& method, const QJsonObject& params = {}, const QString& sessionId = {}, Reply reply = {});
+    // events when the answer comes, or with an Error ("in time") once
+    // `answerWithin` has passed without it.
+    void post(const QString& method, const QJsonObject& params = {}, const QString& sessionId = {}, Reply reply = {},
+              std::chrono::milliseconds answerWithin = ReplyLimit);
 
     bool isConnected() const { return connected_; }
+    // Stops reading and writing now, for `why` (failure() from then on); the
+    // disconnect handler runs in turn.
+    void disconnect(std::string why) { disconnectWith(std::move(why)); }
+    // Why the pipe was disconnected by this side; empty when it was not.
+    const std::string& failure() const { return failure_; }
+    // Whether a call() on `sessionId` gave up and nothing of it came since.
+    bool isSilent(const QString& sessionId) const { return silent_.contains(sessionId); }
 
-    static constexpr std::chrono::milliseconds DefaultTimeout{15000};
+    // What the GUI thread may wait for one answer.
+    static constexpr std::chrono::milliseconds DefaultTimeout{250};
+    // How long a posted command's answer may take.
+    static constexpr std::chrono::milliseconds ReplyLimit{10000};
+    static constexpr qsizetype MaxMessageBytes = qsizetype(64) << 20;
 
 private:
     std::int64_t send(const QString& method, const QJsonObject& params, const QString& sessionId);
     // Reads what the pipe holds now into complete messages; false once the
     // pipe has closed.
     bool readAvailable();
+    // Takes the complete messages out of the buffer.
+    void takeMessages();
     void takeMessage(const QByteArray& bytes);
     void onReadable();
     void dispatchQueued();
     void scheduleDispatch();
     void lose();
+    void disconnectWith(std::string failure);
+    void checkOverdue();
+    void heardFrom(const QJsonObject& message);
 
     int writeFd_;
     int readFd_;
@@ -79,13 +112,33 @@ private:
     bool disconnectReported_ = false;
     std::int64_t nextId_ = 1;
     QByteArray buffer_;
+    qsizetype scanned_ = 0; // bytes of buffer_ known to hold no NUL
+    std::string failure_;
     QPointer<QSocketNotifier> notifier_;
-    std::deque<QJsonObject> queue_;
+    QPointer<QTimer> overdueTimer_;
+    // What waits for its turn: a message of the browser, a call() that gave
+    // up (for the silence handler), or a posted command that is overdue.
+    struct Queued {
+        enum Kind { Message, Silence, Overdue } kind;
+        QJsonObject message;
+        std::int64_t id;
+        QString method;
+        QString sessionId;
+    };
+    std::deque<Queued> queue_;
     std::map<std::int64_t, QJsonObject> answers_; // answers to call(), by id
-    std::map<std::int64_t, Reply> replies_;       // answers awaited by post()
-    std::set<std::int64_t> waiting_;              // ids that call()s wait for
+    struct Awaited {
+        Reply reply;
+        QString method;
+        QString sessionId;
+        std::chrono::steady_clock::time_point deadline;
+    };
+    std::map<std::int64_t, Awaited> replies_; // answers awaited by post()
+    std::set<std::int64_t> waiting_;          // ids that call()s wait for
+    std::set<QString> silent_;                // sessions that let a call() give up
     EventHandler eventHandler_;
     std::function<void()> disconnectHandler_;
+    SilenceHandler silenceHandler_;
 };
 
 } // namespace pel::platform::chromium

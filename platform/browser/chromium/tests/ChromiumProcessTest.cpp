@@ -82,12 +82,13 @@ TEST(ChromiumProcess, AnswersOnThePipeAndItsEndIsNoticed)
     bool disconnected = false;
     pipe.setDisconnectHandler([&] { disconnected = true; });
 
-    const Result<QJsonObject> version = pipe.call("Browser.getVersion");
+    // The first answer waits for the browser's start.
+    const Result<QJsonObject> version = pipe.call("Browser.getVersion", {}, {}, std::chrono::seconds(60));
     ASSERT_TRUE(version.ok()) << version.message();
     EXPECT_TRUE(version->value("product").toString().contains("Chrome/"))
         << version->value("product").toString().toStdString();
 
-    ASSERT_TRUE(pipe.call("Browser.close").ok());
+    ASSERT_TRUE(pipe.call("Browser.close", {}, {}, std::chrono::seconds(10)).ok());
     ASSERT_TRUE(QTest::qWaitFor([&] { return disconnected; }, 30000));
     EXPECT_FALSE(pipe.call("Browser.getVersion").ok());
 }

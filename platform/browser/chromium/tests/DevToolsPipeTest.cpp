@@ -9,8 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
@@ -40,6 +42,9 @@ protected:
         pipe = std::make_unique<DevToolsPipe>(ourWrite.get(), ourRead.get());
         pipe->setEventHandler([this](const DevToolsEvent& e) { events.push_back(e.method.toStdString()); });
         pipe->setDisconnectHandler([this] { ++disconnects; });
+        pipe->setSilenceHandler([this](const QString& session, const QString& method, bool posted) {
+            silences.push_back(session.toStdString() + " " + method.toStdString() + (posted ? " posted" : " waited"));
+        });
     }
     void peerSends(const std::string& bytes)
     {
@@ -67,6 +72,7 @@ protected:
     UniqueFd commands, ourWrite, ourRead, peerWrite;
     std::unique_ptr<DevToolsPipe> pipe;
     std::vector<std::string> events;
+    std::vector<std::string> silences;
     int disconnects = 0;
 };
 
@@ -136,6 +142,80 @@ TEST_F(PipeFixture, ClosedPipeFailsCallsAndReportsOnce)
     EXPECT_FALSE(pipe->call("Any.call").ok());
     settle();
     EXPECT_EQ(disconnects, 1);
+}
+
+TEST_F(PipeFixture, PostedCommandWithoutAnAnswerInTimeIsToldOnce)
+{
+    std::vector<std::string> replies;
+    pipe->post(
+        "Page.enable", {}, "S1", [&](const Result<QJsonObject>& r) { replies.push_back(r.message()); }, 100ms);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !replies.empty(); }, 10000));
+    EXPECT_NE(replies[0].find("in time"), std::string::npos) << replies[0];
+    EXPECT_EQ(silences, (std::vector<std::string>{"S1 Page.enable posted"}));
+    // The late answer changes nothing.
+    peerSends(message(R"({"id":1,"result":{},"sessionId":"S1"})"));
+    settle();
+    QTest::qWait(200);
+    EXPECT_EQ(replies.size(), 1u);
+    EXPECT_EQ(silences.size(), 1u);
+}
+
+// A session that let a short wait give up is not waited for again until it is
+// heard from; the silence handler hears of it in turn, never inside the call.
+TEST_F(PipeFixture, SilentSessionFailsAtOnceUntilHeardFrom)
+{
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(pipe->call("DOM.getBoxModel", {}, "S1", 50ms).ok());
+    EXPECT_TRUE(silences.empty()) << "told inside the call";
+    EXPECT_TRUE(pipe->isSilent("S1"));
+    EXPECT_FALSE(pipe->isSilent("S2"));
+    const Result<QJsonObject> again = pipe->call("Runtime.evaluate", {}, "S1", std::chrono::seconds(30));
+    EXPECT_FALSE(again.ok());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10))
+        << "the silent session was waited for";
+    settle();
+    EXPECT_EQ(silences, (std::vector<std::string>{"S1 DOM.getBoxModel waited"}));
+    peerSends(message(R"({"method":"Page.frameNavigated","params":{},"sessionId":"S1"})"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !events.empty(); }, 10000));
+    EXPECT_FALSE(pipe->isSilent("S1"));
+    peerSends(message(R"({"id":3,"result":{"again":true},"sessionId":"S1"})"));
+    const Result<QJsonObject> heard = pipe->call("Runtime.evaluate", {}, "S1", std::chrono::seconds(10));
+    ASSERT_TRUE(heard.ok()) << heard.message();
+    EXPECT_TRUE(heard->value("again").toBool());
+}
+
+// A large message arrives whole; one longer than the cap disconnects the
+// browser with a message instead of growing without end.
+TEST_F(PipeFixture, LargeMessagesUpToTheCapAndNoFurther)
+{
+    const std::string big(8 << 20, 'x');
+    const std::string event = R"({"method":"Big.event","params":{"data":")" + big + R"("}})";
+    std::thread writer([&] { peerSends(message(event)); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !events.empty(); }, 30000));
+    writer.join();
+    EXPECT_EQ(events, (std::vector<std::string>{"Big.event"}));
+    EXPECT_TRUE(pipe->isConnected());
+
+    // No NUL ever comes: the writer stops once it is told to.
+    std::atomic<bool> stop = false;
+    std::thread flood([&] {
+        ::fcntl(peerWrite.get(), F_SETFL, O_NONBLOCK);
+        const std::string chunk(1 << 20, 'y');
+        qsizetype sent = 0;
+        while (!stop && sent <= DevToolsPipe::MaxMessageBytes + (4 << 20)) {
+            const ssize_t n = ::write(peerWrite.get(), chunk.data(), chunk.size());
+            if (n > 0)
+                sent += n;
+            else
+                std::this_thread::sleep_for(1ms);
+        }
+    });
+    const bool disconnected = QTest::qWaitFor([&] { return disconnects > 0; }, 60000);
+    stop = true;
+    flood.join();
+    ASSERT_TRUE(disconnected);
+    EXPECT_FALSE(pipe->isConnected());
+    EXPECT_NE(pipe->failure().find("longer than 64 MB"), std::string::npos) << pipe->failure();
 }
 
 } // namespace
