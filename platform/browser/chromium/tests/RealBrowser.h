@@ -1,8 +1,10 @@
 #pragma once
 
 #include "platform/browser/chromium/ChromiumBrowserEngine.h"
+#include "platform/browser/chromium/ChromiumHub.h"
 #include "platform/browser/chromium/ChromiumProcess.h"
 #include "platform/shell/ShellWindows.h"
+#include "testing/XvfbDisplay.h"
 
 #include <QTest>
 
@@ -11,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 
 namespace pel::platform::chromium::test {
@@ -37,11 +40,43 @@ inline std::string noChromiumReason()
 // Generous: a loaded machine may be slow to start the browser and load pages.
 inline constexpr int WaitMs = 30000;
 
+// The real browser runs headless, or with windows on a display of the test
+// process's own (Xvfb with openbox, started at the first need and ended with
+// the process) when the environment says PEL_REAL_BROWSER=headed: CTest runs
+// the real-browser tests both ways (pel_add_test(... HEADED_TOO)).
+inline bool headed()
+{
+    const char* mode = std::getenv("PEL_REAL_BROWSER");
+    return mode && std::strcmp(mode, "headed") == 0;
+}
+
+inline const pel::test::XvfbDisplay& testDisplay()
+{
+    static const auto display = std::make_unique<pel::test::XvfbDisplay>();
+    return *display;
+}
+
+// How to start the browser in this run; an empty text, or why it cannot (no
+// display: a failure under CI=true, see requireXvfbDisplay()).
+inline std::string launchOptions(LaunchOptions& options)
+{
+    options.headless = !headed();
+    if (options.headless)
+        return {};
+    if (!pel::test::requireXvfbDisplay(testDisplay()))
+        return "no display for the browser's windows: " + testDisplay().error();
+    options.display = testDisplay().name();
+    return {};
+}
+
 // Starts the real browser, installed as the browser of the platform, and
 // waits for its first page to be listed. An empty text, or what went wrong.
 inline std::string startRealBrowser(std::shared_ptr<ChromiumHub>& hub, BrowserPtr& page)
 {
-    auto installed = installChromiumBrowser(LaunchOptions{});
+    LaunchOptions options;
+    if (std::string failed = launchOptions(options); !failed.empty())
+        return failed;
+    auto installed = installChromiumBrowser(options);
     if (!installed)
         return installed.message();
     hub = installed.value();
@@ -49,6 +84,20 @@ inline std::string startRealBrowser(std::shared_ptr<ChromiumHub>& hub, BrowserPt
         return "the browser's first page was not listed";
     page = shellWindows().item(0);
     return {};
+}
+
+// Waits until the page with session `sessionId` has drawn two frames: a
+// browser with windows drops input that comes before its page is shown.
+inline bool waitForFrames(ChromiumHub& hub, const QString& sessionId)
+{
+    bool drawn = false;
+    hub.pipe().post(
+        QStringLiteral("Runtime.evaluate"),
+        {{QStringLiteral("expression"),
+          QStringLiteral("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(() => r(1))))")},
+         {QStringLiteral("awaitPromise"), true}},
+        sessionId, [&drawn](const Result<QJsonObject>& done) { drawn = done.ok(); }, std::chrono::milliseconds(WaitMs));
+    return QTest::qWaitFor([&] { return drawn; }, WaitMs);
 }
 
 // Has the page load `url` and waits until it has, frames included.
