@@ -246,8 +246,8 @@ void ChromiumBrowser::navigate2(const std::string& url, std::int32_t flags, cons
             return;
         }
     }
-    if (sessionId_.isEmpty() && kind_ == Kind::Window) {
-        pendingUrl_ = url; // sent once the page is attached
+    if (!watched_ && kind_ == Kind::Window) {
+        pendingUrl_ = url; // sent once the page is watched
         return;
     }
     QJsonObject params{{QStringLiteral("url"), QString::fromStdString(url)}};
@@ -345,8 +345,15 @@ void ChromiumBrowser::attach(const QString& sessionId, const std::string& url, b
     }
 }
 
+void ChromiumBrowser::bindTarget(const QString& targetId)
+{
+    targetId_ = targetId;
+    frameId_ = targetId;
+}
+
 void ChromiumBrowser::startPending()
 {
+    watched_ = true;
     if (!pendingUrl_.empty())
         navigate2(std::exchange(pendingUrl_, {}), 0, {}, {}, {});
 }
@@ -403,7 +410,7 @@ void ChromiumBrowser::setTitle(const std::string& title)
     title_ = title;
     if (frame_ && desktop().isWindow(frame_))
         sim::simDesktop().setTitle(frame_, title.empty() ? "Web Browser" : title + " - Web Browser");
-    if (alive_ && !redirectTo_)
+    if (alive_ && !redirectTo_ && !handedOver_)
         raise([&](BrowserEventSink& s) { s.titleChange(title); });
 }
 
@@ -447,7 +454,7 @@ void ChromiumBrowser::handleEvent(const DevToolsEvent& event)
     if (m == QLatin1String("Fetch.requestPaused")) {
         onRequestPaused(p, session);
     } else if (m == QLatin1String("Page.frameStartedLoading")) {
-        if (p.value(QStringLiteral("frameId")).toString() == frameId_ && !redirectTo_) {
+        if (p.value(QStringLiteral("frameId")).toString() == frameId_ && !redirectTo_ && !handedOver_) {
             readyState_ = ReadyState::Loading;
             statusText_.clear();
             raise([](BrowserEventSink& s) { s.downloadBegin(); });
@@ -502,14 +509,13 @@ void ChromiumBrowser::onTargetAttached(const QJsonObject& params, const QString&
     if (info.value(QStringLiteral("type")).toString() == QLatin1String("iframe")) {
         // A frame of another site: its target id is its frame id.
         contexts_.addFrameSession(session, info.value(QStringLiteral("targetId")).toString());
-        h->watchSession(session, !waiting);
-    } else {
-        // Workers are not watched.
-        h->pipe().post(QStringLiteral("Target.detachFromTarget"), {{QStringLiteral("sessionId"), session}},
-                       parentSession);
+        h->watchSession(session, !waiting, waiting);
+        return;
     }
+    // Workers are not watched.
     if (waiting)
         h->pipe().post(QStringLiteral("Runtime.runIfWaitingForDebugger"), {}, session);
+    h->pipe().post(QStringLiteral("Target.detachFromTarget"), {{QStringLiteral("sessionId"), session}}, parentSession);
 }
 
 QPoint ChromiumBrowser::frameSessionOffset(const QString& session) const
@@ -568,6 +574,8 @@ void ChromiumBrowser::onWatchReport(QJsonObject report, const QString& session, 
     } else if (kind == QLatin1String("status")) {
         statusText_ = text(report, "text");
     } else if (kind == QLatin1String("title")) {
+        if (auto doc = std::dynamic_pointer_cast<ChromiumDocument>(document_))
+            doc->setWatchedTitle(text(report, "text"));
         setTitle(text(report, "text"));
     } else if (kind == QLatin1String("beforeunload")) {
         QString frameId = contexts_.watchFrame(session, contextId);
@@ -593,11 +601,19 @@ void ChromiumBrowser::onRequestPaused(const QJsonObject& p, const QString& sessi
     const QString requestId = p.value(QStringLiteral("requestId")).toString();
     const QJsonObject request = p.value(QStringLiteral("request")).toObject();
     std::string url = text(request, "url");
+    if (handedOver_) {
+        // Its page went to another browser object already: nothing more of
+        // it reaches the network.
+        answer("Fetch.failRequest",
+               {{QStringLiteral("requestId"), requestId}, {QStringLiteral("errorReason"), QStringLiteral("Aborted")}});
+        return;
+    }
     if (redirectTo_) {
         // A window handed to another browser object: its page goes there.
         answer("Fetch.failRequest",
                {{QStringLiteral("requestId"), requestId}, {QStringLiteral("errorReason"), QStringLiteral("Aborted")}});
         BrowserPtr receiver = std::exchange(redirectTo_, nullptr);
+        handedOver_ = true;
         h->pipe().post(QStringLiteral("Target.closeTarget"), {{QStringLiteral("targetId"), targetId_}});
         if (receiver->isAlive())
             receiver->navigate2(url, 0, {}, {}, {});
@@ -645,7 +661,7 @@ void ChromiumBrowser::onFrameNavigated(const QJsonObject& frame)
         raise([&](BrowserEventSink& s) { s.navigateError(browser, unreachable, browser->frameName_, status, cancel); });
         return;
     }
-    if (redirectTo_)
+    if (redirectTo_ || handedOver_)
         return;
     if (auto old = browser->pageWindow_) {
         old->raiseUnload(); // the document that this one replaces
@@ -680,6 +696,7 @@ void ChromiumBrowser::onLoadEvent()
     if (redirectTo_) {
         // The window loaded nothing from the network (about:blank): hand that on.
         BrowserPtr receiver = std::exchange(redirectTo_, nullptr);
+        handedOver_ = true;
         if (auto h = hub_.lock())
             h->pipe().post(QStringLiteral("Target.closeTarget"), {{QStringLiteral("targetId"), targetId_}});
         if (receiver->isAlive())

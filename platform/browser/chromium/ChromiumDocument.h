@@ -14,10 +14,16 @@ class ChromiumPageWindow;
 // are those the browser last reported; its elements are read from the page
 // itself. Once the page has gone on to another document, the element reads
 // give nothing.
+//
+// The title of a page's own document is the one its page watch reported (empty
+// until the document has read its head): a look at it, as on every click,
+// never waits for the page.
 class ChromiumDocument final : public Document {
 public:
     explicit ChromiumDocument(std::weak_ptr<ChromiumBrowser> browser);
     void setPageWindow(std::weak_ptr<ChromiumPageWindow> window) { window_ = std::move(window); }
+    // The title that the page watch reported for this document.
+    void setWatchedTitle(std::string title) { watchedTitle_ = std::move(title); }
 
     std::string url() const override { return url_; }
     std::string title() const override;
@@ -40,6 +46,8 @@ private:
     std::weak_ptr<ChromiumBrowser> browser_;
     std::weak_ptr<ChromiumPageWindow> window_;
     std::string url_;
+    std::string watchedTitle_;
+    bool topDocument_ = false;
     int context_ = 0;
     mutable QString documentObject_;
 };

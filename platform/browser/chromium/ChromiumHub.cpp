@@ -11,6 +11,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <iostream>
 
 namespace pel::platform::chromium {
 
@@ -34,9 +35,9 @@ Result<std::shared_ptr<ChromiumHub>> ChromiumHub::start(const LaunchOptions& opt
     if (!process)
         return process.error();
     std::shared_ptr<ChromiumHub> hub(new ChromiumHub(std::move(process).value()));
-    // The first answer waits for the whole start, which a busy machine slows.
-    const Result<QJsonObject> version =
-        hub->pipe_->call(QStringLiteral("Browser.getVersion"), {}, {}, std::chrono::seconds(60));
+    // The first answer waits for the whole start, which a busy machine slows;
+    // the program shows no window before the browser is in place.
+    const Result<QJsonObject> version = hub->pipe_->call(QStringLiteral("Browser.getVersion"), {}, {}, StartLimit);
     if (!version)
         return Error{"the browser did not answer on its pipe: " + version.message()};
     hub->headless_ = options.headless;
@@ -52,12 +53,15 @@ ChromiumHub::ChromiumHub(ChromiumProcess process)
 {
     pipe_->setEventHandler([this](const DevToolsEvent& event) { handleEvent(event); });
     pipe_->setDisconnectHandler([this] { onDisconnected(); });
+    pipe_->setSilenceHandler(
+        [this](const QString& session, const QString& method, bool posted) { onSilence(session, method, posted); });
 }
 
 ChromiumHub::~ChromiumHub()
 {
     pipe_->setEventHandler({});
     pipe_->setDisconnectHandler({});
+    pipe_->setSilenceHandler({});
     for (auto& [id, page] : pages_)
         page->markGone(false);
     pipe_.reset();
@@ -66,32 +70,44 @@ ChromiumHub::~ChromiumHub()
 
 Result<void> ChromiumHub::connectTargets()
 {
-    if (auto r = pipe_->call(QStringLiteral("Target.setDiscoverTargets"), {{QStringLiteral("discover"), true}}); !r)
+    // Part of the start, before any window of the program is shown.
+    if (auto r = pipe_->call(QStringLiteral("Target.setDiscoverTargets"), {{QStringLiteral("discover"), true}}, {},
+                             StartLimit);
+        !r)
         return r.error();
     const QJsonObject autoAttach{{QStringLiteral("autoAttach"), true},
                                  {QStringLiteral("waitForDebuggerOnStart"), true},
                                  {QStringLiteral("flatten"), true}};
-    if (auto r = pipe_->call(QStringLiteral("Target.setAutoAttach"), autoAttach); !r)
+    if (auto r = pipe_->call(QStringLiteral("Target.setAutoAttach"), autoAttach, {}, StartLimit); !r)
         return r.error();
     return {};
 }
 
 BrowserPtr ChromiumHub::createPage()
 {
-    const Result<QJsonObject> created =
-        pipe_->call(QStringLiteral("Target.createTarget"),
-                    {{QStringLiteral("url"), QStringLiteral("about:blank")}, {QStringLiteral("newWindow"), true}});
-    if (!created)
+    if (!pipe_->isConnected())
         throw BrowserDisconnected();
-    const QString targetId = created->value(QStringLiteral("targetId")).toString();
-    // The target is attached when its event comes in turn; until then the page
-    // keeps what it is asked to do.
-    std::shared_ptr<ChromiumBrowser> page = byTarget(targetId);
-    if (!page) {
-        page = std::make_shared<ChromiumBrowser>(ChromiumBrowser::Kind::Window, weak_from_this(), targetId);
-        pages_.emplace(targetId, page);
-    }
+    // The page keeps what it is asked to do until its target is attached.
+    auto page = std::make_shared<ChromiumBrowser>(ChromiumBrowser::Kind::Window, weak_from_this(), QString());
     page->setVisible(false);
+    creating_.push_back(page);
+    pipe_->post(QStringLiteral("Target.createTarget"),
+                {{QStringLiteral("url"), QStringLiteral("about:blank")}, {QStringLiteral("newWindow"), true}}, {},
+                [weak = weak_from_this(), page](const Result<QJsonObject>& created) {
+                    const auto hub = weak.lock();
+                    if (!hub)
+                        return;
+                    std::erase(hub->creating_, page);
+                    if (!created) {
+                        page->markGone();
+                        return;
+                    }
+                    const QString targetId = created->value(QStringLiteral("targetId")).toString();
+                    if (page->targetId().isEmpty() && !hub->byTarget(targetId)) {
+                        page->bindTarget(targetId);
+                        hub->pages_.emplace(targetId, page);
+                    }
+                });
     return page;
 }
 
@@ -112,7 +128,9 @@ std::shared_ptr<ChromiumBrowser> ChromiumHub::bySession(const QString& sessionId
 void ChromiumHub::handleEvent(const DevToolsEvent& event)
 {
     if (!event.sessionId.isEmpty()) {
-        if (auto page = bySession(event.sessionId))
+        if (refused_.contains(event.sessionId))
+            handleRefusedEvent(event);
+        else if (auto page = bySession(event.sessionId))
             page->handleEvent(event);
         return;
     }
@@ -124,18 +142,20 @@ void ChromiumHub::handleEvent(const DevToolsEvent& event)
         if (auto page = byTarget(info.value(QStringLiteral("targetId")).toString()))
             page->setTitle(info.value(QStringLiteral("title")).toString().toStdString());
     } else if (m == QLatin1String("Target.targetDestroyed") || m == QLatin1String("Target.targetCrashed")) {
-        onTargetGone(event.params.value(QStringLiteral("targetId")).toString());
+        const QString targetId = event.params.value(QStringLiteral("targetId")).toString();
+        std::erase_if(refused_, [&](const auto& entry) { return entry.second.targetId == targetId; });
+        onTargetGone(targetId);
     } else if (m == QLatin1String("Target.detachedFromTarget")) {
         const QString session = event.params.value(QStringLiteral("sessionId")).toString();
+        refused_.erase(session);
+        probed_.erase(session);
         if (auto page = bySession(session); page && page->sessionId() == session)
             onTargetGone(page->targetId());
     }
 }
 
-void ChromiumHub::watchSession(const QString& sessionId, bool alreadyLoaded)
+void ChromiumHub::watchSession(const QString& sessionId, bool alreadyLoaded, bool resume, std::function<void()> watched)
 {
-    // Each step is waited for: a page that navigates before its events are
-    // switched on would miss some of them.
     const QJsonArray patterns{QJsonObject{{QStringLiteral("resourceType"), QStringLiteral("Document")},
                                           {QStringLiteral("requestStage"), QStringLiteral("Request")}}};
     const std::pair<QString, QJsonObject> steps[] = {
@@ -154,9 +174,29 @@ void ChromiumHub::watchSession(const QString& sessionId, bool alreadyLoaded)
           {QStringLiteral("waitForDebuggerOnStart"), true},
           {QStringLiteral("flatten"), true}}},
     };
-    for (const auto& [method, params] : steps)
-        if (!pipe_->call(method, params, sessionId))
-            return; // the page has gone already: its end follows as an event
+    const auto last = std::end(steps) - 1;
+    for (auto step = std::begin(steps); step != std::end(steps); ++step)
+        pipe_->post(step->first, step->second, sessionId,
+                    setupReply(sessionId, step->first, step == last ? std::move(watched) : nullptr));
+    if (resume)
+        pipe_->post(QStringLiteral("Runtime.runIfWaitingForDebugger"), {}, sessionId,
+                    setupReply(sessionId, QStringLiteral("Runtime.runIfWaitingForDebugger")));
+}
+
+DevToolsPipe::Reply ChromiumHub::setupReply(const QString& sessionId, const QString& method, std::function<void()> then)
+{
+    return [weak = weak_from_this(), sessionId, method, then](const Result<QJsonObject>& answer) {
+        const auto hub = weak.lock();
+        if (hub && then)
+            then();
+        if (answer || !hub || !hub->pipe_->isConnected() || hub->pipe_->isSilent(sessionId))
+            return; // silence is told on its own (onSilence)
+        const auto page = hub->bySession(sessionId);
+        if (!page)
+            return; // the page went meanwhile: its end is an event of its own
+        std::cerr << "pelmain: a page of the browser (" << page->targetId().toStdString()
+                  << ") is not fully watched: " << method.toStdString() << ": " << answer.message() << std::endl;
+    };
 }
 
 void ChromiumHub::onAttached(const QJsonObject& params)
@@ -172,7 +212,21 @@ void ChromiumHub::onAttached(const QJsonObject& params)
         return;
     }
     const QString targetId = info.value(QStringLiteral("targetId")).toString();
+    const QString openerId = info.value(QStringLiteral("openerId")).toString();
+    const bool openedByRefused = std::any_of(refused_.begin(), refused_.end(),
+                                             [&](const auto& entry) { return entry.second.targetId == openerId; });
+    if (waiting && openedByRefused) {
+        refuseWindow(sessionId, targetId);
+        return;
+    }
     std::shared_ptr<ChromiumBrowser> page = byTarget(targetId);
+    if (!page && openerId.isEmpty() && !creating_.empty()) {
+        // The target that createPage() asked for, told before the answer.
+        page = creating_.front();
+        creating_.pop_front();
+        page->bindTarget(targetId);
+        pages_.emplace(targetId, page);
+    }
     const bool created = page != nullptr; // by createPage(): not listed until asked
     if (!page) {
         page = std::make_shared<ChromiumBrowser>(ChromiumBrowser::Kind::Window, weak_from_this(), targetId);
@@ -180,17 +234,13 @@ void ChromiumHub::onAttached(const QJsonObject& params)
     }
     page->attach(sessionId, info.value(QStringLiteral("url")).toString().toStdString(), !waiting);
     page->setTitle(info.value(QStringLiteral("title")).toString().toStdString());
-    const QString openerId = info.value(QStringLiteral("openerId")).toString();
     if (waiting && !openerId.isEmpty() && byTarget(openerId)) {
         admitNewWindow(page, openerId);
         return;
     }
-    watchSession(sessionId, !waiting);
-    page->startPending();
+    watchSession(sessionId, !waiting, waiting, [page] { page->startPending(); });
     if (!created)
         list(page);
-    if (waiting)
-        pipe_->post(QStringLiteral("Runtime.runIfWaitingForDebugger"), {}, sessionId);
 }
 
 void ChromiumHub::admitNewWindow(const std::shared_ptr<ChromiumBrowser>& window, const QString& openerId)
@@ -199,25 +249,142 @@ void ChromiumHub::admitNewWindow(const std::shared_ptr<ChromiumBrowser>& window,
     BrowserPtr receiver;
     bool cancel = false;
     opener->raiseNewWindow2(receiver, cancel);
-    if (cancel) {
-        // A paused window may hold the process it shares with its opener: it
-        // is let go with every document request held back, and closed.
+    if (cancel || !window->isAlive()) {
         pages_.erase(window->targetId());
         window->markGone(false);
-        const QJsonArray patterns{QJsonObject{{QStringLiteral("resourceType"), QStringLiteral("Document")}}};
-        // Closed below all the same when the requests could not be held back.
-        static_cast<void>(
-            pipe_->call(QStringLiteral("Fetch.enable"), {{QStringLiteral("patterns"), patterns}}, window->sessionId()));
-        pipe_->post(QStringLiteral("Runtime.runIfWaitingForDebugger"), {}, window->sessionId());
-        pipe_->post(QStringLiteral("Target.closeTarget"), {{QStringLiteral("targetId"), window->targetId()}});
+        refuseWindow(window->sessionId(), window->targetId());
         return;
     }
-    watchSession(window->sessionId(), false);
     if (receiver)
         window->redirectTo(std::move(receiver));
     else
         list(window);
-    pipe_->post(QStringLiteral("Runtime.runIfWaitingForDebugger"), {}, window->sessionId());
+    watchSession(window->sessionId(), false, true, [window] { window->startPending(); });
+}
+
+void ChromiumHub::refuseWindow(const QString& sessionId, const QString& targetId)
+{
+    // Every request for a document is held, to be failed as it comes (a
+    // window that a script opens empty may be sent on later). The window is
+    // let go, as it may hold the process that it shares with its opener, and
+    // closed only once no request of it is held, so that none is let go with
+    // the window.
+    refused_[sessionId] = Refused{targetId};
+    const QJsonArray patterns{QJsonObject{{QStringLiteral("resourceType"), QStringLiteral("Document")},
+                                          {QStringLiteral("requestStage"), QStringLiteral("Request")}}};
+    pipe_->post(QStringLiteral("Fetch.enable"), {{QStringLiteral("patterns"), patterns}}, sessionId,
+                [weak = weak_from_this(), sessionId](const Result<QJsonObject>& answer) {
+                    const auto hub = weak.lock();
+                    if (hub && !answer)
+                        hub->closeRefused(sessionId); // nothing can be held: closed at once
+                });
+    pipe_->post(QStringLiteral("Runtime.runIfWaitingForDebugger"), {}, sessionId,
+                [weak = weak_from_this(), sessionId](const Result<QJsonObject>&) {
+                    const auto hub = weak.lock();
+                    if (!hub)
+                        return;
+                    if (auto found = hub->refused_.find(sessionId); found != hub->refused_.end()) {
+                        found->second.resumed = true;
+                        // A short grace lets a request that is under way be held and failed.
+                        QTimer::singleShot(200, hub.get(), [weak, sessionId] {
+                            if (const auto h = weak.lock())
+                                h->closeRefused(sessionId);
+                        });
+                    }
+                });
+}
+
+void ChromiumHub::handleRefusedEvent(const DevToolsEvent& event)
+{
+    if (event.method == QLatin1String("Fetch.requestPaused")) {
+        const QString session = event.sessionId;
+        ++refused_[session].held;
+        pipe_->post(QStringLiteral("Fetch.failRequest"),
+                    {{QStringLiteral("requestId"), event.params.value(QStringLiteral("requestId"))},
+                     {QStringLiteral("errorReason"), QStringLiteral("BlockedByClient")}},
+                    session, [weak = weak_from_this(), session](const Result<QJsonObject>&) {
+                        const auto hub = weak.lock();
+                        if (!hub)
+                            return;
+                        auto found = hub->refused_.find(session);
+                        if (found == hub->refused_.end())
+                            return;
+                        --found->second.held;
+                        hub->closeRefused(session);
+                    });
+    }
+}
+
+void ChromiumHub::closeRefused(const QString& sessionId)
+{
+    auto found = refused_.find(sessionId);
+    if (found == refused_.end())
+        return;
+    Refused& r = found->second;
+    if (r.held > 0 || r.closing || (!r.resumed && pipe_->isConnected() && !pipe_->isSilent(sessionId)))
+        return;
+    r.closing = true;
+    // Held requests are still failed until the window has gone.
+    pipe_->post(QStringLiteral("Target.closeTarget"), {{QStringLiteral("targetId"), r.targetId}});
+}
+
+void ChromiumHub::onSilence(const QString& sessionId, const QString& method, bool posted)
+{
+    if (!posted && !probed_.contains(sessionId)) {
+        // A short wait gave up: whether it still answers at all is asked
+        // without waiting.
+        probed_.insert(sessionId);
+        const QString probe =
+            sessionId.isEmpty() ? QStringLiteral("Browser.getVersion") : QStringLiteral("Runtime.evaluate");
+        const QJsonObject params =
+            sessionId.isEmpty() ? QJsonObject{} : QJsonObject{{QStringLiteral("expression"), QStringLiteral("0")}};
+        pipe_->post(probe, params, sessionId, [weak = weak_from_this(), sessionId](const Result<QJsonObject>& answer) {
+            if (const auto hub = weak.lock(); hub && answer)
+                hub->probed_.erase(sessionId);
+        });
+        return;
+    }
+    if (!posted)
+        return; // asked already
+    dropSession(sessionId, "it did not answer " + method.toStdString() + " within "
+                               + std::to_string(DevToolsPipe::ReplyLimit.count() / 1000) + " s");
+}
+
+void ChromiumHub::dropSession(const QString& sessionId, const std::string& why)
+{
+    probed_.erase(sessionId);
+    if (sessionId.isEmpty()) {
+        if (!pipe_->isConnected())
+            return;
+        report("the browser is no longer watched: " + why);
+        pipe_->disconnect("the browser stopped answering");
+        return;
+    }
+    if (auto found = refused_.find(sessionId); found != refused_.end()) {
+        found->second.held = 0;
+        found->second.resumed = true;
+        closeRefused(sessionId);
+        return;
+    }
+    const auto page = bySession(sessionId);
+    if (!page || !page->isAlive())
+        return;
+    if (page->sessionId() != sessionId) {
+        // A frame of another site in a process of its own: its page stays.
+        pipe_->post(QStringLiteral("Target.detachFromTarget"), {{QStringLiteral("sessionId"), sessionId}});
+        return;
+    }
+    const std::string url = page->locationUrl();
+    report("a page of the browser (" + (url.empty() ? std::string("a new window") : url)
+           + ") is closed and no longer watched: " + why);
+    pipe_->post(QStringLiteral("Target.closeTarget"), {{QStringLiteral("targetId"), page->targetId()}});
+    onTargetGone(page->targetId());
+}
+
+void ChromiumHub::report(const std::string& problem)
+{
+    std::cerr << "pelmain: " << problem << std::endl;
+    problems_(problem);
 }
 
 void ChromiumHub::onTargetGone(const QString& targetId)
@@ -233,6 +400,13 @@ void ChromiumHub::onTargetGone(const QString& targetId)
 
 void ChromiumHub::onDisconnected()
 {
+    refused_.clear();
+    for (auto& page : std::exchange(creating_, {}))
+        page->markGone();
+    if (!pipe_->failure().empty()) {
+        report(pipe_->failure());
+        process_.stop(); // it may block writing to a pipe that is no longer read
+    }
     auto pages = std::exchange(pages_, {});
     for (auto& [id, page] : pages) {
         page->markGone();

@@ -7,8 +7,11 @@
 
 #include <QObject>
 
+#include <chrono>
+#include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -22,9 +25,18 @@ class ChromiumBrowser;
 //
 // New windows: every new page target is attached paused (auto-attach with
 // waitForDebuggerOnStart). A page that another page opened raises NewWindow2 on
-// its opener; a cancel closes the new target, an admitted window is listed and
-// resumed, and a window handed to another browser object has its first address
-// navigated there and is closed.
+// its opener at once, and is let go as soon as the verdict is given:
+//   - admitted: its watch is set up (see watchSession()), it is listed and let
+//     go;
+//   - handed to another browser object: watched the same way; its first
+//     address is navigated there and it is closed;
+//   - refused: every document request it makes is failed before it reaches
+//     the network, and it is closed once no request of it is held. Windows
+//     that a refused window opens are refused too.
+//
+// Nothing waits long for the browser: set-up is posted, and a browser or page
+// that does not answer in time is reported (problems(), and the error output)
+// and dropped: a page is closed, a browser is disconnected and ended.
 //
 // Clicks: every document gets the page watch (PageWatch.h), which reports each
 // left press and release before the page's own handlers run; the hub moves the
@@ -60,8 +72,19 @@ public:
     // Watches the documents of a page's session, or of a frame's that runs in
     // a process of its own: their events, document requests, frames of other
     // sites, and the page watch. `alreadyLoaded`: the document shown now gets
-    // the page watch too. Each step is waited for.
-    void watchSession(const QString& sessionId, bool alreadyLoaded);
+    // the page watch too. `resume`: the session is paused, and is let go once
+    // the set-up has been sent. Nothing is waited for: the browser takes a
+    // session's commands in order, so a paused page runs only once all of its
+    // set-up is in place; answers are handled as they come. `watched` runs
+    // when the browser has answered all of the set-up (a page that runs
+    // already may be navigated from then on without missing its events).
+    void watchSession(const QString& sessionId, bool alreadyLoaded, bool resume, std::function<void()> watched = {});
+
+    // Problems worth telling the user, one line each (a page or the browser
+    // that stopped answering and was dropped). Each is also written to the
+    // error output.
+    using ProblemHandler = std::function<void(const std::string&)>;
+    Subscription onProblem(ProblemHandler handler) { return problems_.connect(std::move(handler)); }
 
     // A press or release reported by a page (see PageWatch.h); the keys it
     // reports held become the pages' keys.
@@ -76,11 +99,20 @@ public:
     void setPageKeys(PageKeys keys) { pageKeys_ = keys; }
 
 private:
+    static constexpr std::chrono::seconds StartLimit{60};
     explicit ChromiumHub(ChromiumProcess process);
     Result<void> connectTargets();
     void handleEvent(const DevToolsEvent& event);
     void onAttached(const QJsonObject& params);
     void admitNewWindow(const std::shared_ptr<ChromiumBrowser>& window, const QString& openerId);
+    // A new window that will not be shown: see the class comment.
+    void refuseWindow(const QString& sessionId, const QString& targetId);
+    void handleRefusedEvent(const DevToolsEvent& event);
+    void closeRefused(const QString& sessionId);
+    DevToolsPipe::Reply setupReply(const QString& sessionId, const QString& method, std::function<void()> then = {});
+    void onSilence(const QString& sessionId, const QString& method, bool waited);
+    void dropSession(const QString& sessionId, const std::string& why);
+    void report(const std::string& problem);
     void onTargetGone(const QString& targetId);
     void onDisconnected();
     std::shared_ptr<ChromiumBrowser> byTarget(const QString& targetId) const;
@@ -91,6 +123,7 @@ private:
     BrowserVersion version_;
     bool headless_ = true;
     std::map<QString, std::shared_ptr<ChromiumBrowser>> pages_; // by target id
+    std::deque<std::shared_ptr<ChromiumBrowser>> creating_;     // asked for by createPage(), not yet attached
     struct Entry {
         std::int32_t cookie;
         std::shared_ptr<ChromiumBrowser> browser;
@@ -98,6 +131,15 @@ private:
     std::vector<Entry> entries_;
     std::int32_t nextCookie_ = 1;
     PageKeys pageKeys_;
+    struct Refused {
+        QString targetId;
+        int held = 0; // its requests being failed now
+        bool resumed = false;
+        bool closing = false;
+    };
+    std::map<QString, Refused> refused_; // by session
+    std::set<QString> probed_;           // sessions asked whether they still answer
+    Listeners<ProblemHandler> problems_;
     Listeners<ShellWindows::WindowEvent> registered_;
     Listeners<ShellWindows::WindowEvent> revoked_;
 };

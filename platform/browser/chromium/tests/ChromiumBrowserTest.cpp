@@ -3,6 +3,7 @@
 #include "platform/browser/chromium/ChromiumBrowser.h"
 #include "platform/browser/chromium/ChromiumBrowserEngine.h"
 #include "platform/browser/chromium/ChromiumHub.h"
+#include "platform/browser/chromium/tests/PageFixture.h"
 #include "platform/browser/chromium/tests/RealBrowser.h"
 #include "platform/input/KeyState.h"
 #include "platform/input/MouseHook.h"
@@ -23,146 +24,11 @@
 namespace pel::platform::chromium {
 namespace {
 
+using test::ChromiumBrowserTest;
+using test::CrossSitePage;
+using test::Recorder;
 using test::WaitMs;
-
-const char* FormPage = R"html(<html><head><title>Form</title></head><body style="margin:0">
-<div id="ad" style="position:absolute; left:40px; top:30px; width:200px; height:100px; z-index:7">ad</div>
-<form><input name="user" value="old"><input type="password" name="pass">
-<select name="pick"><option value="a">A</option><option value="b" selected>B</option></select></form>
-<iframe name="inner" src="/inner.html" width="300" height="120"></iframe>
-</body></html>)html";
-
-// A link, and a title that the page's script changes after the load.
-const char* LinkPage = R"html(<html><head><title>First</title></head><body style="margin:0">
-<a id="go" href="/other.html" style="position:absolute; left:50px; top:50px; width:300px; height:40px;
-   display:block">go</a>
-<script>window.addEventListener('load', () => setTimeout(() => { document.title = 'Second'; }, 50));</script>
-</body></html>)html";
-
-// A frame of another site (the loopback address under another name), placed
-// at 100, 80 of the page.
-const char* CrossSitePage = R"html(<html><head><title>Cross</title></head><body style="margin:0">
-<iframe name="other" src="%1" style="position:absolute; left:100px; top:80px; width:400px; height:200px;
-   border:0"></iframe></body></html>)html";
-
-const char* InnerPage = R"html(<html><head><title>Inner</title></head><body>
-<input name="login" value="in the frame"></body></html>)html";
-
-// Records the page's events as lines "<event> <address>".
-class Recorder : public BrowserEventSink {
-public:
-    std::vector<std::string> lines;
-    std::function<bool(const std::string&)> cancelIf = [](const std::string&) { return false; };
-
-    void beforeNavigate2(const BrowserPtr&, std::string& url, std::int32_t&, std::string&, std::string&, std::string&,
-                         bool& cancel) override
-    {
-        lines.push_back("before " + url);
-        cancel = cancelIf(url);
-    }
-    void navigateComplete2(const BrowserPtr&, const std::string& url) override { lines.push_back("navigated " + url); }
-    void documentComplete(const BrowserPtr&, const std::string& url) override { lines.push_back("complete " + url); }
-    void navigateError(const BrowserPtr&, const std::string& url, const std::string&, std::int32_t&, bool&) override
-    {
-        lines.push_back("error " + url);
-    }
-    void newWindow2(BrowserPtr&, bool&) override { lines.push_back("new window"); }
-    void titleChange(const std::string& title) override { lines.push_back("title " + title); }
-    void onQuit() override { lines.push_back("quit"); }
-    std::string all() const
-    {
-        std::string out;
-        for (const std::string& l : lines)
-            out += l + "\n";
-        return out;
-    }
-    bool has(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
-    std::size_t at(const std::string& line) const
-    {
-        return std::find(lines.begin(), lines.end(), line) - lines.begin();
-    }
-};
-
-// Records a page window's events in the same lines as "<event> <address of
-// its document>".
-class WindowRecorder : public PageWindowEventSink {
-public:
-    WindowRecorder(std::vector<std::string>& lines, std::string url)
-        : lines_(lines)
-        , url_(std::move(url))
-    {
-    }
-    void onLoad() override { lines_.push_back("load " + url_); }
-    void onUnload() override { lines_.push_back("unload " + url_); }
-    void onBeforeUnload() override { lines_.push_back("beforeunload " + url_); }
-
-private:
-    std::vector<std::string>& lines_;
-    std::string url_;
-};
-
-class ChromiumBrowserTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        if (test::requireChromium().empty())
-            GTEST_SKIP() << test::noChromiumReason();
-        web.page("/form.html", FormPage);
-        web.page("/inner.html", InnerPage);
-        web.page("/other.html", "<title>Other</title>");
-        web.page("/link.html", LinkPage);
-        web.page(
-            "/cross.html",
-            QString::fromLatin1(CrossSitePage).arg(QString::fromStdString(otherSite("/inner.html"))).toStdString());
-        const std::string failed = test::startRealBrowser(hub, page);
-        ASSERT_EQ(failed, "");
-        subscription = page->advise(recorder);
-    }
-    void TearDown() override
-    {
-        subscription.reset();
-        uninstallChromiumBrowser();
-    }
-    void load(const std::string& path)
-    {
-        page->navigate2(web.url(path), 0, {}, {}, {});
-        ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.has("complete " + web.url(path)); }, WaitMs))
-            << recorder.all();
-    }
-
-    // The loopback server's page under another site's name.
-    std::string otherSite(const std::string& path) const
-    {
-        std::string url = web.url(path);
-        return url.replace(url.find("127.0.0.1"), 9, "localhost");
-    }
-    // The page's session, as the user's hand reaches it.
-    void input(const char* method, const QJsonObject& params)
-    {
-        auto* browser = dynamic_cast<ChromiumBrowser*>(page.get());
-        ASSERT_TRUE(browser);
-        const auto done = hub->pipe().call(QString::fromLatin1(method), params, browser->sessionId());
-        ASSERT_TRUE(done.ok()) << done.message();
-    }
-    // The mouse at a point of the page's view; `type` "mouseMoved",
-    // "mousePressed" or "mouseReleased"; `modifiers` 2 Ctrl, 8 Shift.
-    void mouse(const char* type, int x, int y, int modifiers = 0)
-    {
-        input("Input.dispatchMouseEvent", {{QStringLiteral("type"), QString::fromLatin1(type)},
-                                           {QStringLiteral("x"), x},
-                                           {QStringLiteral("y"), y},
-                                           {QStringLiteral("modifiers"), modifiers},
-                                           {QStringLiteral("button"), QStringLiteral("left")},
-                                           {QStringLiteral("clickCount"), 1}});
-    }
-
-    sim::Driver driver; // a fresh desktop for the page windows
-    pel::test::LoopbackWebServer web;
-    std::shared_ptr<ChromiumHub> hub;
-    BrowserPtr page;
-    Recorder recorder;
-    Subscription subscription;
-};
+using test::WindowRecorder;
 
 TEST_F(ChromiumBrowserTest, PageIsABrowserWindowOfTheDesktop)
 {
@@ -431,13 +297,38 @@ TEST_F(ChromiumBrowserTest, FramesOfOtherSitesAreWatchedAsOthers)
     EXPECT_EQ(frame->locationUrl(), inner);
 }
 
+// A page whose script never ends: what the platform holds of it (address,
+// state, title) is read at once; a read from the page gives up at once and
+// empty; and once the page has not answered for a while it is reported and
+// dropped.
+TEST_F(ChromiumBrowserTest, PageThatStopsAnsweringIsNotWaitedForAndIsDropped)
+{
+    load("/form.html");
+    std::vector<std::string> problems;
+    Subscription told = hub->onProblem([&](const std::string& p) { problems.push_back(p); });
+    auto* browser = dynamic_cast<ChromiumBrowser*>(page.get());
+    hub->pipe().post(QStringLiteral("Runtime.evaluate"),
+                     {{QStringLiteral("expression"), QStringLiteral("for (;;) {}")}}, browser->sessionId());
+    DocumentPtr doc = page->document();
+    EXPECT_EQ(doc->title(), "Form");
+    EXPECT_EQ(doc->url(), web.url("/form.html"));
+    EXPECT_FALSE(hub->pipe().isSilent(browser->sessionId())) << "the title was asked of the page";
+    QTest::qWait(100); // the endless script has begun
+    EXPECT_TRUE(doc->getElementsByTagName("input").empty());
+    EXPECT_TRUE(doc->getElementsByTagName("select").empty()) << "read from a silent page";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.has("quit"); }, WaitMs)) << recorder.all();
+    ASSERT_EQ(problems.size(), 1u);
+    EXPECT_NE(problems[0].find(web.url("/form.html")), std::string::npos) << problems[0];
+    EXPECT_EQ(shellWindows().count(), 0);
+}
+
 TEST_F(ChromiumBrowserTest, BrowserThatEndsLeavesDisconnectedWrappers)
 {
     load("/form.html");
     std::vector<int> revoked;
     Subscription s = shellWindows().onWindowRevoked([&](std::int32_t cookie) { revoked.push_back(cookie); });
     const WindowHandle frame = page->hwnd();
-    ASSERT_TRUE(hub->pipe().call(QStringLiteral("Browser.close")).ok());
+    ASSERT_TRUE(hub->pipe().call(QStringLiteral("Browser.close"), {}, {}, std::chrono::seconds(10)).ok());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !revoked.empty(); }, WaitMs));
     EXPECT_TRUE(recorder.has("quit"));
     EXPECT_FALSE(page->isAlive());
