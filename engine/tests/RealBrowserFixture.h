@@ -50,22 +50,23 @@ protected:
             },
             RealBrowserWaitMs))
             << logText();
+        ASSERT_TRUE(platform::chromium::test::waitForFrames(*hub, page->sessionId()));
     }
     // A real left click of the page at a point of its view, with the keys
     // given as the protocol's modifier bits (1 Alt, 2 Ctrl, 4 Meta, 8 Shift).
     void click(int x, int y, int modifiers = 0)
     {
-        for (const char* type : {"mousePressed", "mouseReleased"}) {
-            const auto done = hub->pipe().call(QStringLiteral("Input.dispatchMouseEvent"),
-                                               {{QStringLiteral("type"), QString::fromLatin1(type)},
-                                                {QStringLiteral("x"), x},
-                                                {QStringLiteral("y"), y},
-                                                {QStringLiteral("modifiers"), modifiers},
-                                                {QStringLiteral("button"), QStringLiteral("left")},
-                                                {QStringLiteral("clickCount"), 1}},
-                                               page->sessionId());
-            ASSERT_TRUE(done.ok()) << done.message();
-        }
+        // Sent without waiting, in order, as the user's hand would.
+        for (const char* type : {"mousePressed", "mouseReleased"})
+            hub->pipe().post(QStringLiteral("Input.dispatchMouseEvent"),
+                             {{QStringLiteral("type"), QString::fromLatin1(type)},
+                              {QStringLiteral("x"), x},
+                              {QStringLiteral("y"), y},
+                              {QStringLiteral("modifiers"), modifiers},
+                              {QStringLiteral("button"), QStringLiteral("left")},
+                              {QStringLiteral("clickCount"), 1}},
+                             page->sessionId(),
+                             [](const pel::Result<QJsonObject>& done) { EXPECT_TRUE(done.ok()) << done.message(); });
     }
     bool loggedStart(const std::string& prefix) const
     {
