@@ -36,14 +36,18 @@ bool WatchedBrowser::start(bool headless, std::ostream& log)
     return true;
 }
 
-void WatchedBrowser::report(engine::clsMain& engine) const
+void WatchedBrowser::report(engine::clsMain& engine)
 {
     if (!failure_.empty())
         engine.LogEvent("WARNING: " + std::string(kFailurePrefix) + failure_, std::nullopt, true);
+    if (hub_)
+        problems_ = hub_->onProblem(
+            [&engine](const std::string& problem) { engine.LogEvent("WARNING: " + problem, std::nullopt, true); });
 }
 
 void WatchedBrowser::stop()
 {
+    problems_.reset();
     if (!hub_)
         return;
     platform::chromium::uninstallChromiumBrowser();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/desktop/Listeners.h"
+
 #include <memory>
 #include <ostream>
 #include <string>
@@ -35,14 +37,18 @@ public:
     // or was not asked for.
     const std::string& failure() const { return failure_; }
     // A failure to start, as a line of the main window's activity list shown
-    // whatever its layout; nothing when there was none.
-    void report(engine::clsMain& engine) const;
+    // whatever its layout; nothing when there was none. From then on, each
+    // problem of the running browser (a page or the browser itself that
+    // stopped answering and is no longer watched) is such a line too, until
+    // stop().
+    void report(engine::clsMain& engine);
     // Puts the simulation back; the browser ends. Also done when the object
     // goes; the event loop must still exist.
     void stop();
 
 private:
     std::shared_ptr<platform::chromium::ChromiumHub> hub_;
+    platform::Subscription problems_;
     std::string failure_;
 };
 
