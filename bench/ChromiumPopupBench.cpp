@@ -12,7 +12,19 @@
 //                        browser's part plus the hub's;
 //   BM_NewWindowVerdictByEngine  the same, with the verdict given by the
 //                        engine of the main program (its wrapper, relay and
-//                        pop-up decision) instead of a bare watcher.
+//                        pop-up decision) instead of a bare watcher;
+//   BM_ClickToAdmittedWindow  a real click on a link with target=_blank until
+//                        the server gets the admitted window's first request;
+//   BM_StallDuringPopupBurst  the longest time the GUI thread did not get
+//                        back to its event loop (stall_ms) while a page opens
+//                        60 windows at once, of which 50 are refused and 10
+//                        admitted, until all are decided and the admitted
+//                        ones have loaded.
+//
+// Each runs headless (argument 0) and headed (1: with windows, on an Xvfb
+// display with openbox that the benchmark starts), so that the round trip and
+// the browser's own target creation stand beside the hub's figures of the same
+// browser in the same run.
 //
 // The waits wake on the pipe itself (no polling), so that the figures hold no
 // sleep of the measuring loop. Needs the browser (Debian package chromium).
@@ -29,6 +41,8 @@
 #include "platform/core/PlatformRoot.h"
 #include "platform/shell/ShellWindows.h"
 #include "platform/testdriver/SimDriver.h"
+#include "testing/LoopbackWebServer.h"
+#include "testing/XvfbDisplay.h"
 
 #include <benchmark/benchmark.h>
 
@@ -41,6 +55,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,6 +100,28 @@ void report(benchmark::State& state, std::vector<double> ms)
 const QJsonObject OpenWindow{{QStringLiteral("expression"), QStringLiteral("window.open('about:blank')")},
                              {QStringLiteral("userGesture"), true}};
 
+// The display of the headed runs, started at the first need.
+const pel::test::XvfbDisplay* display()
+{
+    static const auto started = std::make_unique<pel::test::XvfbDisplay>();
+    return started->started() ? started.get() : nullptr;
+}
+
+// The browser's options for the run: headless (0) or headed (1).
+bool launchOptions(benchmark::State& state, chromium::LaunchOptions& options)
+{
+    options.headless = state.range(0) == 0;
+    state.SetLabel(options.headless ? "headless" : "headed");
+    if (options.headless)
+        return true;
+    if (!display()) {
+        state.SkipWithError("no display for the headed browser (Xvfb, openbox)");
+        return false;
+    }
+    options.display = display()->name();
+    return true;
+}
+
 // The browser installed behind the platform's interfaces, with its first page.
 struct Installed {
     std::shared_ptr<chromium::ChromiumHub> hub;
@@ -94,7 +131,10 @@ struct Installed {
 
 bool install(benchmark::State& state, Installed& out)
 {
-    auto installed = chromium::installChromiumBrowser(chromium::LaunchOptions{});
+    chromium::LaunchOptions options;
+    if (!launchOptions(state, options))
+        return false;
+    auto installed = chromium::installChromiumBrowser(options);
     if (!installed) {
         state.SkipWithError(installed.message().c_str());
         return false;
@@ -127,13 +167,15 @@ void BM_PipeRoundTrip(benchmark::State& state)
     }
     report(state, std::move(ms));
 }
-BENCHMARK(BM_PipeRoundTrip)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PipeRoundTrip)->Arg(0)->Arg(1)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 // The browser on a bare pipe: new targets attach paused; each new window is
 // let go and closed as soon as it has arrived.
 void BM_NewTargetArrives(benchmark::State& state)
 {
     chromium::LaunchOptions options;
+    if (!launchOptions(state, options))
+        return;
     options.program = chromium::findChromium();
     options.profileDir = platformPath("browser/bare-pipe"); // under the benchmark's own root
     auto process = chromium::ChromiumProcess::start(options);
@@ -185,7 +227,7 @@ void BM_NewTargetArrives(benchmark::State& state)
     }
     report(state, std::move(ms));
 }
-BENCHMARK(BM_NewTargetArrives)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewTargetArrives)->Arg(0)->Arg(1)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 // Notes when each new window's verdict was given, and whether it was a
 // refusal. A watch that decides refuses every window itself; one that does not
@@ -240,7 +282,7 @@ void BM_NewWindowVerdict(benchmark::State& state)
     VerdictWatch refuser(true);
     timeRefusals(state, b, refuser);
 }
-BENCHMARK(BM_NewWindowVerdict)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewWindowVerdict)->Arg(0)->Arg(1)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 void BM_NewWindowVerdictByEngine(benchmark::State& state)
 {
@@ -264,7 +306,196 @@ void BM_NewWindowVerdictByEngine(benchmark::State& state)
     VerdictWatch watch(false); // connected after the engine's wrapper
     timeRefusals(state, b, watch);
 }
-BENCHMARK(BM_NewWindowVerdictByEngine)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_NewWindowVerdictByEngine)->Arg(0)->Arg(1)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// Waits until the page with `session` has drawn two frames: a browser with
+// windows drops input that comes before its page is shown.
+bool waitForFrames(chromium::ChromiumHub& hub, const QString& session)
+{
+    bool drawn = false;
+    hub.pipe().post(
+        QStringLiteral("Runtime.evaluate"),
+        {{QStringLiteral("expression"),
+          QStringLiteral("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(() => r(1))))")},
+         {QStringLiteral("awaitPromise"), true}},
+        session, [&drawn](const pel::Result<QJsonObject>& done) { drawn = done.ok(); },
+        std::chrono::milliseconds(WaitMs));
+    return waitFor([&] { return drawn; });
+}
+
+bool loadPage(chromium::ChromiumHub& hub, const BrowserPtr& page, const std::string& url)
+{
+    page->navigate2(url, 0, {}, {}, {});
+    return waitFor([&] { return page->locationUrl() == url && page->readyState() == ReadyState::Complete; })
+           && waitFor([&] { return page->document() && page->document()->title() == "Links"; })
+           && waitForFrames(hub, std::dynamic_pointer_cast<chromium::ChromiumBrowser>(page)->sessionId());
+}
+
+long requestsFor(const pel::test::LoopbackWebServer& web, const std::string& prefix)
+{
+    const auto& all = web.requested();
+    return std::count_if(all.begin(), all.end(), [&](const std::string& p) { return p.starts_with(prefix); });
+}
+
+// Closes every listed window but the first, and waits until they have gone.
+bool closeOthers()
+{
+    for (const BrowserPtr& b : shellWindows().items())
+        if (b != shellWindows().item(0))
+            b->quit();
+    return waitFor([] { return shellWindows().count() == 1; });
+}
+
+const char* LinkPage = R"html(<html><head><title>Links</title></head><body style="margin:0">
+<a id="go" href="/target.html" target="_blank"
+   style="position:absolute; left:50px; top:50px; width:300px; height:40px; display:block">open</a>
+</body></html>)html";
+
+// The browser with the page of links loaded in its first page.
+bool installWithLinks(benchmark::State& state, pel::test::LoopbackWebServer& web, Installed& b)
+{
+    web.page("/links.html", LinkPage);
+    if (!install(state, b))
+        return false;
+    if (!loadPage(*b.hub, b.page, web.url("/links.html"))) {
+        state.SkipWithError("the page did not load");
+        return false;
+    }
+    return true;
+}
+
+void BM_ClickToAdmittedWindow(benchmark::State& state)
+{
+    sim::Driver driver;
+    pel::test::LoopbackWebServer web;
+    Installed b;
+    if (!installWithLinks(state, web, b))
+        return;
+    const QString session = b.page->sessionId();
+    const auto mouse = [&](const char* type) {
+        b.hub->pipe().post(QStringLiteral("Input.dispatchMouseEvent"),
+                           {{QStringLiteral("type"), QString::fromLatin1(type)},
+                            {QStringLiteral("x"), 100},
+                            {QStringLiteral("y"), 60},
+                            {QStringLiteral("button"), QStringLiteral("left")},
+                            {QStringLiteral("clickCount"), 1}},
+                           session);
+    };
+    std::vector<double> ms;
+    int round = 0;
+    for (auto _ : state) {
+        // An address of its own each round: nothing comes from the cache.
+        const std::string path = "/target.html?round=" + std::to_string(++round);
+        b.hub->pipe().post(QStringLiteral("Runtime.evaluate"),
+                           {{QStringLiteral("expression"),
+                             QString::fromStdString("document.getElementById('go').href = '" + path + "'")}},
+                           session);
+        const long before = requestsFor(web, path);
+        mouse("mousePressed");
+        const auto start = Clock::now();
+        mouse("mouseReleased");
+        if (!waitFor([&] { return requestsFor(web, path) > before; })) {
+            state.SkipWithError(("no window's request after " + std::to_string(ms.size()) + " rounds").c_str());
+            break;
+        }
+        ms.push_back(msSince(start));
+        state.SetIterationTime(ms.back() / 1000.0);
+        if (!closeOthers() || !waitForFrames(*b.hub, session)) {
+            state.SkipWithError("the admitted window did not close");
+            break;
+        }
+    }
+    report(state, std::move(ms));
+}
+BENCHMARK(BM_ClickToAdmittedWindow)->Arg(0)->Arg(1)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+// Admits every sixth new window of the page and refuses the others.
+class BurstWatch : public BrowserEventSink {
+public:
+    void newWindow2(BrowserPtr&, bool& cancel) override
+    {
+        cancel = verdicts++ % 6 != 5;
+        refused += cancel;
+    }
+    int verdicts = 0;
+    int refused = 0;
+};
+
+// The longest gap between two turns of the GUI thread's event loop.
+class StallMeter {
+public:
+    StallMeter()
+    {
+        timer_.setInterval(1);
+        QObject::connect(&timer_, &QTimer::timeout, [this] {
+            const auto now = Clock::now();
+            longest_ = std::max(longest_, msSince(last_, now) - 1.0);
+            last_ = now;
+        });
+    }
+    void start()
+    {
+        longest_ = 0;
+        last_ = Clock::now();
+        timer_.start();
+    }
+    double stop()
+    {
+        timer_.stop();
+        return longest_;
+    }
+
+private:
+    QTimer timer_;
+    Clock::time_point last_;
+    double longest_ = 0;
+};
+
+void BM_StallDuringPopupBurst(benchmark::State& state)
+{
+    sim::Driver driver;
+    pel::test::LoopbackWebServer web;
+    Installed b;
+    if (!installWithLinks(state, web, b))
+        return;
+    BurstWatch watch;
+    Subscription subscription = b.page->advise(watch);
+    StallMeter meter;
+    std::vector<double> stalls;
+    int round = 0;
+    for (auto _ : state) {
+        const std::string prefix = "/burst" + std::to_string(++round) + ".html";
+        watch.verdicts = 0;
+        meter.start();
+        b.hub->pipe().post(
+            QStringLiteral("Runtime.evaluate"),
+            {{QStringLiteral("expression"),
+              QString::fromStdString("for (let i = 0; i < 60; ++i) window.open('" + prefix + "?i=' + i)")}},
+            b.page->sessionId());
+        const bool done = waitFor(
+            [&] { return watch.verdicts == 60 && shellWindows().count() == 11 && requestsFor(web, prefix) >= 10; });
+        stalls.push_back(meter.stop());
+        state.SetIterationTime(stalls.back() / 1000.0);
+        if (!done) {
+            state.SkipWithError(("the burst was not decided: " + std::to_string(watch.verdicts) + " verdicts, "
+                                 + std::to_string(shellWindows().count() - 1) + " windows, "
+                                 + std::to_string(requestsFor(web, prefix)) + " requests")
+                                    .c_str());
+            break;
+        }
+        state.counters["refused_requests"] = static_cast<double>(requestsFor(web, prefix) - 10);
+        if (!closeOthers()) {
+            state.SkipWithError("the admitted windows did not close");
+            break;
+        }
+    }
+    if (!stalls.empty()) {
+        std::sort(stalls.begin(), stalls.end());
+        state.counters["stall_ms"] = stalls.back();
+        state.counters["median_stall_ms"] = stalls[stalls.size() / 2];
+    }
+}
+BENCHMARK(BM_StallDuringPopupBurst)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
