@@ -531,7 +531,8 @@ QPoint ChromiumBrowser::frameSessionOffset(const QString& session) const
         const auto parent = found->second->parent_.lock();
         const QString outer = sessionOf(parent ? parent->frameId_ : frameId_);
         // The frame's element in its parent's document, and its content box
-        // there.
+        // there. Waited for (up to the pipe's short limit): the press must
+        // reach the mouse hook before the window that it may open is decided.
         const Result<QJsonObject> owner =
             h->pipe().call(QStringLiteral("DOM.getFrameOwner"), {{QStringLiteral("frameId"), frameId}}, outer);
         if (!owner)
