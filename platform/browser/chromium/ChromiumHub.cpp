@@ -356,8 +356,7 @@ void ChromiumHub::dropSession(const QString& sessionId, const std::string& why)
     if (sessionId.isEmpty()) {
         if (!pipe_->isConnected())
             return;
-        report("the browser is no longer watched: " + why);
-        pipe_->disconnect("the browser stopped answering");
+        pipe_->disconnect("the browser is no longer watched: " + why); // told when it has gone
         return;
     }
     if (auto found = refused_.find(sessionId); found != refused_.end()) {
@@ -404,8 +403,11 @@ void ChromiumHub::onDisconnected()
     for (auto& page : std::exchange(creating_, {}))
         page->markGone();
     if (!pipe_->failure().empty()) {
+        // It may block writing to a pipe that is no longer read: it is asked
+        // to end, and ended for good after a grace, never waited for here.
         report(pipe_->failure());
-        process_.stop(); // it may block writing to a pipe that is no longer read
+        process_.requestEnd();
+        QTimer::singleShot(3000, this, [this] { process_.kill(); });
     }
     auto pages = std::exchange(pages_, {});
     for (auto& [id, page] : pages) {

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <string>
 #include <vector>
@@ -320,6 +321,24 @@ TEST_F(ChromiumBrowserTest, PageThatStopsAnsweringIsNotWaitedForAndIsDropped)
     ASSERT_EQ(problems.size(), 1u);
     EXPECT_NE(problems[0].find(web.url("/form.html")), std::string::npos) << problems[0];
     EXPECT_EQ(shellWindows().count(), 0);
+}
+
+// A browser that stops answering altogether is reported, disconnected and
+// ended: its pages are gone, and the program waited for none of it.
+TEST_F(ChromiumBrowserTest, BrowserThatStopsAnsweringIsReportedAndEnded)
+{
+    load("/form.html");
+    std::vector<std::string> problems;
+    Subscription told = hub->onProblem([&](const std::string& p) { problems.push_back(p); });
+    const pid_t browser = static_cast<pid_t>(hub->processId());
+    ASSERT_EQ(::kill(browser, SIGSTOP), 0);
+    BrowserPtr application = createBrowserApplication(); // asked of the browser without waiting
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.has("quit"); }, WaitMs)) << recorder.all();
+    EXPECT_FALSE(application->isAlive());
+    EXPECT_FALSE(hub->pipe().isConnected());
+    ASSERT_FALSE(problems.empty());
+    EXPECT_NE(problems[0].find("the browser is no longer watched"), std::string::npos) << problems[0];
+    EXPECT_TRUE(QTest::qWaitFor([&] { return ::kill(browser, 0) != 0; }, WaitMs)) << "the browser was not ended";
 }
 
 TEST_F(ChromiumBrowserTest, BrowserThatEndsLeavesDisconnectedWrappers)
