@@ -4,7 +4,6 @@
 #include "platform/browser/chromium/tests/PageFixture.h"
 #include "platform/input/MouseHook.h"
 
-#include <QJsonArray>
 #include <QWidget>
 
 namespace pel::platform::chromium {
@@ -42,18 +41,6 @@ protected:
                                  "/by-event.html", "/later.html"})
             web.page(path, "<html><head><title>Opened</title></head><body>opened</body></html>");
         test::ChromiumBrowserTest::SetUp();
-    }
-    // The number of page targets that the browser has open.
-    int pageTargets()
-    {
-        const auto targets =
-            hub->pipe().call(QStringLiteral("Target.getTargets"), {}, {}, std::chrono::milliseconds(WaitMs));
-        if (!targets)
-            return -1;
-        int pages = 0;
-        for (const QJsonValue& t : targets->value(QStringLiteral("targetInfos")).toArray())
-            pages += t.toObject().value(QStringLiteral("type")).toString() == QLatin1String("page");
-        return pages;
     }
 };
 
@@ -137,7 +124,8 @@ TEST_F(NewWindowTest, RefusedWindowsNeverReachTheWeb)
                 [&] { return std::count(recorder.lines.begin(), recorder.lines.end(), "new window") > windows; },
                 WaitMs))
                 << recorder.all();
-            ASSERT_TRUE(QTest::qWaitFor([&] { return pageTargets() == 1; }, WaitMs)) << "the window was not closed";
+            ASSERT_TRUE(QTest::qWaitFor([&] { return test::pageTargets(*hub) == 1; }, WaitMs))
+                << "the window was not closed";
             EXPECT_EQ(asked(c.path), 0) << "the refused window reached the web";
             EXPECT_EQ(shellWindows().count(), 1);
         }

@@ -111,6 +111,8 @@ protected:
     {
         if (test::requireChromium().empty())
             GTEST_SKIP() << test::noChromiumReason();
+        if (test::displayMissing())
+            GTEST_SKIP() << test::testDisplay().error();
         web.page("/form.html", FormPage);
         web.page("/inner.html", InnerPage);
         web.page("/other.html", "<title>Other</title>");

@@ -6,6 +6,7 @@
 #include "platform/shell/ShellWindows.h"
 #include "testing/XvfbDisplay.h"
 
+#include <QJsonArray>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -56,6 +57,14 @@ inline const pel::test::XvfbDisplay& testDisplay()
     return *display;
 }
 
+// Whether this run is headed and has no display for the browser's windows. A
+// failure under CI=true (see requireXvfbDisplay()); elsewhere the caller skips
+// with testDisplay().error().
+inline bool displayMissing()
+{
+    return headed() && !pel::test::requireXvfbDisplay(testDisplay());
+}
+
 // How to start the browser in this run; an empty text, or why it cannot (no
 // display: a failure under CI=true, see requireXvfbDisplay()).
 inline std::string launchOptions(LaunchOptions& options)
@@ -98,6 +107,20 @@ inline bool waitForFrames(ChromiumHub& hub, const QString& sessionId)
          {QStringLiteral("awaitPromise"), true}},
         sessionId, [&drawn](const Result<QJsonObject>& done) { drawn = done.ok(); }, std::chrono::milliseconds(WaitMs));
     return QTest::qWaitFor([&] { return drawn; }, WaitMs);
+}
+
+// The number of page targets that the browser has open; -1 when it does not
+// answer.
+inline int pageTargets(ChromiumHub& hub)
+{
+    const auto targets =
+        hub.pipe().call(QStringLiteral("Target.getTargets"), {}, {}, std::chrono::milliseconds(WaitMs));
+    if (!targets)
+        return -1;
+    int pages = 0;
+    for (const QJsonValue& t : targets->value(QStringLiteral("targetInfos")).toArray())
+        pages += t.toObject().value(QStringLiteral("type")).toString() == QLatin1String("page");
+    return pages;
 }
 
 // Has the page load `url` and waits until it has, frames included.
