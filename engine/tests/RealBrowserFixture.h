@@ -30,6 +30,8 @@ protected:
         using namespace pel::platform;
         if (chromium::test::requireChromium().empty())
             GTEST_SKIP() << chromium::test::noChromiumReason();
+        if (chromium::test::displayMissing())
+            GTEST_SKIP() << chromium::test::testDisplay().error();
         BrowserPtr first;
         const std::string failed = chromium::test::startRealBrowser(hub, first);
         ASSERT_EQ(failed, "");
