@@ -38,6 +38,7 @@
 #include "platform/browser/chromium/ChromiumHub.h"
 #include "platform/browser/chromium/ChromiumProcess.h"
 #include "platform/browser/chromium/DevToolsPipe.h"
+#include "platform/browser/chromium/tests/RealBrowser.h"
 #include "platform/core/PlatformRoot.h"
 #include "platform/shell/ShellWindows.h"
 #include "platform/testdriver/SimDriver.h"
@@ -308,27 +309,13 @@ void BM_NewWindowVerdictByEngine(benchmark::State& state)
 }
 BENCHMARK(BM_NewWindowVerdictByEngine)->Arg(0)->Arg(1)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
-// Waits until the page with `session` has drawn two frames: a browser with
-// windows drops input that comes before its page is shown.
-bool waitForFrames(chromium::ChromiumHub& hub, const QString& session)
-{
-    bool drawn = false;
-    hub.pipe().post(
-        QStringLiteral("Runtime.evaluate"),
-        {{QStringLiteral("expression"),
-          QStringLiteral("new Promise(r => requestAnimationFrame(() => requestAnimationFrame(() => r(1))))")},
-         {QStringLiteral("awaitPromise"), true}},
-        session, [&drawn](const pel::Result<QJsonObject>& done) { drawn = done.ok(); },
-        std::chrono::milliseconds(WaitMs));
-    return waitFor([&] { return drawn; });
-}
-
 bool loadPage(chromium::ChromiumHub& hub, const BrowserPtr& page, const std::string& url)
 {
     page->navigate2(url, 0, {}, {}, {});
     return waitFor([&] { return page->locationUrl() == url && page->readyState() == ReadyState::Complete; })
            && waitFor([&] { return page->document() && page->document()->title() == "Links"; })
-           && waitForFrames(hub, std::dynamic_pointer_cast<chromium::ChromiumBrowser>(page)->sessionId());
+           && chromium::test::waitForFrames(hub,
+                                            std::dynamic_pointer_cast<chromium::ChromiumBrowser>(page)->sessionId());
 }
 
 long requestsFor(const pel::test::LoopbackWebServer& web, const std::string& prefix)
@@ -372,15 +359,6 @@ void BM_ClickToAdmittedWindow(benchmark::State& state)
     if (!installWithLinks(state, web, b))
         return;
     const QString session = b.page->sessionId();
-    const auto mouse = [&](const char* type) {
-        b.hub->pipe().post(QStringLiteral("Input.dispatchMouseEvent"),
-                           {{QStringLiteral("type"), QString::fromLatin1(type)},
-                            {QStringLiteral("x"), 100},
-                            {QStringLiteral("y"), 60},
-                            {QStringLiteral("button"), QStringLiteral("left")},
-                            {QStringLiteral("clickCount"), 1}},
-                           session);
-    };
     std::vector<double> ms;
     int round = 0;
     for (auto _ : state) {
@@ -391,16 +369,16 @@ void BM_ClickToAdmittedWindow(benchmark::State& state)
                              QString::fromStdString("document.getElementById('go').href = '" + path + "'")}},
                            session);
         const long before = requestsFor(web, path);
-        mouse("mousePressed");
+        chromium::test::postMouse(*b.hub, session, "mousePressed", 100, 60);
         const auto start = Clock::now();
-        mouse("mouseReleased");
+        chromium::test::postMouse(*b.hub, session, "mouseReleased", 100, 60);
         if (!waitFor([&] { return requestsFor(web, path) > before; })) {
             state.SkipWithError(("no window's request after " + std::to_string(ms.size()) + " rounds").c_str());
             break;
         }
         ms.push_back(msSince(start));
         state.SetIterationTime(ms.back() / 1000.0);
-        if (!closeOthers() || !waitForFrames(*b.hub, session)) {
+        if (!closeOthers() || !chromium::test::waitForFrames(*b.hub, session)) {
             state.SkipWithError("the admitted window did not close");
             break;
         }

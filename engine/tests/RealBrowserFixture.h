@@ -58,17 +58,8 @@ protected:
     // given as the protocol's modifier bits (1 Alt, 2 Ctrl, 4 Meta, 8 Shift).
     void click(int x, int y, int modifiers = 0)
     {
-        // Sent without waiting, in order, as the user's hand would.
         for (const char* type : {"mousePressed", "mouseReleased"})
-            hub->pipe().post(QStringLiteral("Input.dispatchMouseEvent"),
-                             {{QStringLiteral("type"), QString::fromLatin1(type)},
-                              {QStringLiteral("x"), x},
-                              {QStringLiteral("y"), y},
-                              {QStringLiteral("modifiers"), modifiers},
-                              {QStringLiteral("button"), QStringLiteral("left")},
-                              {QStringLiteral("clickCount"), 1}},
-                             page->sessionId(),
-                             [](const pel::Result<QJsonObject>& done) { EXPECT_TRUE(done.ok()) << done.message(); });
+            platform::chromium::test::postMouse(*hub, page->sessionId(), type, x, y, modifiers);
     }
     bool loggedStart(const std::string& prefix) const
     {

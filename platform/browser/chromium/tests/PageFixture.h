@@ -157,14 +157,9 @@ protected:
     // "mousePressed" or "mouseReleased"; `modifiers` 2 Ctrl, 8 Shift.
     void mouse(const char* type, int x, int y, int modifiers = 0, const BrowserPtr& target = nullptr)
     {
-        input("Input.dispatchMouseEvent",
-              {{QStringLiteral("type"), QString::fromLatin1(type)},
-               {QStringLiteral("x"), x},
-               {QStringLiteral("y"), y},
-               {QStringLiteral("modifiers"), modifiers},
-               {QStringLiteral("button"), QStringLiteral("left")},
-               {QStringLiteral("clickCount"), 1}},
-              target);
+        auto* browser = dynamic_cast<ChromiumBrowser*>((target ? target : page).get());
+        ASSERT_TRUE(browser);
+        postMouse(*hub, browser->sessionId(), type, x, y, modifiers);
     }
     void click(int x, int y, const BrowserPtr& target = nullptr)
     {

@@ -109,6 +109,25 @@ inline bool waitForFrames(ChromiumHub& hub, const QString& sessionId)
     return QTest::qWaitFor([&] { return drawn; }, WaitMs);
 }
 
+// The mouse's left button at a point of a page's view, as the user's hand
+// would: sent to the page with `sessionId` without waiting, in order; a
+// refusal fails the test. `type` "mouseMoved", "mousePressed" or
+// "mouseReleased"; `modifiers` the protocol's bits (1 Alt, 2 Ctrl, 4 Meta,
+// 8 Shift).
+inline void postMouse(ChromiumHub& hub, const QString& sessionId, const char* type, int x, int y, int modifiers = 0)
+{
+    hub.pipe().post(QStringLiteral("Input.dispatchMouseEvent"),
+                    {{QStringLiteral("type"), QString::fromLatin1(type)},
+                     {QStringLiteral("x"), x},
+                     {QStringLiteral("y"), y},
+                     {QStringLiteral("modifiers"), modifiers},
+                     {QStringLiteral("button"), QStringLiteral("left")},
+                     {QStringLiteral("clickCount"), 1}},
+                    sessionId, [type](const Result<QJsonObject>& done) {
+                        EXPECT_TRUE(done.ok()) << type << ": " << done.message();
+                    });
+}
+
 // The number of page targets that the browser has open; -1 when it does not
 // answer.
 inline int pageTargets(ChromiumHub& hub)
