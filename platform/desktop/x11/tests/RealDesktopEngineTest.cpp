@@ -1,6 +1,6 @@
 // The engine on the X11 desktop of a real display: the window rules, the
-// window list that the rule dialog offers, and the grace period that a real
-// press opens.
+// window list that the rule dialog offers, the grace period that a real
+// press opens, and the open tray menu that a real press outside it closes.
 #include "X11Fixture.h"
 
 #include "engine/modEnum.h"
@@ -125,6 +125,26 @@ TEST_F(RealDesktopEngine, APressOnTheBareDesktopOpensTheGracePeriod)
     e->engine.PreventWin(true);
     click(Point{1250, 1000});
     EXPECT_TRUE(waitFor([&] { return !e->engine.PreventWin(); }));
+}
+
+TEST_F(RealDesktopEngine, ARealPressOutsideTheOpenTrayMenuClosesItAndOneInsideDoesNot)
+{
+    const auto other = client({.title = "Notes", .className = "PelNotes", .x = 500, .y = 400});
+    const auto h = static_cast<WindowHandle>(other->window());
+    ASSERT_TRUE(waitFor([&] { return x11().windowRect(h).width() > 0; }));
+    const Rect r = x11().windowRect(h);
+    // The menu as the tray opens it: 120 x 160 pixels from (100, 100), in twips.
+    e->frm.loadTrayMenu();
+    e->frm.placeTrayMenu(100 * 15, 100 * 15);
+    ASSERT_TRUE(e->frm.trayMenuBounds());
+    e->engine.WindowClicked(false);
+
+    click(Point{160, 180});
+    ASSERT_TRUE(waitFor([&] { return e->engine.WindowClicked(); })) << "the press reached the hook";
+    EXPECT_TRUE(e->frm.trayMenuBounds()) << "a press inside the menu leaves it open";
+
+    click(Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+    EXPECT_TRUE(waitFor([&] { return !e->frm.trayMenuBounds(); })) << "a press in another program's window closes it";
 }
 
 } // namespace
