@@ -4,7 +4,8 @@
 // Oracle: a reference model of the pack layout written here from its documented
 // rules (lines as fuzz/LineModel.h splits them, a byte order mark, comments,
 // blank lines, "Version" lines, "<number><TAB><text>" for numbers 0 to 1000, a
-// malformed line ends the read and keeps the texts before it). Every
+// malformed line ends the read and keeps the texts before it; a pack without a
+// single LF holds no line at all). Every
 // text number must read back as the model says; a read must report failure with
 // exactly one message box, and success with none; a corrupted pack and a pack
 // without a version must give their own messages.
@@ -73,6 +74,9 @@ void readLine(std::string_view line, PackModel& model)
 PackModel modelOf(std::string_view content)
 {
     PackModel model;
+    // Lines ended by CR alone, or one line that no LF closes: nothing is stored.
+    if (content.find('\n') == std::string_view::npos)
+        return model;
     std::vector<std::string> lines = pel::fuzz::modelLines(content);
     if (!lines.empty() && lines.front().starts_with("\xEF\xBB\xBF"))
         lines.front().erase(0, 3);
