@@ -369,6 +369,10 @@ void BM_ClickToAdmittedWindow(benchmark::State& state)
                              QString::fromStdString("document.getElementById('go').href = '" + path + "'")}},
                            session);
         const long before = requestsFor(web, path);
+        // Two clicks at one point within the double-click time are one
+        // double click, which opens no second window: each round waits it out.
+        const auto quiet = Clock::now() + std::chrono::milliseconds(700);
+        waitFor([&] { return Clock::now() > quiet; }, 1000);
         chromium::test::postMouse(*b.hub, session, "mousePressed", 100, 60);
         const auto start = Clock::now();
         chromium::test::postMouse(*b.hub, session, "mouseReleased", 100, 60);
