@@ -56,6 +56,21 @@ TEST_F(RealBrowserPages, ABlockRuleCancelsTheNavigation)
     EXPECT_EQ(frm.terminated.size(), 1u);
 }
 
+// A page that the program itself opens is watched like every other: a block
+// rule holds in it.
+TEST_F(RealBrowserPages, APageThatTheProgramOpensIsWatched)
+{
+    utils().Surf(web.url("/start.html"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shellWindows().count() == 2; }, RealBrowserWaitMs));
+    const BrowserPtr surfed = shellWindows().item(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return utils().IsIEInCollection(surfed->hwnd()); }, RealBrowserWaitMs))
+        << "the engine never wrapped the page it opened";
+    ASSERT_TRUE(engine.Rules().Add(pel::engine::rule_type::Block, "/blocked/").ok());
+    surfed->navigate2(web.url("/blocked/page.html"), 0, {}, {}, {});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !frm.terminated.empty(); }, RealBrowserWaitMs)) << logText();
+    EXPECT_EQ(asked("/blocked/page.html"), 0);
+}
+
 // Leaving a page asks it whether it may go and unloads it: either ends the
 // grace period of the last click.
 TEST_F(RealBrowserPages, LeavingAPageEndsTheGracePeriod)

@@ -99,6 +99,7 @@ BrowserPtr ChromiumHub::createPage()
                         return;
                     std::erase(hub->creating_, page);
                     if (!created) {
+                        std::erase(hub->listOnAttach_, page);
                         page->markGone();
                         return;
                     }
@@ -239,7 +240,7 @@ void ChromiumHub::onAttached(const QJsonObject& params)
         return;
     }
     watchSession(sessionId, !waiting, waiting, [page] { page->startPending(); });
-    if (!created)
+    if (!created || std::erase(listOnAttach_, page) > 0)
         list(page);
 }
 
@@ -429,6 +430,11 @@ void ChromiumHub::list(const std::shared_ptr<ChromiumBrowser>& browser)
     for (const Entry& e : entries_)
         if (e.browser == browser)
             return;
+    if (browser->sessionId().isEmpty()) {
+        if (std::find(listOnAttach_.begin(), listOnAttach_.end(), browser) == listOnAttach_.end())
+            listOnAttach_.push_back(browser);
+        return;
+    }
     const std::int32_t cookie = nextCookie_++;
     entries_.push_back(Entry{cookie, browser});
     QTimer::singleShot(0, this, [this, cookie] { registered_(cookie); });
@@ -436,11 +442,14 @@ void ChromiumHub::list(const std::shared_ptr<ChromiumBrowser>& browser)
 
 bool ChromiumHub::isListed(const ChromiumBrowser* browser) const
 {
-    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.browser.get() == browser; });
+    return std::any_of(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.browser.get() == browser; })
+           || std::any_of(listOnAttach_.begin(), listOnAttach_.end(),
+                          [&](const auto& b) { return b.get() == browser; });
 }
 
 void ChromiumHub::unlist(const ChromiumBrowser* browser)
 {
+    std::erase_if(listOnAttach_, [&](const auto& b) { return b.get() == browser; });
     auto found =
         std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.browser.get() == browser; });
     if (found == entries_.end())

@@ -129,6 +129,9 @@ private:
         std::shared_ptr<ChromiumBrowser> browser;
     };
     std::vector<Entry> entries_;
+    // Listed before their target was attached: listed once it is, so that a
+    // listed page has its windows on the desktop.
+    std::vector<std::shared_ptr<ChromiumBrowser>> listOnAttach_;
     std::int32_t nextCookie_ = 1;
     PageKeys pageKeys_;
     struct Refused {
