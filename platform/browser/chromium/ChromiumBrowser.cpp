@@ -31,6 +31,27 @@ std::string text(const QJsonObject& o, const char* key)
     return o.value(QLatin1String(key)).toString().toStdString();
 }
 
+// The page's window on the desktop: its close command closes the page (and
+// the window goes when the page has gone), as the user's close of its tab would.
+class PageFrameBehaviour final : public sim::WindowBehaviour {
+public:
+    explicit PageFrameBehaviour(std::weak_ptr<ChromiumBrowser> page)
+        : page_(std::move(page))
+    {
+    }
+    bool closeCommand(WindowHandle) override
+    {
+        const std::shared_ptr<ChromiumBrowser> page = page_.lock();
+        if (!page || !page->isAlive())
+            return true;
+        page->quit();
+        return false;
+    }
+
+private:
+    std::weak_ptr<ChromiumBrowser> page_;
+};
+
 } // namespace
 
 ChromiumBrowser::ChromiumBrowser(Kind kind, std::weak_ptr<ChromiumHub> hub, QString targetId)
@@ -373,6 +394,7 @@ void ChromiumBrowser::createWindows()
     frame.rect = Rect{left, top, left + ViewWidth + 2 * BorderWidth, viewTop + ViewHeight + BorderWidth};
     frame.visible = visible_;
     frame.process = ownerProcess();
+    frame.behaviour = std::make_shared<PageFrameBehaviour>(self());
     frame_ = d.createWindow(frame);
     sim::WindowSpec view;
     view.className = "Internet Explorer_Server";
@@ -381,6 +403,32 @@ void ChromiumBrowser::createWindows()
     view_ = d.createWindow(view);
     if (visible_)
         d.setForegroundWindow(frame_);
+    locateOnScreen();
+}
+
+void ChromiumBrowser::locateOnScreen()
+{
+    const std::shared_ptr<ChromiumHub> h = hub();
+    if (!h || h->headless() || !frame_)
+        return;
+    std::weak_ptr<ChromiumBrowser> weak = self();
+    h->pipe().post(QStringLiteral("Browser.getWindowForTarget"), {{QStringLiteral("targetId"), targetId_}}, {},
+                   [weak](const Result<QJsonObject>& answer) {
+                       const std::shared_ptr<ChromiumBrowser> page = weak.lock();
+                       if (!answer || !page || !page->frame_)
+                           return; // a page that has gone, or a browser that has: nothing to show
+                       const std::shared_ptr<ChromiumHub> hub = page->hub();
+                       const QJsonObject bounds = answer->value(QStringLiteral("bounds")).toObject();
+                       const int left = bounds.value(QStringLiteral("left")).toInt();
+                       const int top = bounds.value(QStringLiteral("top")).toInt();
+                       sim::ScreenWindowHint hint;
+                       hint.process = hub ? hub->processId() : 0;
+                       hint.group = answer->value(QStringLiteral("windowId")).toInteger();
+                       hint.bounds = Rect{left, top, left + bounds.value(QStringLiteral("width")).toInt(),
+                                          top + bounds.value(QStringLiteral("height")).toInt()};
+                       hint.title = page->title_;
+                       sim::showOnScreen(page->frame_, hint);
+                   });
 }
 
 ProcessId ChromiumBrowser::ownerProcess() const
@@ -408,8 +456,10 @@ void ChromiumBrowser::setTitle(const std::string& title)
     if (title == title_)
         return;
     title_ = title;
-    if (frame_ && desktop().isWindow(frame_))
+    if (frame_ && desktop().isWindow(frame_)) {
         sim::simDesktop().setTitle(frame_, title.empty() ? "Web Browser" : title + " - Web Browser");
+        locateOnScreen();
+    }
     if (alive_ && !redirectTo_ && !handedOver_)
         raise([&](BrowserEventSink& s) { s.titleChange(title); });
 }

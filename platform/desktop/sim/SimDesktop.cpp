@@ -85,6 +85,12 @@ SimDesktop& simDesktop()
     return serviceSlot<Desktop, SimDesktop>().defaultImplementation("the simulated desktop");
 }
 
+void showOnScreen(WindowHandle simulated, const ScreenWindowHint& hint)
+{
+    if (auto* host = dynamic_cast<SimulatedWindowsHost*>(&desktop()))
+        host->showOnScreen(simulated, hint);
+}
+
 SimDesktop::SimDesktop(WindowHandle firstHandle)
     : nextHandle_(firstHandle)
 {

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -35,6 +36,15 @@ public:
     }
     // The window is gone (closed, or its process ended).
     virtual void destroyed(WindowHandle window) { (void)window; }
+};
+
+// How to find the window of the real display that shows a simulated
+// top-level window.
+struct ScreenWindowHint {
+    ProcessId process = 0;  // the process that owns the real window
+    std::int64_t group = 0; // simulated windows of one group share one real window
+    Rect bounds;            // where its program says the real window stands, frame included
+    std::string title;      // what the real window's title begins with while it shows this one
 };
 
 // A window of another program to put on the simulated desktop.
@@ -201,11 +211,23 @@ class SimulatedWindowsHost {
 public:
     virtual ~SimulatedWindowsHost() = default;
     virtual SimDesktop& simulatedWindows() = 0;
+    // A window of the real display shows the simulated top-level window
+    // `simulated` (a page of the real browser, shown in one of the browser's
+    // own windows). From then on the desktop reads and changes its position,
+    // state, activation and stacking on that real window, and lists the real
+    // window only as the simulated ones it shows. A later call replaces the
+    // hint; the link ends with the simulated window.
+    virtual void showOnScreen(WindowHandle simulated, const ScreenWindowHint& hint) { (void)simulated, (void)hint; }
 };
 
 // The simulated desktop; installs it when no desktop has been chosen yet. On a
 // real desktop that keeps simulated windows, the one it keeps. Fails
 // (std::logic_error) when another implementation was installed.
 SimDesktop& simDesktop();
+
+// Tells the real desktop in use, if it keeps simulated windows, where a real
+// window shows `simulated` (see SimulatedWindowsHost::showOnScreen()); on the
+// simulated desktop alone, nothing.
+void showOnScreen(WindowHandle simulated, const ScreenWindowHint& hint);
 
 } // namespace pel::platform::sim

@@ -40,6 +40,10 @@ Result<std::unique_ptr<X11Desktop>> X11Desktop::open(const Options& options)
     self->windows_ = std::make_unique<X11Windows>(*self->x_);
     self->sim_ = std::make_unique<sim::SimDesktop>(kSimulatedHandles);
     self->ownOnDisplay_ = options.ownWindowsOnDisplay;
+    X11Desktop* desktop = self.get();
+    self->links_ = std::make_unique<ScreenLinks>(*self->windows_, [desktop](xcb_window_t w) {
+        return ScreenLinks::Rects{desktop->windowRect(static_cast<WindowHandle>(w)), desktop->clientRect(w)};
+    });
     self->windows_->refresh(true);
     return self;
 }
@@ -90,6 +94,27 @@ const ClientWindow* X11Desktop::client(WindowHandle window) const
     return windows_->find(static_cast<xcb_window_t>(window));
 }
 
+void X11Desktop::showOnScreen(WindowHandle simulated, const sim::ScreenWindowHint& hint)
+{
+    if (simulated >= kSimulatedHandles && sim_->isWindow(simulated) && sim_->parent(simulated) == 0)
+        links_->link(simulated, hint);
+}
+
+xcb_window_t X11Desktop::screenWindowOf(WindowHandle window) const
+{
+    if (window < kSimulatedHandles || links_->empty())
+        return 0;
+    return links_->realOf(window);
+}
+
+WindowHandle X11Desktop::shownIn(xcb_window_t real) const
+{
+    if (links_->empty())
+        return 0;
+    links_->prune([this](WindowHandle h) { return !sim_->isWindow(h); });
+    return links_->shownIn(real);
+}
+
 bool X11Desktop::simulatedProcess(ProcessId process) const
 {
     return process >= sim::SimDesktop::kFirstProcess;
@@ -133,8 +158,10 @@ std::vector<WindowHandle> X11Desktop::topLevelWindows() const
         if (handle >= kSimulatedHandles || !windows_->find(static_cast<xcb_window_t>(handle)))
             ownHidden.push_back(handle);
     }
-    for (xcb_window_t w : stacking)
-        out.push_back(static_cast<WindowHandle>(w));
+    for (xcb_window_t w : stacking) {
+        if (!shownIn(w)) // listed as the simulated windows it shows
+            out.push_back(static_cast<WindowHandle>(w));
+    }
     out.insert(out.end(), ownHidden.begin(), ownHidden.end());
     return out;
 }
@@ -191,6 +218,8 @@ bool X11Desktop::setTitle(WindowHandle window, const std::string& title)
 
 bool X11Desktop::isVisible(WindowHandle window) const
 {
+    if (const xcb_window_t real = screenWindowOf(window))
+        return isVisible(static_cast<WindowHandle>(real));
     if (const WindowHandle s = toSim(window))
         return sim_->isVisible(s);
     const ClientWindow* w = client(window);
@@ -237,6 +266,8 @@ Rect X11Desktop::clientRect(xcb_window_t window) const
 
 Rect X11Desktop::windowRect(WindowHandle window) const
 {
+    if (const xcb_window_t real = screenWindowOf(window))
+        return windowRect(static_cast<WindowHandle>(real));
     if (window == desktopWindow())
         return screenRect();
     if (const WindowHandle s = toSim(window))
@@ -262,6 +293,8 @@ Rect X11Desktop::windowRect(WindowHandle window) const
 
 bool X11Desktop::setWindowRect(WindowHandle window, const Rect& rect)
 {
+    if (const xcb_window_t real = screenWindowOf(window))
+        return setWindowRect(static_cast<WindowHandle>(real), rect);
     if (const WindowHandle s = toSim(window))
         return sim_->setWindowRect(s, rect);
     if (!client(window))
@@ -292,6 +325,8 @@ bool X11Desktop::setWindowRect(WindowHandle window, const Rect& rect)
 
 std::optional<WindowPlacement> X11Desktop::placement(WindowHandle window) const
 {
+    if (const xcb_window_t real = screenWindowOf(window))
+        return placement(static_cast<WindowHandle>(real));
     if (const WindowHandle s = toSim(window))
         return sim_->placement(s);
     const ClientWindow* w = client(window);
@@ -317,6 +352,8 @@ void X11Desktop::changeState(xcb_window_t window, xcb_ewmh_wm_state_action_t act
 
 bool X11Desktop::setPlacement(WindowHandle window, const WindowPlacement& placement)
 {
+    if (const xcb_window_t real = screenWindowOf(window))
+        return setPlacement(static_cast<WindowHandle>(real), placement);
     if (const WindowHandle s = toSim(window))
         return sim_->setPlacement(s, placement);
     if (!client(window) || placement.showCommand == ShowCommand::Hide)
@@ -423,6 +460,9 @@ WindowHandle X11Desktop::windowFromPoint(Point point) const
         found = clientAmong(frame);
     if (!found)
         return 0;
+    // Over a window that shows a simulated one: on the one it shows in front.
+    if (const WindowHandle shown = shownIn(found))
+        return shown;
     const auto handle = static_cast<WindowHandle>(found);
     if (const WindowHandle s = toSim(handle)) {
         // Inside one of the program's own windows: its deepest child there.
@@ -435,7 +475,9 @@ WindowHandle X11Desktop::windowFromPoint(Point point) const
 
 bool X11Desktop::isNonClientPoint(WindowHandle window, Point point) const
 {
-    const WindowHandle top = topLevelOf(window);
+    WindowHandle top = topLevelOf(window);
+    if (const xcb_window_t real = screenWindowOf(top))
+        top = static_cast<WindowHandle>(real);
     if (const WindowHandle s = toSim(top))
         return sim_->isNonClientPoint(s, point);
     if (!client(top))
@@ -458,11 +500,18 @@ WindowHandle X11Desktop::foregroundWindow() const
     seenSimForeground_ = simulated;
     if ((simForegroundNewer_ || active == 0) && simulated)
         return fromSim(simulated);
-    return active;
+    const WindowHandle shown = shownIn(static_cast<xcb_window_t>(active));
+    return shown ? shown : active;
 }
 
 bool X11Desktop::setForegroundWindow(WindowHandle window)
 {
+    if (const xcb_window_t real = screenWindowOf(window)) {
+        // The simulated window is the foreground one at once, as asked; the
+        // real one once the window manager has acted.
+        sim_->setForegroundWindow(window);
+        return setForegroundWindow(static_cast<WindowHandle>(real));
+    }
     if (const WindowHandle s = toSim(window))
         return sim_->setForegroundWindow(s);
     if (!client(window))
@@ -476,6 +525,8 @@ bool X11Desktop::setForegroundWindow(WindowHandle window)
 
 bool X11Desktop::bringToTop(WindowHandle window)
 {
+    if (const xcb_window_t real = screenWindowOf(window))
+        return bringToTop(static_cast<WindowHandle>(real));
     if (const WindowHandle s = toSim(window))
         return sim_->bringToTop(s);
     if (!client(window))
@@ -488,6 +539,8 @@ bool X11Desktop::bringToTop(WindowHandle window)
 
 bool X11Desktop::setTopmost(WindowHandle window, bool topmost)
 {
+    if (const xcb_window_t real = screenWindowOf(window))
+        return setTopmost(static_cast<WindowHandle>(real), topmost);
     if (const WindowHandle s = toSim(window))
         return sim_->setTopmost(s, topmost);
     if (!client(window))
@@ -500,6 +553,8 @@ bool X11Desktop::setTopmost(WindowHandle window, bool topmost)
 
 bool X11Desktop::isTopmost(WindowHandle window) const
 {
+    if (const xcb_window_t real = screenWindowOf(window))
+        return isTopmost(static_cast<WindowHandle>(real));
     if (const WindowHandle s = toSim(window))
         return sim_->isTopmost(s);
     windows_->refresh(true);

@@ -3,6 +3,7 @@
 #include "platform/core/Result.h"
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/sim/SimDesktop.h"
+#include "platform/desktop/x11/ScreenLinks.h"
 #include "platform/desktop/x11/X11Windows.h"
 #include "platform/desktop/x11/XConnection.h"
 #include "platform/process/linux/LinuxProcessControl.h"
@@ -46,7 +47,14 @@ namespace pel::platform::x11 {
 // simulated browser, live in a simulated desktop kept beside the real one
 // (handles from kSimulatedHandles up, which no X resource id reaches: X keeps
 // the top three bits of an id zero); simDesktop() reaches it. Simulated
-// windows are listed before the real ones and are not on the screen.
+// windows are listed before the real ones and are not on the screen, except
+// those that a real window shows (showOnScreen(): the pages of the real
+// browser): their visibility, rectangle, placement, activation, stacking and
+// topmost state are those of the real window, asked of it and changed on it;
+// a point over the real window is on the one it shows in front; and the real
+// window is listed only as the simulated ones it shows. Their class, title,
+// owner and close command stay the simulated window's (closing a page closes
+// its tab, not every tab of its window).
 class X11Desktop final : public Desktop, public sim::SimulatedWindowsHost {
 public:
     static constexpr WindowHandle kSimulatedHandles = 0x60000000;
@@ -61,6 +69,7 @@ public:
     XConnection& connection() { return *x_; }
     X11Windows& windows() { return *windows_; }
     sim::SimDesktop& simulatedWindows() override { return *sim_; }
+    void showOnScreen(WindowHandle simulated, const sim::ScreenWindowHint& hint) override;
     // Keeps a part that reads this desktop's connection (the mouse buttons)
     // for as long as the desktop lives; it goes before the connection.
     void attach(std::unique_ptr<QObject> part) { attached_.push_back(std::move(part)); }
@@ -117,6 +126,11 @@ private:
     // A handle of the simulated desktop as this desktop gives it.
     WindowHandle fromSim(WindowHandle window) const;
     QWidget* ownTopLevel(WindowHandle window) const;
+    // The real window that shows a simulated one (see showOnScreen()); 0 for
+    // any other window.
+    xcb_window_t screenWindowOf(WindowHandle window) const;
+    // The simulated window that a real window shows in front; 0 when it shows none.
+    WindowHandle shownIn(xcb_window_t real) const;
     // A top-level window of the display (not one of the program's own).
     const ClientWindow* client(WindowHandle window) const;
     Rect clientRect(xcb_window_t window) const;
@@ -128,6 +142,7 @@ private:
     std::unique_ptr<XConnection> x_;
     std::unique_ptr<X11Windows> windows_;
     std::unique_ptr<sim::SimDesktop> sim_;
+    std::unique_ptr<ScreenLinks> links_;
     LinuxProcessControl processes_;
     bool ownOnDisplay_ = false;
     mutable std::uint64_t seenActiveChanges_ = 0;

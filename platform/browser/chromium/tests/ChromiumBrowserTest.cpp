@@ -357,6 +357,21 @@ TEST_F(ChromiumBrowserTest, BrowserThatEndsLeavesDisconnectedWrappers)
     EXPECT_FALSE(desktop().isWindow(frame));
 }
 
+TEST_F(ChromiumBrowserTest, TheCloseCommandOfAPageWindowClosesThePage)
+{
+    BrowserPtr other = createBrowserApplication();
+    other->setRegisterAsBrowser(true);
+    ASSERT_TRUE(test::loadAndWait(other, web.url("/other.html")));
+    ASSERT_EQ(shellWindows().count(), 2) << "a page listed before it was shown is listed once it is";
+    ASSERT_EQ(test::pageTargets(*hub), 2);
+    const WindowHandle frame = other->hwnd();
+    EXPECT_TRUE(desktop().sendCloseCommand(frame));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !other->isAlive(); }, WaitMs)) << "the page is still open";
+    EXPECT_EQ(test::pageTargets(*hub), 1);
+    EXPECT_FALSE(desktop().isWindow(frame));
+    EXPECT_TRUE(page->isAlive()) << "the other page stays";
+}
+
 TEST_F(ChromiumBrowserTest, EndingThePageWindowsProcessEndsTheBrowser)
 {
     load("/form.html");

@@ -1,6 +1,7 @@
 // The engine on the X11 desktop of a real display: the window rules, the
 // window list that the rule dialog offers, the grace period that a real
 // press opens, and the open tray menu that a real press outside it closes.
+#include "EngineOnDisplay.h"
 #include "X11Fixture.h"
 
 #include "engine/modEnum.h"
@@ -57,13 +58,7 @@ private:
 
 class RealDesktopEngine : public X11Fixture {
 protected:
-    struct Engine : pel::engine::test::EngineFixture {
-        void TestBody() override {}
-        using EngineFixture::engine;
-        using EngineFixture::frm;
-        using EngineFixture::start;
-        using EngineFixture::writeSetting;
-    };
+    using Engine = EngineOnDisplay;
 
     void SetUp() override
     {

@@ -1,0 +1,164 @@
+// The real browser with its windows on the display: each of its pages is a
+// browser window of the desktop that stands for the browser's own window that
+// shows it, so that where it is, its activation and its closing are real.
+#include "EngineOnDisplay.h"
+#include "X11Fixture.h"
+
+#include "platform/browser/chromium/ChromiumBrowser.h"
+#include "platform/browser/chromium/tests/RealBrowser.h"
+#include "platform/shell/ShellWindows.h"
+#include "testing/LoopbackWebServer.h"
+
+#include <QTest>
+
+#include <algorithm>
+
+namespace pel::platform::x11::test {
+namespace {
+
+namespace browser = pel::platform::chromium::test;
+
+bool lists(const std::vector<WindowHandle>& windows, WindowHandle window)
+{
+    return std::find(windows.begin(), windows.end(), window) != windows.end();
+}
+
+Point centre(const Rect& r)
+{
+    return Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+}
+
+class RealBrowserWindows : public X11Fixture {
+protected:
+    void SetUp() override
+    {
+        X11Fixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (browser::requireChromium().empty())
+            GTEST_SKIP() << browser::noChromiumReason();
+        web.page("/one.html", "<title>First page</title><p>One</p>");
+        web.page("/two.html", "<title>Second page</title><p>Two</p>");
+        e = std::make_unique<EngineOnDisplay>(); // its desktop set up before the browser comes
+        chromium::LaunchOptions options;
+        options.headless = false;
+        options.display = displayName();
+        auto installed = chromium::installChromiumBrowser(options);
+        ASSERT_TRUE(installed.ok()) << installed.message();
+        hub = installed.value();
+        ASSERT_TRUE(QTest::qWaitFor([] { return shellWindows().count() == 1; }, browser::WaitMs));
+        page = shellWindows().item(0);
+        ASSERT_TRUE(browser::loadAndWait(page, web.url("/one.html")));
+        registerWasherDouble(); // the engine watches the browser only with its washer
+        e->start();
+        ASSERT_TRUE(e->engine.EngineState());
+    }
+    void TearDown() override
+    {
+        chromium::uninstallChromiumBrowser(); // before the engine's simulation is reset
+        e.reset();
+        X11Fixture::TearDown();
+    }
+
+    // The browser's own windows on the display, as its process made them.
+    std::vector<WindowHandle> browserWindows()
+    {
+        x11().windows().refresh(true);
+        std::vector<WindowHandle> out;
+        for (xcb_window_t w : x11().windows().stacking()) {
+            const ClientWindow* c = x11().windows().find(w);
+            if (c && c->process == static_cast<std::uint32_t>(hub->processId()))
+                out.push_back(static_cast<WindowHandle>(w));
+        }
+        return out;
+    }
+    // The one window of the browser, once the page's window stands where it does.
+    WindowHandle realWindowOf(WindowHandle frame)
+    {
+        WindowHandle real = 0;
+        const bool found = QTest::qWaitFor(
+            [&] {
+                const std::vector<WindowHandle> all = browserWindows();
+                real = all.size() == 1 ? all.front() : 0;
+                return real && x11().windowRect(real).width() > 0 && x11().windowRect(frame) == x11().windowRect(real);
+            },
+            browser::WaitMs);
+        EXPECT_TRUE(found) << "the page's window never stood where the browser's window does";
+        return found ? real : 0;
+    }
+
+    pel::test::LoopbackWebServer web;
+    std::shared_ptr<chromium::ChromiumHub> hub;
+    BrowserPtr page;
+    std::unique_ptr<EngineOnDisplay> e;
+};
+
+TEST_F(RealBrowserWindows, APageWindowIsListedAndFoundWhereTheBrowserWindowThatShowsItIs)
+{
+    const WindowHandle frame = page->hwnd();
+    const WindowHandle real = realWindowOf(frame);
+    ASSERT_NE(real, 0);
+    EXPECT_EQ(x11().className(frame), "IEFrame");
+    EXPECT_TRUE(x11().isVisible(frame));
+    const std::vector<WindowHandle> tops = x11().topLevelWindows();
+    EXPECT_TRUE(lists(tops, frame));
+    EXPECT_FALSE(lists(tops, real)) << "the browser's window is listed as the page it shows, not twice";
+    EXPECT_EQ(x11().windowFromPoint(centre(x11().windowRect(real))), frame);
+    EXPECT_EQ(x11().owner(frame).process, hub->processId());
+}
+
+TEST_F(RealBrowserWindows, MovingActivatingAndTopmostActOnTheBrowserWindow)
+{
+    const WindowHandle frame = page->hwnd();
+    const WindowHandle real = realWindowOf(frame);
+    ASSERT_NE(real, 0);
+
+    const Rect wanted{50, 60, 850, 660};
+    ASSERT_TRUE(x11().setWindowRect(frame, wanted));
+    EXPECT_TRUE(waitFor([&] { return x11().windowRect(real) == wanted; }))
+        << "the browser's window moved to " << x11().windowRect(real).left << "," << x11().windowRect(real).top;
+
+    const auto notes = client({.title = "Notes", .className = "PelNotes", .x = 500, .y = 400});
+    const auto other = static_cast<WindowHandle>(notes->window());
+    ASSERT_TRUE(x11().setForegroundWindow(other));
+    ASSERT_TRUE(waitFor([&] { return x11().foregroundWindow() == other; }));
+    ASSERT_TRUE(x11().setForegroundWindow(frame));
+    EXPECT_TRUE(waitFor([&] { return x11().windows().activeWindow() == static_cast<xcb_window_t>(real); }))
+        << "the browser's window became the active one";
+    EXPECT_EQ(x11().foregroundWindow(), frame);
+
+    ASSERT_TRUE(x11().setTopmost(frame, true));
+    EXPECT_TRUE(waitFor([&] { return x11().isTopmost(real); }));
+    EXPECT_TRUE(x11().isTopmost(frame));
+}
+
+TEST_F(RealBrowserWindows, CloseBrowserClosesTheBrowserWindow)
+{
+    const WindowHandle frame = page->hwnd();
+    const WindowHandle real = realWindowOf(frame);
+    ASSERT_NE(real, 0);
+    e->engine.moWndUtils()->TerminateWindowByHwnd(frame);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !x11().isWindow(real); }, browser::WaitMs))
+        << "the browser's window is still on the display";
+    EXPECT_FALSE(page->isAlive());
+}
+
+TEST_F(RealBrowserWindows, PanicClosesEveryWindowOfTheBrowser)
+{
+    ASSERT_NE(realWindowOf(page->hwnd()), 0);
+    e->engine.moWndUtils()->Surf(web.url("/two.html"));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return shellWindows().count() == 2 && browserWindows().size() == 2
+                   && e->engine.moWndUtils()->IsIEInCollection(shellWindows().item(1)->hwnd());
+        },
+        browser::WaitMs))
+        << "the second page has a window of its own, and the engine watches it: " << shellWindows().count()
+        << " pages, " << browserWindows().size() << " windows of the browser";
+    e->engine.moWndUtils()->TerminateAllWins();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return browserWindows().empty(); }, browser::WaitMs))
+        << browserWindows().size() << " of the browser's windows are still on the display";
+}
+
+} // namespace
+} // namespace pel::platform::x11::test
