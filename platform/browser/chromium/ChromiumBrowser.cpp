@@ -47,6 +47,14 @@ public:
         page->quit();
         return false;
     }
+    // Its tab comes to the front of the browser's window.
+    void broughtForward(WindowHandle) override
+    {
+        const std::shared_ptr<ChromiumBrowser> page = page_.lock();
+        const std::shared_ptr<ChromiumHub> hub = page ? page->hub() : nullptr;
+        if (page && hub && page->isAlive())
+            hub->pipe().post(QStringLiteral("Target.activateTarget"), {{QStringLiteral("targetId"), page->targetId()}});
+    }
 
 private:
     std::weak_ptr<ChromiumBrowser> page_;

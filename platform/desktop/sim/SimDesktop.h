@@ -36,6 +36,10 @@ public:
     }
     // The window is gone (closed, or its process ended).
     virtual void destroyed(WindowHandle window) { (void)window; }
+    // A real window shows this one among others (see
+    // SimulatedWindowsHost::showOnScreen()), and this one was asked to come
+    // to the front there.
+    virtual void broughtForward(WindowHandle window) { (void)window; }
 };
 
 // How to find the window of the real display that shows a simulated

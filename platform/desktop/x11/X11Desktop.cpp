@@ -115,6 +115,12 @@ WindowHandle X11Desktop::shownIn(xcb_window_t real) const
     return links_->shownIn(real);
 }
 
+void X11Desktop::bringForwardInside(WindowHandle simulated)
+{
+    if (const std::shared_ptr<sim::WindowBehaviour> behaviour = sim_->behaviourFor(simulated))
+        behaviour->broughtForward(simulated);
+}
+
 bool X11Desktop::simulatedProcess(ProcessId process) const
 {
     return process >= sim::SimDesktop::kFirstProcess;
@@ -510,6 +516,7 @@ bool X11Desktop::setForegroundWindow(WindowHandle window)
         // The simulated window is the foreground one at once, as asked; the
         // real one once the window manager has acted.
         sim_->setForegroundWindow(window);
+        bringForwardInside(window);
         return setForegroundWindow(static_cast<WindowHandle>(real));
     }
     if (const WindowHandle s = toSim(window))
@@ -525,8 +532,10 @@ bool X11Desktop::setForegroundWindow(WindowHandle window)
 
 bool X11Desktop::bringToTop(WindowHandle window)
 {
-    if (const xcb_window_t real = screenWindowOf(window))
+    if (const xcb_window_t real = screenWindowOf(window)) {
+        bringForwardInside(window);
         return bringToTop(static_cast<WindowHandle>(real));
+    }
     if (const WindowHandle s = toSim(window))
         return sim_->bringToTop(s);
     if (!client(window))

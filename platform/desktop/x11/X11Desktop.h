@@ -51,7 +51,9 @@ namespace pel::platform::x11 {
 // those that a real window shows (showOnScreen(): the pages of the real
 // browser): their visibility, rectangle, placement, activation, stacking and
 // topmost state are those of the real window, asked of it and changed on it;
-// a point over the real window is on the one it shows in front; and the real
+// activating or raising one also brings it to the front inside the real
+// window (its behaviour's broughtForward()); a point over the real window is
+// on the one it shows in front; and the real
 // window is listed only as the simulated ones it shows. Their class, title,
 // owner and close command stay the simulated window's (closing a page closes
 // its tab, not every tab of its window).
@@ -131,6 +133,9 @@ private:
     xcb_window_t screenWindowOf(WindowHandle window) const;
     // The simulated window that a real window shows in front; 0 when it shows none.
     WindowHandle shownIn(xcb_window_t real) const;
+    // A simulated window that a real one shows comes to the front inside it
+    // (a page's tab, before the browser's window is activated or raised).
+    void bringForwardInside(WindowHandle simulated);
     // A top-level window of the display (not one of the program's own).
     const ClientWindow* client(WindowHandle window) const;
     Rect clientRect(xcb_window_t window) const;

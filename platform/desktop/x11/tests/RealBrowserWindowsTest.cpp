@@ -132,6 +132,34 @@ TEST_F(RealBrowserWindows, MovingActivatingAndTopmostActOnTheBrowserWindow)
     EXPECT_TRUE(x11().isTopmost(frame));
 }
 
+TEST_F(RealBrowserWindows, TabsShareTheirWindowAndActivatingOneBringsItsTabForward)
+{
+    const WindowHandle first = page->hwnd();
+    const WindowHandle real = realWindowOf(first);
+    ASSERT_NE(real, 0);
+    // A tab of the same window, as a page's link or the user opens one.
+    ASSERT_TRUE(hub->pipe()
+                    .call(QStringLiteral("Target.createTarget"),
+                          {{QStringLiteral("url"), QString::fromStdString(web.url("/two.html"))}}, {},
+                          std::chrono::milliseconds(browser::WaitMs))
+                    .ok());
+    ASSERT_TRUE(QTest::qWaitFor([] { return shellWindows().count() == 2; }, browser::WaitMs));
+    const WindowHandle second = shellWindows().item(1)->hwnd();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x11().title(real).starts_with("Second page"); }, browser::WaitMs));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return x11().windowRect(second) == x11().windowRect(real); }, browser::WaitMs));
+    EXPECT_EQ(browserWindows().size(), 1u) << "the tab opened no window of its own";
+    const Point inside = centre(x11().windowRect(real));
+    EXPECT_EQ(x11().windowFromPoint(inside), second) << "the window shows the tab in front";
+
+    ASSERT_TRUE(x11().setForegroundWindow(first));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return x11().title(real).starts_with("First page"); }, browser::WaitMs))
+        << "the first page's tab came to the front: " << x11().title(real);
+    EXPECT_EQ(x11().windowFromPoint(inside), first);
+    const std::vector<WindowHandle> tops = x11().topLevelWindows();
+    EXPECT_TRUE(lists(tops, first) && lists(tops, second));
+    EXPECT_FALSE(lists(tops, real));
+}
+
 TEST_F(RealBrowserWindows, CloseBrowserClosesTheBrowserWindow)
 {
     const WindowHandle frame = page->hwnd();
