@@ -20,7 +20,7 @@ fi
 if [ -x "$BIN/pelregsvr" ]; then
     for plugin in "$BIN"/libpel*.so; do
         case "$(basename "$plugin")" in
-            libpelplatform.so) ;;
+            libpelplatform.so | libpelsound.so) ;; # loaded by the programs themselves: no plug-ins
             *) "$BIN/pelregsvr" -s "$plugin" || true ;;
         esac
     done
