@@ -436,6 +436,34 @@ void ChromiumBrowser::locateOnScreen()
                                           top + bounds.value(QStringLiteral("height")).toInt()};
                        hint.title = page->title_;
                        sim::showOnScreen(page->frame_, hint);
+                       page->locateView(hint);
+                   });
+}
+
+void ChromiumBrowser::locateView(sim::ScreenWindowHint hint)
+{
+    // The page's view fills the window below the browser's bars: as wide and
+    // as high as the page's own window says, at the window's bottom.
+    const std::shared_ptr<ChromiumHub> h = hub();
+    if (!h || sessionId_.isEmpty())
+        return;
+    std::weak_ptr<ChromiumBrowser> weak = self();
+    h->pipe().post(QStringLiteral("Runtime.evaluate"),
+                   {{QStringLiteral("expression"), QStringLiteral("[innerWidth, innerHeight]")},
+                    {QStringLiteral("returnByValue"), true}},
+                   sessionId_, [weak, hint](const Result<QJsonObject>& answer) mutable {
+                       const std::shared_ptr<ChromiumBrowser> page = weak.lock();
+                       if (!answer || !page || !page->frame_)
+                           return;
+                       const QJsonArray size =
+                           answer->value(QStringLiteral("result")).toObject().value(QStringLiteral("value")).toArray();
+                       const int width = size.at(0).toInt();
+                       const int height = size.at(1).toInt();
+                       if (width <= 0 || height <= 0 || width > hint.bounds.width() || height > hint.bounds.height())
+                           return; // not a view that the window can hold: the window stays the whole of it
+                       const int windowHeight = hint.bounds.height();
+                       hint.content = Rect{0, windowHeight - height, width, windowHeight};
+                       sim::showOnScreen(page->frame_, hint);
                    });
 }
 

@@ -49,6 +49,9 @@ struct ScreenWindowHint {
     std::int64_t group = 0; // simulated windows of one group share one real window
     Rect bounds;            // where its program says the real window stands, frame included
     std::string title;      // what the real window's title begins with while it shows this one
+    // Where the real window shows the simulated window's child (its view),
+    // from the real window's top-left corner; empty: all of the real window.
+    Rect content;
 };
 
 // A window of another program to put on the simulated desktop.

@@ -88,6 +88,12 @@ xcb_window_t ScreenLinks::realOf(WindowHandle simulated)
     return l.real;
 }
 
+const sim::ScreenWindowHint* ScreenLinks::hintOf(WindowHandle simulated) const
+{
+    const auto found = links_.find(simulated);
+    return found == links_.end() ? nullptr : &found->second.hint;
+}
+
 WindowHandle ScreenLinks::shownIn(xcb_window_t real)
 {
     const ClientWindow* w = windows_.find(real);

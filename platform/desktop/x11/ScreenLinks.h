@@ -42,6 +42,8 @@ public:
     // Of several, the one whose title the real window's begins with, else the
     // one linked last.
     WindowHandle shownIn(xcb_window_t real);
+    // The hint of a linked simulated window; null for any other.
+    const sim::ScreenWindowHint* hintOf(WindowHandle simulated) const;
     bool empty() const { return links_.empty(); }
 
 private:

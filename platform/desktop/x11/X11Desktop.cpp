@@ -270,8 +270,26 @@ Rect X11Desktop::clientRect(xcb_window_t window) const
     return Rect{at->dst_x, at->dst_y, at->dst_x + size->width, at->dst_y + size->height};
 }
 
+Rect X11Desktop::viewRect(WindowHandle view) const
+{
+    if (view < kSimulatedHandles || links_->empty())
+        return {};
+    const WindowHandle top = sim_->parent(view);
+    const xcb_window_t real = top ? screenWindowOf(top) : 0;
+    const sim::ScreenWindowHint* hint = real ? links_->hintOf(top) : nullptr;
+    if (!hint)
+        return {};
+    const Rect r = windowRect(static_cast<WindowHandle>(real));
+    const Rect& c = hint->content;
+    if (c.width() <= 0 || c.height() <= 0)
+        return r;
+    return Rect{r.left + c.left, r.top + c.top, r.left + c.right, r.top + c.bottom};
+}
+
 Rect X11Desktop::windowRect(WindowHandle window) const
 {
+    if (const Rect view = viewRect(window); view.width() > 0)
+        return view;
     if (const xcb_window_t real = screenWindowOf(window))
         return windowRect(static_cast<WindowHandle>(real));
     if (window == desktopWindow())
@@ -466,9 +484,15 @@ WindowHandle X11Desktop::windowFromPoint(Point point) const
         found = clientAmong(frame);
     if (!found)
         return 0;
-    // Over a window that shows a simulated one: on the one it shows in front.
-    if (const WindowHandle shown = shownIn(found))
+    // Over a window that shows a simulated one: on the one it shows in front,
+    // in its view where the real window shows that.
+    if (const WindowHandle shown = shownIn(found)) {
+        for (WindowHandle child : sim_->childWindows(shown)) {
+            if (viewRect(child).contains(point))
+                return child;
+        }
         return shown;
+    }
     const auto handle = static_cast<WindowHandle>(found);
     if (const WindowHandle s = toSim(handle)) {
         // Inside one of the program's own windows: its deepest child there.

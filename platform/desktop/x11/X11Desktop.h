@@ -53,7 +53,8 @@ namespace pel::platform::x11 {
 // topmost state are those of the real window, asked of it and changed on it;
 // activating or raising one also brings it to the front inside the real
 // window (its behaviour's broughtForward()); a point over the real window is
-// on the one it shows in front; and the real
+// on the one it shows in front (on its view where the real window shows
+// that: the view's rectangle is that part of the real window); and the real
 // window is listed only as the simulated ones it shows. Their class, title,
 // owner and close command stay the simulated window's (closing a page closes
 // its tab, not every tab of its window).
@@ -133,6 +134,9 @@ private:
     xcb_window_t screenWindowOf(WindowHandle window) const;
     // The simulated window that a real window shows in front; 0 when it shows none.
     WindowHandle shownIn(xcb_window_t real) const;
+    // Where a real window shows the view of a simulated window it shows (a
+    // child of it); empty for any other window.
+    Rect viewRect(WindowHandle view) const;
     // A simulated window that a real one shows comes to the front inside it
     // (a page's tab, before the browser's window is activated or raised).
     void bringForwardInside(WindowHandle simulated);

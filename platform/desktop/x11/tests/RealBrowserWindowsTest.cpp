@@ -87,6 +87,8 @@ protected:
         return found ? real : 0;
     }
 
+    pel::engine::clsWndUtils& utils() { return *e->engine.moWndUtils(); }
+
     pel::test::LoopbackWebServer web;
     std::shared_ptr<chromium::ChromiumHub> hub;
     BrowserPtr page;
@@ -103,8 +105,41 @@ TEST_F(RealBrowserWindows, APageWindowIsListedAndFoundWhereTheBrowserWindowThatS
     const std::vector<WindowHandle> tops = x11().topLevelWindows();
     EXPECT_TRUE(lists(tops, frame));
     EXPECT_FALSE(lists(tops, real)) << "the browser's window is listed as the page it shows, not twice";
-    EXPECT_EQ(x11().windowFromPoint(centre(x11().windowRect(real))), frame);
+    EXPECT_EQ(x11().topLevelOf(x11().windowFromPoint(centre(x11().windowRect(real)))), frame);
     EXPECT_EQ(x11().owner(frame).process, hub->processId());
+}
+
+// What the engine asks of a press decides whether a window that follows it
+// was asked for: with the pointer in the page, the press is one in the
+// browser's view; on the browser's bars above it, it is not.
+TEST_F(RealBrowserWindows, ThePointerInThePageIsInItsViewAndOnTheBarsAboveItIsNot)
+{
+    const WindowHandle frame = page->hwnd();
+    const WindowHandle real = realWindowOf(frame);
+    ASSERT_NE(real, 0);
+    const std::vector<WindowHandle> children = x11().childWindows(frame);
+    ASSERT_EQ(children.size(), 1u);
+    const WindowHandle view = children.front();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            const Rect v = x11().windowRect(view);
+            const Rect w = x11().windowRect(real);
+            return v.top > w.top && v.bottom == w.bottom && v.left == w.left;
+        },
+        browser::WaitMs))
+        << "the view is the part of the window below the browser's bars";
+    const Rect v = x11().windowRect(view);
+    const Point inPage = centre(v);
+    const Point onBars{inPage.x, (x11().windowRect(real).top + v.top) / 2};
+    EXPECT_EQ(x11().windowFromPoint(inPage), view);
+    EXPECT_EQ(x11().windowFromPoint(onBars), frame);
+
+    x11().setCursorPosition(inPage);
+    EXPECT_EQ(utils().InspectClickedWindow(), "Internet Explorer_Server");
+    EXPECT_TRUE(utils().MouseInValidRange());
+    x11().setCursorPosition(onBars);
+    EXPECT_EQ(utils().InspectClickedWindow(), "IEFrame");
+    EXPECT_FALSE(utils().MouseInValidRange());
 }
 
 TEST_F(RealBrowserWindows, MovingActivatingAndTopmostActOnTheBrowserWindow)
@@ -149,12 +184,12 @@ TEST_F(RealBrowserWindows, TabsShareTheirWindowAndActivatingOneBringsItsTabForwa
     ASSERT_TRUE(QTest::qWaitFor([&] { return x11().windowRect(second) == x11().windowRect(real); }, browser::WaitMs));
     EXPECT_EQ(browserWindows().size(), 1u) << "the tab opened no window of its own";
     const Point inside = centre(x11().windowRect(real));
-    EXPECT_EQ(x11().windowFromPoint(inside), second) << "the window shows the tab in front";
+    EXPECT_EQ(x11().topLevelOf(x11().windowFromPoint(inside)), second) << "the window shows the tab in front";
 
     ASSERT_TRUE(x11().setForegroundWindow(first));
     EXPECT_TRUE(QTest::qWaitFor([&] { return x11().title(real).starts_with("First page"); }, browser::WaitMs))
         << "the first page's tab came to the front: " << x11().title(real);
-    EXPECT_EQ(x11().windowFromPoint(inside), first);
+    EXPECT_EQ(x11().topLevelOf(x11().windowFromPoint(inside)), first);
     const std::vector<WindowHandle> tops = x11().topLevelWindows();
     EXPECT_TRUE(lists(tops, first) && lists(tops, second));
     EXPECT_FALSE(lists(tops, real));
@@ -165,7 +200,7 @@ TEST_F(RealBrowserWindows, CloseBrowserClosesTheBrowserWindow)
     const WindowHandle frame = page->hwnd();
     const WindowHandle real = realWindowOf(frame);
     ASSERT_NE(real, 0);
-    e->engine.moWndUtils()->TerminateWindowByHwnd(frame);
+    utils().TerminateWindowByHwnd(frame);
     EXPECT_TRUE(QTest::qWaitFor([&] { return !x11().isWindow(real); }, browser::WaitMs))
         << "the browser's window is still on the display";
     EXPECT_FALSE(page->isAlive());
@@ -174,16 +209,16 @@ TEST_F(RealBrowserWindows, CloseBrowserClosesTheBrowserWindow)
 TEST_F(RealBrowserWindows, PanicClosesEveryWindowOfTheBrowser)
 {
     ASSERT_NE(realWindowOf(page->hwnd()), 0);
-    e->engine.moWndUtils()->Surf(web.url("/two.html"));
+    utils().Surf(web.url("/two.html"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] {
             return shellWindows().count() == 2 && browserWindows().size() == 2
-                   && e->engine.moWndUtils()->IsIEInCollection(shellWindows().item(1)->hwnd());
+                   && utils().IsIEInCollection(shellWindows().item(1)->hwnd());
         },
         browser::WaitMs))
         << "the second page has a window of its own, and the engine watches it: " << shellWindows().count()
         << " pages, " << browserWindows().size() << " windows of the browser";
-    e->engine.moWndUtils()->TerminateAllWins();
+    utils().TerminateAllWins();
     EXPECT_TRUE(QTest::qWaitFor([&] { return browserWindows().empty(); }, browser::WaitMs))
         << browserWindows().size() << " of the browser's windows are still on the display";
 }
