@@ -6,6 +6,8 @@
 
 #include "platform/browser/chromium/ChromiumBrowser.h"
 #include "platform/browser/chromium/tests/RealBrowser.h"
+#include "platform/input/MouseHook.h"
+#include "platform/input/x11/X11MouseButtons.h"
 #include "platform/shell/ShellWindows.h"
 #include "testing/LoopbackWebServer.h"
 
@@ -140,6 +142,31 @@ TEST_F(RealBrowserWindows, ThePointerInThePageIsInItsViewAndOnTheBarsAboveItIsNo
     x11().setCursorPosition(onBars);
     EXPECT_EQ(utils().InspectClickedWindow(), "IEFrame");
     EXPECT_FALSE(utils().MouseInValidRange());
+}
+
+TEST_F(RealBrowserWindows, ARealClickInThePageReachesTheHookOnceAsAPressInTheView)
+{
+    const WindowHandle frame = page->hwnd();
+    const WindowHandle real = realWindowOf(frame);
+    ASSERT_NE(real, 0);
+    const WindowHandle view = x11().childWindows(frame).front();
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return x11().windowRect(view).top > x11().windowRect(real).top; }, browser::WaitMs));
+    auto* shown = dynamic_cast<chromium::ChromiumBrowser*>(page.get());
+    ASSERT_TRUE(shown && browser::waitForFrames(*hub, shown->sessionId()));
+    std::vector<MouseHookEvent> presses;
+    const Subscription watching = mouseHook().install([&](const MouseHookEvent& event) {
+        if (event.message == mouse_message::LeftButtonDown)
+            presses.push_back(event);
+    });
+    e->engine.WindowClicked(false);
+    click(centre(x11().windowRect(view)));
+    ASSERT_TRUE(waitFor([&] { return e->engine.WindowClicked(); })) << "the press reached the hook";
+    QTest::qWait(2 * X11MouseButtons::PageReportDelay.count()); // a second report of the press would have come
+    ASSERT_EQ(presses.size(), 1u) << "the page's report and the raw press are one press";
+    EXPECT_EQ(presses.front().window, view);
+    EXPECT_EQ(utils().LastClickedClass(), "Internet Explorer_Server");
+    EXPECT_TRUE(utils().MouseInValidRange());
 }
 
 TEST_F(RealBrowserWindows, MovingActivatingAndTopmostActOnTheBrowserWindow)
