@@ -111,6 +111,10 @@ WindowHandle X11Desktop::shownIn(xcb_window_t real) const
 {
     if (links_->empty())
         return 0;
+    const WindowHandle shown = links_->shownIn(real);
+    if (shown == 0 || sim_->isWindow(shown))
+        return shown;
+    // A page that has gone: its link goes with it, and the window is asked again.
     links_->prune([this](WindowHandle h) { return !sim_->isWindow(h); });
     return links_->shownIn(real);
 }
