@@ -24,7 +24,7 @@
 
 #include "fuzz/FuzzCheck.h"
 #include "plugins/sitemanager/SiteDumpFormat.h"
-#include "plugins/sitemanager/Windows1252.h"
+#include "common/strings/Windows1252.h"
 
 #include <algorithm>
 #include <array>
@@ -41,7 +41,7 @@ using pel::siteman::FieldRecord;
 using pel::siteman::InfoField;
 using pel::siteman::SiteDumpFormat;
 using pel::siteman::SiteInfo;
-using pel::siteman::Windows1252;
+using pel::common::Windows1252;
 
 std::string startOf(int n)
 {

@@ -3,7 +3,7 @@
 #include "plugins/sitemanager/ModuleState.h"
 #include "plugins/sitemanager/PasswordPrompt.h"
 #include "plugins/sitemanager/SiteManWindows.h"
-#include "plugins/sitemanager/Windows1252.h"
+#include "common/strings/Windows1252.h"
 #include "plugins/sitemanager/clsSiteManGeneral.h"
 
 #include "common/settings/AppPath.h"
@@ -18,6 +18,8 @@
 #include <optional>
 
 namespace pel::siteman {
+
+using common::Windows1252;
 
 namespace {
 

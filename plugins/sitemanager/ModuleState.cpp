@@ -1,6 +1,6 @@
 #include "plugins/sitemanager/ModuleState.h"
 
-#include "plugins/sitemanager/Windows1252.h"
+#include "common/strings/Windows1252.h"
 
 #include "common/langpack/clsLangPack.h"
 #include "platform/com/ComError.h"
@@ -8,6 +8,8 @@
 #include "platform/ui/MessageBox.h"
 
 namespace pel::siteman {
+
+using common::Windows1252;
 
 namespace {
 constexpr std::size_t kMasterPasswordWidth = 40;

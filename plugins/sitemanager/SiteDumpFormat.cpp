@@ -1,11 +1,13 @@
 #include "plugins/sitemanager/SiteDumpFormat.h"
 
-#include "plugins/sitemanager/Windows1252.h"
+#include "common/strings/Windows1252.h"
 
 #include <array>
 #include <cctype>
 
 namespace pel::siteman {
+
+using common::Windows1252;
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "plugins/sitemanager/Windows1252.h"
+#include "common/strings/Windows1252.h"
 
 #include "platform/core/Utf8.h"
 
 #include <array>
 
-namespace pel::siteman {
+namespace pel::common {
 
 namespace {
 
@@ -112,4 +112,4 @@ std::string Windows1252::firstCharacters(std::string_view utf8, std::size_t coun
     return std::string(utf8.substr(0, at));
 }
 
-} // namespace pel::siteman
+} // namespace pel::common

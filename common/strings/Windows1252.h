@@ -5,11 +5,12 @@
 #include <string>
 #include <string_view>
 
-namespace pel::siteman {
+namespace pel::common {
 
-// The Western European single-byte character set in which the site files and
-// the master password of other programs of this format are stored. Inside, the
-// site manager holds UTF-8; texts are converted where they meet a file.
+// The Western European single-byte character set, the system's code page of
+// the files that other programs write (site files, master passwords, hosts
+// files, language packs). Inside, text is UTF-8; it is converted where it meets
+// such a file.
 //
 // All 256 byte values convert and convert back: the five bytes that the set
 // leaves undefined (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for the control
@@ -34,4 +35,4 @@ public:
     static std::string firstCharacters(std::string_view utf8, std::size_t count);
 };
 
-} // namespace pel::siteman
+} // namespace pel::common
