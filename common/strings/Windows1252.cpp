@@ -91,6 +91,13 @@ std::optional<std::string> Windows1252::encode(std::string_view utf8)
     return out;
 }
 
+std::string Windows1252::decodeMarked(std::string_view bytes)
+{
+    if (bytes.starts_with(kUtf8Bom))
+        return std::string(bytes.substr(kUtf8Bom.size()));
+    return decode(bytes);
+}
+
 std::string Windows1252::readStored(std::string_view bytes)
 {
     return isUtf8(bytes) ? std::string(bytes) : decode(bytes);

@@ -17,6 +17,9 @@ namespace pel::common {
 // characters of the same code.
 class Windows1252 {
 public:
+    // The byte-order mark that opens a file written in UTF-8 on purpose.
+    static constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+
     // Whether `bytes` is valid UTF-8 (pure ASCII included).
     static bool isUtf8(std::string_view bytes);
     // Whether `bytes` is valid UTF-8 and holds a character beyond ASCII.
@@ -26,6 +29,11 @@ public:
     // The Windows-1252 bytes of a UTF-8 text; nothing when it holds a character
     // that the set lacks (or is no valid UTF-8).
     static std::optional<std::string> encode(std::string_view utf8);
+    // The text of a file whose encoding its first bytes state: one that starts
+    // with the UTF-8 byte-order mark is UTF-8 (the mark dropped, the rest kept
+    // as it is); every other file is Windows-1252. Nothing is guessed from the
+    // bytes.
+    static std::string decodeMarked(std::string_view bytes);
     // A stored text as read: valid UTF-8 as it is, anything else as Windows-1252.
     static std::string readStored(std::string_view bytes);
     // The number of characters of a UTF-8 text (a byte that starts no valid
