@@ -236,18 +236,39 @@ bool frmMainFavSearch::eventFilter(QObject* watched, QEvent* e)
 
 void frmMainFavSearch::cmdSearch_Click()
 {
+    if (searching_)
+        return;
+    searching_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     setSearchEnabled(false);
     QCoreApplication::processEvents();
+    if (!closedWhileSearching_)
+        runSearch(txtSearchStr->text().toStdString());
+    QApplication::restoreOverrideCursor();
+    searching_ = false;
+    if (closedWhileSearching_) {
+        closedWhileSearching_ = false;
+        setAttribute(Qt::WA_DeleteOnClose, true);
+        if (!isVisible()) {
+            // Nothing of the search touches the window any more.
+            deleteLater();
+            return;
+        }
+    }
+    setSearchEnabled(true);
+}
+
+void frmMainFavSearch::runSearch(const std::string& searchText)
+{
     pnlInfo->setCaption(QString());
     pnlInfo->setToolTip(QString());
-    const std::string searchText = txtSearchStr->text().toStdString();
     try {
         if (chkName->isChecked() || chkURL->isChecked()) {
             if (!favorites_)
                 favorites_ = std::make_unique<clsFavoritesSearch>();
             favorites_->StartSearch();
-            FillGrid(favorites_->Search(searchText, chkName->isChecked(), chkURL->isChecked()), text(723), false);
+            if (!FillGrid(favorites_->Search(searchText, chkName->isChecked(), chkURL->isChecked()), text(723), false))
+                return;
             ShowProblems(favorites_->Problems());
         }
         if (chkCache->isChecked()) {
@@ -259,14 +280,11 @@ void frmMainFavSearch::cmdSearch_Click()
         // that gives up) ends the search; the rows written so far stay.
         QApplication::restoreOverrideCursor();
         platform::MsgBox(text(711) + " " + e.what(), platform::vbOKOnly);
-        setSearchEnabled(true);
-        return;
+        QApplication::setOverrideCursor(Qt::WaitCursor);
     }
-    QApplication::restoreOverrideCursor();
-    setSearchEnabled(true);
 }
 
-void frmMainFavSearch::FillGrid(const ResultList& list, const std::string& kind, bool append)
+bool frmMainFavSearch::FillGrid(const ResultList& list, const std::string& kind, bool append)
 {
     int row = 1;
     if (append)
@@ -279,14 +297,18 @@ void frmMainFavSearch::FillGrid(const ResultList& list, const std::string& kind,
     const QString kindText = qs(kind);
     for (std::size_t i = 0; i < count; ++i, ++row) {
         const std::string& record = list[i];
-        if (i % kMessagesEveryRows == 0)
+        if (i % kMessagesEveryRows == 0) {
             QCoreApplication::processEvents();
+            if (closedWhileSearching_)
+                return false;
+        }
         grdResult->setCellText(row, 1, qs(recordField(record, 3)));
         grdResult->setCellText(row, 2, kindText);
         grdResult->setCellText(row, 3, qs(recordField(record, 0)));
         grdResult->setCellText(row, 4, qs(recordField(record, 1)));
         grdResult->setCellText(row, 5, qs(recordField(record, 2)));
     }
+    return true;
 }
 
 void frmMainFavSearch::ShowProblems(const std::vector<std::string>& problems)
@@ -373,6 +395,12 @@ void frmMainFavSearch::setSearchEnabled(bool on)
 
 void frmMainFavSearch::closeEvent(QCloseEvent* e)
 {
+    if (searching_) {
+        // The search still writes into the window: it stops at its next look at
+        // the events and deletes the window then.
+        closedWhileSearching_ = true;
+        setAttribute(Qt::WA_DeleteOnClose, false);
+    }
     setWindowState(windowState() | Qt::WindowMinimized);
     SearchWindowUnloaded();
     QWidget::closeEvent(e);

@@ -71,7 +71,10 @@ private:
     void Form_Load();
     void createColumns();
     void addShortcuts();
-    void FillGrid(const ResultList& list, const std::string& kind, bool append);
+    // Writes the hits into the grid, letting pending events run now and then.
+    // False when the window was closed meanwhile: the search then stops.
+    bool FillGrid(const ResultList& list, const std::string& kind, bool append);
+    void runSearch(const std::string& searchText);
     // What the favourites walk left out: the first message in the status line
     // with the number of the others, every one in its tooltip.
     void ShowProblems(const std::vector<std::string>& problems);
@@ -81,6 +84,9 @@ private:
     std::unique_ptr<clsFavoritesSearch> favorites_;
     std::map<int, int> sortOrders_;
     bool activated_ = false;
+    // A search runs; the window closed while one ran goes only once it ends.
+    bool searching_ = false;
+    bool closedWhileSearching_ = false;
 };
 
 } // namespace pel::search

@@ -2,6 +2,8 @@
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
+#include <QTimer>
 
 #include "common/settings/InstallSettings.h"
 #include "controls/FXPanel.h"
@@ -265,6 +267,35 @@ TEST_F(SearchWindowTest, ExplorersOpenTheFolderViewerWhenThereIsOne)
     QWidget* viewer = visibleWindow("frmOmnisee");
     ASSERT_TRUE(viewer);
     viewer->close();
+}
+
+TEST_F(SearchWindowTest, ClosingWhileTheGridFillsEndsTheSearchAndThenTheWindow)
+{
+    for (int i = 0; i < 1000; ++i)
+        driver.addCacheEntry("http://many.example/" + std::to_string(i));
+    QPointer<frmMainFavSearch> w = &show();
+    w->chkName->setChecked(false);
+    w->chkURL->setChecked(false);
+    w->chkCache->setChecked(true);
+    w->txtSearchStr->setText(QStringLiteral("many"));
+    // The user closes the window at the second look at the events: the grid
+    // is filling then, and more events are looked at before it is full.
+    int passes = 0;
+    QTimer user;
+    QObject::connect(&user, &QTimer::timeout, [&] {
+        if (++passes == 2)
+            w->close();
+    });
+    user.start(0);
+    w->cmdSearch_Click();
+    ASSERT_TRUE(w) << "the window went while the search was still writing into it";
+    EXPECT_GE(passes, 2);
+    EXPECT_LT(w->grdResult->rows(), 1000) << "the search goes on after the close";
+    EXPECT_FALSE(w->isVisible());
+    user.stop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
+    EXPECT_FALSE(pel::search::HasSearchWindow());
 }
 
 TEST_F(SearchWindowTest, ClosingReleasesTheTextsAndUnloadMainFormCloses)
