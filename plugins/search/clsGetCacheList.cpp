@@ -5,6 +5,8 @@
 #include <QCursor>
 #include <QGuiApplication>
 
+#include <algorithm>
+
 namespace pel::search {
 
 namespace {
@@ -41,6 +43,22 @@ private:
     bool shown_;
 };
 
+// `address` without a user name before "@" in its host part ("user@host/path"
+// gives "host/path", "http://user@host/path" gives "http://host/path"); an "@"
+// in the path, the query or the fragment stays where it is.
+std::string withoutUserName(std::string_view address)
+{
+    std::size_t hostStart = 0;
+    if (const std::size_t scheme = address.find("://");
+        scheme != std::string_view::npos && address.find_first_of("/?#") == scheme + 1)
+        hostStart = scheme + 3;
+    const std::size_t hostEnd = std::min(address.find_first_of("/?#", hostStart), address.size());
+    const std::size_t at = address.substr(0, hostEnd).rfind('@');
+    if (at == std::string_view::npos || at < hostStart)
+        return std::string(address);
+    return std::string(address.substr(0, hostStart)).append(address.substr(at + 1));
+}
+
 } // namespace
 
 clsGetCacheList::clsGetCacheList()
@@ -64,10 +82,7 @@ ResultList clsGetCacheList::GetCacheURLList(const std::string& sStr)
         const std::string folded = foldCase(entry.sourceUrl);
         if (folded.find(kCookie) != std::string::npos || folded.find(needle) == std::string::npos)
             return true;
-        std::string_view address = entry.sourceUrl;
-        if (const std::size_t at = address.find('@'); at != std::string_view::npos)
-            address.remove_prefix(at + 1);
-        list.back() = cacheRecord(address);
+        list.back() = cacheRecord(withoutUserName(entry.sourceUrl));
         list.emplace_back();
         return true;
     });

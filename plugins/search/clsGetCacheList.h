@@ -14,8 +14,10 @@ namespace pel::search {
 //                          empty element) for the normal entries whose address
 //                          contains sStr, letter case ignored, in the cache's
 //                          order. Addresses that mention a cookie are never
-//                          listed; an address with a user name before "@" is
-//                          listed from after the "@".
+//                          listed; a user name before "@" in the host part
+//                          is left out of what is listed ("user@host/path"
+//                          as "host/path", "http://user@host/" as
+//                          "http://host/"), an "@" elsewhere stays.
 class clsGetCacheList : public com::DispatchObject {
 public:
     clsGetCacheList();

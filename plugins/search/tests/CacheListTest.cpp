@@ -28,6 +28,9 @@ TEST(CacheListTest, FilterTable)
     driver.addCacheEntry("Visited: user@http://a.example/page", cache::History);
     driver.addCacheEntry("http://A.EXAMPLE/Upper", cache::Normal | cache::Sticky);
     driver.addCacheEntry("file:///home/user/doc.html");
+    driver.addCacheEntry("https://post.example/u/alice@42?to=bob@mail.example#at@");
+    driver.addCacheEntry("carol@d.example/start");
+    driver.addCacheEntry("ftp://dave:p@ss@files.example/");
 
     struct Case {
         const char* text;
@@ -35,13 +38,18 @@ TEST(CacheListTest, FilterTable)
     };
     const Case cases[] = {
         // Every normal entry but those that mention a cookie, in the cache's order.
-        {"", {"http://a.example/page", "b.example/x", "http://A.EXAMPLE/Upper", "file:///home/user/doc.html"}},
+        {"",
+         {"http://a.example/page", "http://b.example/x", "http://A.EXAMPLE/Upper", "file:///home/user/doc.html",
+          "https://post.example/u/alice@42?to=bob@mail.example#at@", "d.example/start", "ftp://files.example/"}},
         {"a.example", {"http://a.example/page", "http://A.EXAMPLE/Upper"}},
         {"UPPER", {"http://A.EXAMPLE/Upper"}},
         // A cookie is never listed, not even when it is what is searched.
         {"COOKIE", {}},
-        // The user name before "@" is found, and cut from what is listed.
-        {"user", {"b.example/x", "file:///home/user/doc.html"}},
+        // The user name before "@" in the host part is found, and cut from what
+        // is listed; an "@" in the path, the query or the fragment stays.
+        {"user", {"http://b.example/x", "file:///home/user/doc.html"}},
+        {"alice", {"https://post.example/u/alice@42?to=bob@mail.example#at@"}},
+        {"carol", {"d.example/start"}},
         {"nowhere", {}},
     };
     clsGetCacheList list;
