@@ -35,7 +35,7 @@ std::mutex& callsMutex()
 
 AtomicWriteCalls& calls()
 {
-    static AtomicWriteCalls current{::rename, ::mkstemp};
+    static AtomicWriteCalls current{::rename, ::mkstemp, ::fsetxattr};
     return current;
 }
 
@@ -219,6 +219,13 @@ Result<void> writeFileAtomically(const fs::path& path, std::string_view content,
         if (err == EPERM)
             return detail::writeInPlace(file, content, mode, "its owner could not be kept");
         return detail::systemError("cannot keep the owner of " + file.string(), err);
+    }
+    if (exists) {
+        // A new mode asked for replaces the old access list as well: it would
+        // grant what the mode denies.
+        const bool withAccessList = existing == ExistingMode::Keep;
+        if (Result<void> kept = detail::copyExtendedAttributes(file, fd, withAccessList); !kept)
+            return Error{kept.message() + "; the file was left as it was"};
     }
     if (::fchmod(fd, mode) != 0)
         return detail::systemError("cannot set the permissions of " + file.string(), errno);

@@ -17,8 +17,10 @@ namespace pel::platform {
 // - A file without any write permission ("read-only", as editors say) or one that
 //   the user may not write is refused.
 // - Normally the bytes go to a temporary file of ours in the same folder, are
-//   flushed, get the old file's owner and group, and the temporary file is
-//   renamed over the old one. Our own temporary files that a killed save left
+//   flushed, get the old file's owner, group and extended attributes (its POSIX
+//   access list, its security label, its user attributes), and the temporary
+//   file is renamed over the old one. When an attribute cannot be kept, the save
+//   fails and the old file stays as it was. Our own temporary files that a killed save left
 //   behind for the same file are removed on the way.
 // - Where a rename cannot keep the file what it is (a file with other hard links,
 //   a folder that takes no new file, an owner that cannot be given back, a file
@@ -32,7 +34,8 @@ namespace pel::platform {
 //
 // A new file gets `newFileMode` (use 0600 for files that hold secrets). An
 // existing file keeps its permission bits, unless `existing` says to give it
-// `newFileMode` too: the bits are then right from the moment the file appears.
+// `newFileMode` too: the bits are then right from the moment the file appears,
+// and its old access list is not carried over (it would grant what they deny).
 enum class ExistingMode { Keep, Replace };
 Result<void> writeFileAtomically(const std::filesystem::path& path, std::string_view content,
                                  unsigned newFileMode = 0644, ExistingMode existing = ExistingMode::Keep);

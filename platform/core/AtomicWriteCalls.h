@@ -1,14 +1,20 @@
 #pragma once
 
+#include <sys/xattr.h>
+
+#include <cstddef>
+
 namespace pel::platform {
 
-// The two system calls of the atomic writer that a test replaces to stand in for
+// The system calls of the atomic writer that a test replaces to stand in for
 // what it cannot set up: a rename refused by a bind mount (EBUSY, EXDEV), a
-// folder that refuses a new file even to root (EACCES). Each returns what the
-// system call returns and sets errno the same way.
+// folder that refuses a new file even to root (EACCES), an extended attribute
+// that the new file does not take. Each returns what the system call returns and
+// sets errno the same way.
 struct AtomicWriteCalls {
     int (*rename)(const char* from, const char* to);
     int (*makeTemporary)(char* pattern); // mkstemp()
+    int (*setAttribute)(int fd, const char* name, const void* value, std::size_t size, int flags) = ::fsetxattr;
 };
 
 // The calls in use; the defaults are the system's.

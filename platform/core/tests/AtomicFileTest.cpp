@@ -7,13 +7,17 @@
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace fs = std::filesystem;
 using pel::platform::readWholeFile;
@@ -92,6 +96,51 @@ int underFileSizeLimit(rlim_t limit, Body body)
     int status = 0;
     ::waitpid(pid, &status, 0);
     return WIFSIGNALED(status) ? 128 + WTERMSIG(status) : WEXITSTATUS(status);
+}
+
+// The POSIX access list "user::rw-, user:4242:r--, group::r--, mask::r--,
+// other::r--" as the kernel keeps it in its extended attribute.
+std::string accessList()
+{
+    struct Entry {
+        std::uint16_t tag, perm;
+        std::uint32_t id;
+    };
+    const Entry entries[] = {{0x01, 6, ~0u}, {0x02, 4, 4242}, {0x04, 4, ~0u}, {0x10, 4, ~0u}, {0x20, 4, ~0u}};
+    std::string blob(4, '\0');
+    blob[0] = 2; // version
+    for (const Entry& e : entries) {
+        const char* p = reinterpret_cast<const char*>(&e);
+        blob.append(p, sizeof e);
+    }
+    return blob;
+}
+
+constexpr const char* kAccessList = "system.posix_acl_access";
+
+// The value of attribute `name` of `file`; nothing when it has none.
+std::optional<std::string> attribute(const fs::path& file, const char* name)
+{
+    std::vector<char> value(4096);
+    const ssize_t n = ::getxattr(file.c_str(), name, value.data(), value.size());
+    if (n < 0)
+        return std::nullopt;
+    return std::string(value.data(), static_cast<std::size_t>(n));
+}
+
+// Gives `file` an access list for user 4242 and a user attribute; false where the
+// file system holds neither.
+bool giveAttributes(const fs::path& file)
+{
+    const std::string list = accessList();
+    return ::setxattr(file.c_str(), kAccessList, list.data(), list.size(), 0) == 0
+           && ::setxattr(file.c_str(), "user.pel.label", "kept", 4, 0) == 0;
+}
+
+int refuseAttribute(int, const char*, const void*, std::size_t, int)
+{
+    errno = EPERM;
+    return -1;
 }
 
 } // namespace
@@ -295,4 +344,46 @@ TEST(AtomicFile, OwnerAndGroupOfTheOldFileAreKept)
     EXPECT_EQ(statOf(p).st_uid, 4321u);
     EXPECT_EQ(statOf(p).st_gid, 4322u);
     EXPECT_EQ(dir.read("theirs.txt"), "new");
+}
+
+TEST(AtomicFile, AccessListAndExtendedAttributesAreKept)
+{
+    pel::test::TempDir dir;
+    const auto p = dir.write("hosts", "old");
+    ASSERT_EQ(::chmod(p.c_str(), 0644), 0);
+    if (!giveAttributes(p))
+        GTEST_SKIP() << "the file system holds no access lists or user attributes: " << std::strerror(errno);
+    const std::optional<std::string> list = attribute(p, kAccessList);
+    ASSERT_TRUE(list);
+    const ino_t inode = statOf(p).st_ino;
+
+    ASSERT_TRUE(writeFileAtomically(p, "new"));
+    EXPECT_NE(statOf(p).st_ino, inode) << "the file was replaced, not written in place";
+    EXPECT_EQ(dir.read("hosts"), "new");
+    EXPECT_EQ(attribute(p, kAccessList), list);
+    EXPECT_EQ(attribute(p, "user.pel.label"), "kept");
+    EXPECT_EQ(statOf(p).st_mode & 0777, 0644u);
+
+    // A file given a new mode (one that holds secrets) keeps its attributes but
+    // not an access list that grants what the mode denies.
+    ASSERT_TRUE(writeFileAtomically(p, "secret", 0600, pel::platform::ExistingMode::Replace));
+    EXPECT_FALSE(attribute(p, kAccessList));
+    EXPECT_EQ(attribute(p, "user.pel.label"), "kept");
+    EXPECT_EQ(statOf(p).st_mode & 0777, 0600u);
+}
+
+TEST(AtomicFile, AttributeThatCannotBeKeptFailsTheSaveAndLeavesTheFile)
+{
+    pel::test::TempDir dir;
+    const auto p = dir.write("hosts", "old");
+    if (!giveAttributes(p))
+        GTEST_SKIP() << "the file system holds no access lists or user attributes: " << std::strerror(errno);
+    ScopedWriteCalls calls({::rename, ::mkstemp, refuseAttribute});
+    const auto written = writeFileAtomically(p, "new");
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(contains(written.message(), "extended attributes")) << written.message();
+    EXPECT_TRUE(contains(written.message(), "left as it was")) << written.message();
+    EXPECT_EQ(dir.read("hosts"), "old");
+    EXPECT_TRUE(attribute(p, kAccessList));
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
 }
