@@ -1,11 +1,15 @@
 #include "hostseditor/clsHosts.h"
 
+#include "platform/core/AtomicFile.h"
 #include "platform/shell/SystemFiles.h"
 #include "testing/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <functional>
 #include <string>
@@ -460,4 +464,33 @@ TEST_F(HostsFixture, SaveReplacesAtomicallyKeepsModeAndFollowsLinks)
     EXPECT_FALSE(hosts.Error().empty());
     EXPECT_EQ(dir.read("folder/inside"), "keep");
     EXPECT_FALSE(hosts.SaveHostFile(dir / "no-folder" / "hosts"));
+}
+
+// A hard-linked hosts file (as a container's is) is written in place: a save cut
+// short by the file-size limit leaves it whole, says why and leaves no copy behind.
+TEST_F(HostsFixture, AnInPlaceSaveCutShortByTheFileSizeLimitLeavesTheFileWhole)
+{
+    const std::string old = numberedRows(40); // more than the limit
+    const fs::path file = dir.write("hosts", old);
+    fs::create_hard_link(file, dir / "hosts.linked");
+    ASSERT_EQ(hosts.OpenHosts(file), clsHosts::LoadResult::Loaded);
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(hosts.AddNewRow(hosts.RowSlots(), "10.9.9." + std::to_string(i) + " added"));
+
+    const pid_t child = ::fork();
+    if (child == 0) {
+        pel::platform::ignoreFileSizeSignal();
+        const struct rlimit limit {
+            430, 430
+        };
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        const bool refused = !hosts.SaveHostFile(file) && hosts.Error().find("left as it was") != std::string::npos;
+        ::_exit(refused ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(dir.read("hosts"), old);
+    EXPECT_EQ(dir.read("hosts.linked"), old);
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir.path()), fs::directory_iterator{}), 2);
 }

@@ -35,7 +35,7 @@ std::mutex& callsMutex()
 
 AtomicWriteCalls& calls()
 {
-    static AtomicWriteCalls current{::rename, ::mkstemp, ::fsetxattr};
+    static AtomicWriteCalls current{::rename, ::mkstemp, ::fsetxattr, ::pwrite};
     return current;
 }
 

@@ -4,6 +4,7 @@
 #include "platform/core/UniqueFd.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,6 +12,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -94,6 +97,29 @@ Result<void> overwrite(int fd, std::string_view bytes, const fs::path& file)
     return {};
 }
 
+// Why `size` bytes cannot be written over the file at all: more than the
+// file-size limit lets this process write, or more room than the disk has left
+// (the room is then reserved for the write). Nothing when the write may start.
+std::optional<std::string> cannotHold(int fd, std::size_t size)
+{
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && size > limit.rlim_cur)
+        return "the new content (" + std::to_string(size) + " bytes) is larger than the file-size limit ("
+               + std::to_string(limit.rlim_cur) + " bytes)";
+    if (size > 0 && ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) != 0
+        && (errno == ENOSPC || errno == EDQUOT || errno == EFBIG))
+        return std::strerror(errno);
+    return std::nullopt;
+}
+
+// Puts the old content back from its copy on disk; false when the copy cannot
+// be read whole or written back.
+bool restoreFromCopy(int fd, const OldContentCopy& copy, const fs::path& file)
+{
+    const Result<std::string> old = readWholeFile(copy.path(), kNoLimit);
+    return old && overwrite(fd, *old, file);
+}
+
 } // namespace
 
 Error systemError(const std::string& what, int err)
@@ -106,7 +132,7 @@ bool writeAllAt(int fd, std::string_view bytes, off_t offset)
     const char* p = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
-        const ssize_t n = ::pwrite(fd, p, left, offset);
+        const ssize_t n = atomicWriteCalls().writeAt(fd, p, left, offset);
         if (n < 0 && errno == EINTR)
             continue;
         if (n < 0)
@@ -131,6 +157,9 @@ Result<void> writeInPlace(const fs::path& file, std::string_view content, mode_t
     if (!old)
         return Error{how + ": " + old.message()};
 
+    if (const std::optional<std::string> why = cannotHold(fd.get(), content.size()))
+        return Error{how + ": " + *why + "; the file was left as it was"};
+
     OldContentCopy copy(file, *old);
     if (!copy.made())
         return Error{how + ": no copy of the old content could be kept: " + std::strerror(copy.error())};
@@ -139,8 +168,8 @@ Result<void> writeInPlace(const fs::path& file, std::string_view content, mode_t
         written = systemError("cannot set the permissions", errno);
     if (written)
         return {};
-    if (overwrite(fd.get(), *old, file))
-        return Error{how + ": " + written.message() + "; the old content was put back"};
+    if (restoreFromCopy(fd.get(), copy, file))
+        return Error{how + ": " + written.message() + "; the old content was put back from its copy"};
     copy.keep();
     return Error{how + ": " + written.message() + "; the old content could not be put back and is kept in "
                  + copy.path()};

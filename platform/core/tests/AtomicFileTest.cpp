@@ -143,6 +143,26 @@ int refuseAttribute(int, const char*, const void*, std::size_t, int)
     return -1;
 }
 
+// A disk that takes `g_writesBeforeFailure` writes, then writes half of the
+// bytes of each of the next `g_failingWrites` ones and reports an I/O error.
+int g_writesBeforeFailure = 0;
+int g_failingWrites = 0;
+ssize_t writeFailingHalfWay(int fd, const void* bytes, std::size_t size, off_t offset)
+{
+    if (g_writesBeforeFailure > 0) {
+        --g_writesBeforeFailure;
+        return ::pwrite(fd, bytes, size, offset);
+    }
+    if (g_failingWrites > 0) {
+        --g_failingWrites;
+        if (::pwrite(fd, bytes, size / 2, offset) < 0)
+            return -1;
+        errno = EIO;
+        return -1;
+    }
+    return ::pwrite(fd, bytes, size, offset);
+}
+
 } // namespace
 
 TEST(AtomicFile, ReplacesLongerFileWithoutStaleTail)
@@ -323,13 +343,50 @@ TEST(AtomicFile, FailedInPlaceWritePutsTheOldContentBackAndSaysSo)
     pel::test::TempDir dir;
     const auto p = dir.write("a.txt", "old content");
     fs::create_hard_link(p, dir / "b.txt");
-    const int ended = underFileSizeLimit(4096, [&] {
-        const auto written = writeFileAtomically(p, std::string(64 * 1024, 'x'));
-        return !written && contains(written.message(), "in place") && contains(written.message(), "put back");
-    });
-    EXPECT_EQ(ended, 0);
+    g_writesBeforeFailure = 1; // the copy of the old content
+    g_failingWrites = 1;       // the new content, half-way
+    ScopedWriteCalls calls({::rename, ::mkstemp, ::fsetxattr, writeFailingHalfWay});
+    const auto written = writeFileAtomically(p, "the new content, a little longer");
+    EXPECT_FALSE(written);
+    EXPECT_TRUE(contains(written.message(), "in place")) << written.message();
+    EXPECT_TRUE(contains(written.message(), "put back")) << written.message();
     EXPECT_EQ(dir.read("a.txt"), "old content");
     EXPECT_EQ(dir.read("b.txt"), "old content");
+    EXPECT_EQ(entriesIn(dir.path()), 2u);
+}
+
+TEST(AtomicFile, InPlaceWriteThatCannotPutTheOldContentBackNamesItsCopy)
+{
+    pel::test::TempDir dir;
+    const auto p = dir.write("a.txt", "old content");
+    fs::create_hard_link(p, dir / "b.txt");
+    g_writesBeforeFailure = 1;
+    g_failingWrites = 1000; // the new content and every try to put the old one back
+    ScopedWriteCalls calls({::rename, ::mkstemp, ::fsetxattr, writeFailingHalfWay});
+    const auto written = writeFileAtomically(p, "the new content, a little longer");
+    EXPECT_FALSE(written);
+    const std::string& message = written.message();
+    const std::size_t at = message.find(dir.path().string() + "/.a.txt.pel-backup-");
+    ASSERT_NE(at, std::string::npos) << message;
+    EXPECT_EQ(pel::platform::readWholeFile(message.substr(at)).value(), "old content") << message;
+}
+
+TEST(AtomicFile, InPlaceWriteBeyondTheFileSizeLimitLeavesTheFileAsItWas)
+{
+    // Both the old and the new content are longer than the limit: once begun,
+    // such a write could not be undone.
+    pel::test::TempDir dir;
+    const std::string old(600, 'o');
+    const auto p = dir.write("hosts", old);
+    fs::create_hard_link(p, dir / "linked");
+    const int ended = underFileSizeLimit(430, [&] {
+        const auto written = writeFileAtomically(p, std::string(700, 'n'));
+        return !written && contains(written.message(), "in place") && contains(written.message(), "file-size limit")
+               && contains(written.message(), "left as it was");
+    });
+    EXPECT_EQ(ended, 0);
+    EXPECT_EQ(dir.read("hosts"), old);
+    EXPECT_EQ(dir.read("linked"), old);
     EXPECT_EQ(entriesIn(dir.path()), 2u);
 }
 
