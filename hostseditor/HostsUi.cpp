@@ -1,6 +1,7 @@
 #include "hostseditor/HostsUi.h"
 
 #include "common/langpack/clsLangPack.h"
+#include "common/strings/Windows1252.h"
 #include "controls/FXPanel.h"
 #include "controls/HoverControl.h"
 #include "controls/ListBoxEx.h"
@@ -12,6 +13,8 @@
 #include <QLineEdit>
 #include <QScrollBar>
 
+#include <algorithm>
+#include <iterator>
 #include <stdexcept>
 
 namespace pel::hosts {
@@ -87,14 +90,69 @@ bool acceptRowText(std::string_view before, std::string_view typed)
     return false;
 }
 
+bool rowIsUtf8(std::string_view row)
+{
+    return common::Windows1252::isUtf8(row);
+}
+
+QString rowText(std::string_view bytes, bool utf8)
+{
+    const std::string text = utf8 ? std::string(bytes) : common::Windows1252::decode(bytes);
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+std::optional<std::string> typedRowBytes(const QString& typed, bool utf8)
+{
+    if (utf8)
+        return hosts::utf8(typed);
+    if (std::optional<std::string> bytes = common::Windows1252::encode(hosts::utf8(typed)))
+        return bytes;
+    platform::MsgBox("This row is kept in the Windows-1252 character set, which cannot hold every character "
+                     "typed. Please remove those characters from the text.",
+                     platform::vbOKOnly + platform::vbExclamation, kProgramTitle);
+    return std::nullopt;
+}
+
+std::vector<int> findTyped(const clsHosts& hosts, const std::string& typed)
+{
+    std::vector<int> hits = hosts.Find(typed);
+    const std::optional<std::string> narrow = common::Windows1252::encode(typed);
+    if (!narrow || *narrow == typed)
+        return hits;
+    std::erase_if(hits, [&](int row) { return !rowIsUtf8(hosts.Row(row)); });
+    std::vector<int> narrowHits = hosts.Find(*narrow);
+    std::erase_if(narrowHits, [&](int row) { return rowIsUtf8(hosts.Row(row)); });
+    std::vector<int> all;
+    all.reserve(hits.size() + narrowHits.size());
+    std::merge(hits.begin(), hits.end(), narrowHits.begin(), narrowHits.end(), std::back_inserter(all));
+    if (all.size() > static_cast<std::size_t>(clsHosts::kMaxFindHits))
+        all.resize(static_cast<std::size_t>(clsHosts::kMaxFindHits));
+    return all;
+}
+
+namespace {
+
+// Whether the start `start` of a longer row is valid UTF-8 but for a character
+// cut at its end.
+bool startIsUtf8(std::string_view start, bool cut)
+{
+    for (std::size_t drop = 0; drop <= (cut ? 3u : 0u) && drop <= start.size(); ++drop)
+        if (rowIsUtf8(start.substr(0, start.size() - drop)))
+            return true;
+    return false;
+}
+
+} // namespace
+
 QString listText(std::string_view row)
 {
     // A character takes at most 4 bytes in UTF-8: this many bytes hold more
     // characters than are shown.
     constexpr std::size_t kBytes = static_cast<std::size_t>(kListRowMaxChars) * 4 + 4;
     const std::string_view start = row.substr(0, kBytes);
-    QString text = QString::fromUtf8(start.data(), static_cast<qsizetype>(start.size()));
-    if (start.size() == row.size() && text.size() <= kListRowMaxChars)
+    const bool cut = start.size() < row.size();
+    QString text = rowText(start, startIsUtf8(start, cut));
+    if (!cut && text.size() <= kListRowMaxChars)
         return text;
     text.truncate(kListRowMaxChars - 1);
     if (!text.isEmpty() && text.back().isHighSurrogate())

@@ -9,9 +9,11 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class QWidget;
 
@@ -21,6 +23,8 @@ class HoverControl;
 } // namespace pel::controls
 
 namespace pel::hosts {
+
+class clsHosts;
 
 // Title of the program's message boxes and of the comment dialog.
 inline constexpr char kProgramTitle[] = "Tavro Hosts Editor";
@@ -79,12 +83,28 @@ void setButtonEnabled(controls::HoverControl* button, bool on);
 // returns false.
 bool acceptRowText(std::string_view before, std::string_view typed);
 
+// A row's text is UTF-8 when its bytes are valid UTF-8 (plain ASCII among them);
+// any other row is Windows-1252, one character per byte, as other programs of
+// the system write it. A row is shown, edited and stored back in its own
+// encoding; new rows are UTF-8.
+bool rowIsUtf8(std::string_view row);
+// The text of bytes of a row in the row's encoding.
+QString rowText(std::string_view bytes, bool utf8);
+// The bytes of `typed` for a row in the given encoding; nothing, after telling
+// the user, when Windows-1252 lacks a character of it.
+std::optional<std::string> typedRowBytes(const QString& typed, bool utf8);
+
+// The rows that hold `typed` as their encoding writes it (see clsHosts::Find):
+// a UTF-8 row holds its UTF-8 bytes, any other row its Windows-1252 bytes.
+std::vector<int> findTyped(const clsHosts& hosts, const std::string& typed);
+
 // The most characters a list entry shows of a row: more than a list row shows
 // across the widest screen.
 inline constexpr int kListRowMaxChars = 1024;
 
-// The text a list entry shows for `row`: the row, or its start elided with "…"
-// when it is longer than kListRowMaxChars characters. Only that start is read.
+// The text a list entry shows for `row` (in the row's encoding): the row, or its
+// start elided with "…" when it is longer than kListRowMaxChars characters. Only
+// that start is read.
 QString listText(std::string_view row);
 
 } // namespace pel::hosts

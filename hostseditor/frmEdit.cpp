@@ -76,6 +76,7 @@ bool frmEdit::ShowDialog(int lIndex, const std::string& sAction)
     editing_ = sAction == "EDIT";
     openedIP_.clear();
     openedDomain_.clear();
+    rowUtf8_ = !editing_ || rowIsUtf8(hosts_.Row(lIndex));
     bool comment = false;
     if (!editing_) {
         setWindowTitle(QStringLiteral("Add new row"));
@@ -83,7 +84,8 @@ bool frmEdit::ShowDialog(int lIndex, const std::string& sAction)
         setWindowTitle(QStringLiteral("Edit"));
         if (hosts_.GetHostsRow(lIndex, openedIP_, openedDomain_, comment)) {
             // A row longer than the boxes take is shown whole, never cut, from its start.
-            for (auto [box, text] : {std::pair{txtIP, qs(openedIP_)}, std::pair{txtDomain, qs(openedDomain_)}}) {
+            for (auto [box, text] : {std::pair{txtIP, rowText(openedIP_, rowUtf8_)},
+                                     std::pair{txtDomain, rowText(openedDomain_, rowUtf8_)}}) {
                 box->setMaxLength(std::max(kBoxMaxLength, static_cast<int>(text.size())));
                 box->setText(text);
                 box->setCursorPosition(0);
@@ -124,15 +126,23 @@ void frmEdit::cmdBlock_Click()
     txtIP->setText(QString::fromLatin1(kBlockAddress));
 }
 
-std::string frmEdit::boxText(const QLineEdit* box, const QString& shown, const std::string& opened) const
+std::optional<std::string> frmEdit::boxText(const QLineEdit* box, const QString& shown, const std::string& opened) const
 {
-    return box->text() == shown ? opened : utf8(box->text());
+    if (box->text() == shown)
+        return opened;
+    return typedRowBytes(box->text(), rowUtf8_);
 }
 
 void frmEdit::cmdOK_Click()
 {
-    const std::string ip = boxText(txtIP, shownIP_, openedIP_);
-    const std::string domain = boxText(txtDomain, shownDomain_, openedDomain_);
+    const std::optional<std::string> typedIP = boxText(txtIP, shownIP_, openedIP_);
+    if (!typedIP)
+        return;
+    const std::optional<std::string> typedDomain = boxText(txtDomain, shownDomain_, openedDomain_);
+    if (!typedDomain)
+        return;
+    const std::string& ip = *typedIP;
+    const std::string& domain = *typedDomain;
     if (!acceptRowText(openedIP_, ip) || !acceptRowText(openedDomain_, domain))
         return;
     const bool comment = CommentMode();

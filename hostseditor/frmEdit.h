@@ -3,6 +3,7 @@
 #include <QDialog>
 #include <QString>
 
+#include <optional>
 #include <string>
 
 class QLabel;
@@ -59,7 +60,8 @@ private:
     bool commentMode_ = false;
     // The text of a box: its bytes as the row held them while the box shows what
     // it opened with, else what the user made of it.
-    std::string boxText(const QLineEdit* box, const QString& shown, const std::string& opened) const;
+    // Nothing when the row's encoding cannot hold what was typed (the user is told).
+    std::optional<std::string> boxText(const QLineEdit* box, const QString& shown, const std::string& opened) const;
 
     // What the dialog opened with: an edit that changes nothing keeps the row as it
     // stands instead of rewriting it, and a box left as it was keeps its bytes.
@@ -70,6 +72,8 @@ private:
     QString shownIP_;
     QString shownDomain_;
     bool openedComment_ = false;
+    // The encoding of the row (see rowIsUtf8): UTF-8 for a new row.
+    bool rowUtf8_ = true;
 };
 
 } // namespace pel::hosts

@@ -497,7 +497,7 @@ void frmHosts::Find(const std::string& text)
     QListWidget* list = lstFind->mcListBox;
     list->setUpdatesEnabled(false);
     list->clear();
-    const std::vector<int> hits = hosts_.Find(text);
+    const std::vector<int> hits = findTyped(hosts_, text);
     for (const int i : hits)
         addEntry(list, hosts_.Row(i), i);
     list->setUpdatesEnabled(true);

@@ -418,6 +418,73 @@ TEST_F(ActiveHostsFile, ASaveThatFailsSaysWhyAndLeavesTheFileAsItWas)
     EXPECT_TRUE(fs::is_directory(dir / "folder"));
 }
 
+TEST_F(EditorFixture, RowsInTheSystemCodePageAreShownEditedAndSavedInIt)
+{
+    // A comment and a row in Windows-1252, a row in UTF-8, a row of bytes that no
+    // code page prints the same.
+    const std::string rows[] = {"# Sperrliste f\xFCr Kinder (alt)\r\n", "10.0.0.1 m\xFCller.example\r\n",
+                                "10.0.0.2 gr\xC3\xBC\xC3\x9F.example\r\n", "10.0.0.3 \x81\x8D\xFF\r\n"};
+    const fs::path file = dir.write("hosts", rows[0] + rows[1] + rows[2] + rows[3]);
+    pel::platform::setHostsFilePath(file);
+    frmHosts window;
+    window.mnuOpenActive->trigger();
+    EXPECT_EQ(entries(window.lstHosts),
+              (std::vector<std::string>{"# Sperrliste f\u00fcr Kinder (alt)", "10.0.0.1 m\u00fcller.example",
+                                        "10.0.0.2 gr\u00fc\u00df.example", "10.0.0.3 \u0081\u008d\u00ff"}));
+
+    struct Edit {
+        int row;
+        const char* shown;
+        const char* typed;
+        std::string written;
+    } edits[] = {
+        {0, "Sperrliste f\u00fcr Kinder (alt)", "Sperrliste f\u00fcr Kinder (neu) \u20ac",
+         "#  Sperrliste f\xFCr Kinder (neu) \x80\r\n"},
+        {2, "gr\u00fc\u00df.example", "gr\u00fc\u00dfe.example",
+         "10.0.0.2 gr\xC3\xBC\xC3\x9F"
+         "e.example\r\n"},
+    };
+    std::string expected = rows[0] + rows[1] + rows[2] + rows[3];
+    for (const Edit& e : edits) {
+        select(window.lstHosts, e.row);
+        onModal<frmEdit>([&e](frmEdit* d) {
+            EXPECT_EQ(d->txtDomain->text().toStdString(), e.shown);
+            d->txtDomain->setText(QString::fromUtf8(e.typed));
+            emit d->cmdOK->Click();
+        });
+        emit window.cmdEditHosts->Click();
+        window.mnuSaveActive->trigger();
+        std::size_t start = 0;
+        for (int i = 0; i < e.row; ++i)
+            start = expected.find('\n', start) + 1;
+        expected.replace(start, expected.find('\n', start) + 1 - start, e.written);
+        EXPECT_EQ(dir.read("hosts"), expected) << e.row;
+    }
+
+    // What Windows-1252 cannot hold is refused with a message; the row stays.
+    DialogScript script;
+    select(window.lstHosts, 1);
+    onModal<frmEdit>([](frmEdit* d) {
+        d->txtDomain->setText(QStringLiteral("m\u00fcller.\u03a9"));
+        emit d->cmdOK->Click();
+        EXPECT_TRUE(d->isVisible());
+        d->reject();
+    });
+    emit window.cmdEditHosts->Click();
+    ASSERT_EQ(script.messageBoxes().size(), 1u);
+    EXPECT_NE(script.messageBoxes()[0].prompt.find("Windows-1252"), std::string::npos);
+    window.mnuSaveActive->trigger();
+    EXPECT_EQ(dir.read("hosts"), expected);
+
+    // A search finds a letter typed in either kind of row.
+    window.ActivateTab(1);
+    window.txtFind->setText(QStringLiteral("\u00fc"));
+    pressKey(window.txtFind, Qt::Key_Return);
+    EXPECT_EQ(entries(window.lstFind),
+              (std::vector<std::string>{"#  Sperrliste f\u00fcr Kinder (neu) \u20ac", "10.0.0.1 m\u00fcller.example",
+                                        "10.0.0.2 gr\u00fc\u00dfe.example"}));
+}
+
 // Position of `w` among its siblings from back to front.
 int stackPosition(const QWidget* w)
 {
@@ -729,8 +796,14 @@ TEST_F(EditorFixture, RowDialogKeepsTheRowsOwnBytesAndJudgesOnlyWhatWasTyped)
          "10.0.0.9 caf\xe9 bar"},
         {"commented, host part untouched", 0, [](frmEdit* d) { emit d->cmdComment->Click(); },
          "# 10.0.0.1 caf\xe9 bar"},
-        {"host part typed anew", 0, [](frmEdit* d) { d->txtDomain->setText(QStringLiteral("caf\u00e9")); },
-         "10.0.0.1 caf\xc3\xa9"},
+        // A row that is no UTF-8 is Windows-1252: it shows its letters and takes
+        // what is typed in the same code page.
+        {"host part typed anew", 0,
+         [](frmEdit* d) {
+             EXPECT_EQ(d->txtDomain->text(), QStringLiteral("caf\u00e9 bar"));
+             d->txtDomain->setText(QStringLiteral("caf\u00e9 \u20ac"));
+         },
+         "10.0.0.1 caf\xe9 \x80"},
     };
     for (Case& c : cases) {
         DialogScript script;
