@@ -3,7 +3,8 @@
 //
 // Oracle: a reference model of the pack layout written here from its documented
 // rules (lines as fuzz/LineModel.h splits them, a byte order mark, comments,
-// blank lines, "Version" lines, "<number><TAB><text>" for numbers 0 to 1000, a
+// blank lines, "Version" lines, the pack's text in Windows-1252 unless it
+// starts with the byte order mark, "<number><TAB><text>" for numbers 0 to 1000, a
 // malformed line ends the read and keeps the texts before it; a pack without a
 // single LF holds no line at all). Every
 // text number must read back as the model says; a read must report failure with
@@ -12,6 +13,7 @@
 
 #include "common/langpack/clsLangPack.h"
 #include "common/settings/AppPath.h"
+#include "common/strings/Windows1252.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzWorkspace.h"
 #include "fuzz/LineModel.h"
@@ -78,10 +80,13 @@ PackModel modelOf(std::string_view content)
     if (content.find('\n') == std::string_view::npos)
         return model;
     std::vector<std::string> lines = pel::fuzz::modelLines(content);
-    if (!lines.empty() && lines.front().starts_with("\xEF\xBB\xBF"))
+    // A pack that starts with the byte order mark is UTF-8, any other one is
+    // Windows-1252.
+    const bool utf8 = !lines.empty() && lines.front().starts_with("\xEF\xBB\xBF");
+    if (utf8)
         lines.front().erase(0, 3);
     for (const std::string& l : lines) {
-        readLine(l, model);
+        readLine(utf8 ? l : pel::common::Windows1252::decode(l), model);
         if (model.corrupted)
             break;
     }

@@ -3,6 +3,7 @@
 #include "platform/core/AsciiText.h"
 
 #include "common/settings/AppPath.h"
+#include "common/strings/Windows1252.h"
 #include "common/textfiles/clsTextFileRead.h"
 #include "platform/ui/MessageBox.h"
 
@@ -233,10 +234,17 @@ clsLangPack::ReadResult clsLangPack::readLines(const fs::path& path, bool& opene
     // missing version is reported.
     if (!reader.Eof() && !reader.LineEnded())
         return ReadResult::Ok;
+    // A pack that starts with the UTF-8 byte order mark is UTF-8; every other
+    // pack is Windows-1252, as translators' editors write it.
+    bool utf8 = false;
     while (!reader.Eof()) {
-        if (first && line.starts_with("\xEF\xBB\xBF"))
-            line.erase(0, 3); // a byte order mark written by an editor
+        if (first && line.starts_with(Windows1252::kUtf8Bom)) {
+            line.erase(0, Windows1252::kUtf8Bom.size());
+            utf8 = true;
+        }
         first = false;
+        if (!utf8)
+            line = Windows1252::decode(line);
         const bool comment = !line.empty() && (line[0] == '\'' || line[0] == ';' || line[0] == '#');
         const bool blank = line.find_first_not_of(' ') == std::string::npos;
         const bool versionLine = line.starts_with("Version");

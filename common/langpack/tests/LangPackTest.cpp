@@ -1,6 +1,7 @@
 #include "common/langpack/clsLangPack.h"
 
 #include "common/settings/AppPath.h"
+#include "common/strings/Windows1252.h"
 #include "platform/core/AtomicFile.h"
 #include "platform/testdriver/DialogScript.h"
 #include "platform/ui/MessageBox.h"
@@ -12,6 +13,7 @@
 #include <QWidget>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -76,6 +78,53 @@ TEST_F(LangPackTest, ReadsTextLinesAndSkipsTheRest)
     EXPECT_EQ(pack.TrRes(-1), "");
     EXPECT_EQ(pack.TrRes(1001), "");
     EXPECT_EQ(pack.LangPack().size(), 1001u);
+}
+
+TEST_F(LangPackTest, APackIsWindows1252UnlessItStartsWithTheUtf8Mark)
+{
+    struct Case {
+        const char* what;
+        std::string content;
+        std::vector<std::string> texts; // 1, 2 and 3
+    } cases[] = {
+        {"Windows-1252",
+         "Version 131\n1\tHinzuf\xFCgen\n2\t\xD6"
+         "ffnen\n3\t\x80 \x93zitiert\x94\n",
+         {"Hinzuf\u00fcgen", "\u00d6ffnen", "\u20ac \u201czitiert\u201d"}},
+        {"UTF-8 with the mark",
+         "\xEF\xBB\xBFVersion 131\n1\tHinzuf\xC3\xBCgen\n2\t\xC3\x96"
+         "ffnen\n3\t\xE2\x82\xAC \xE2\x80\x9Czitiert\xE2\x80\x9D\n",
+         {"Hinzuf\u00fcgen", "\u00d6ffnen", "\u20ac \u201czitiert\u201d"}},
+        // Nothing is guessed from the bytes: without the mark they are Windows-1252.
+        {"UTF-8 without the mark",
+         "Version 131\n1\tHinzuf\xC3\xBCgen\n2\tplain\n3\t\n",
+         {"Hinzuf\u00c3\u00bcgen", "plain", ""}},
+    };
+    for (const Case& c : cases) {
+        writePack("Deutsch", c.content);
+        clsLangPack pack;
+        EXPECT_TRUE(pack.ReadLangPack("Deutsch")) << c.what;
+        EXPECT_EQ((std::vector<std::string>{pack.TrRes(1), pack.TrRes(2), pack.TrRes(3)}), c.texts) << c.what;
+    }
+    EXPECT_EQ(prompts(), std::vector<std::string>{});
+}
+
+// Every pack that ships with the suite reads as it did when packs were UTF-8:
+// it is plain ASCII or starts with the mark.
+TEST_F(LangPackTest, ShippedPacksReadTheSameAsUtf8)
+{
+    const std::filesystem::path folder = std::filesystem::path(PEL_SHIPPED_DEFAULT_PACK).parent_path();
+    int packs = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+        const auto content = pel::platform::readWholeFile(entry.path());
+        ASSERT_TRUE(content) << content.message();
+        std::string_view asUtf8 = *content;
+        if (asUtf8.starts_with(pel::common::Windows1252::kUtf8Bom))
+            asUtf8.remove_prefix(pel::common::Windows1252::kUtf8Bom.size());
+        EXPECT_EQ(pel::common::Windows1252::decodeMarked(*content), asUtf8) << entry.path();
+        ++packs;
+    }
+    EXPECT_GE(packs, 1);
 }
 
 // A pack whose lines end in CR alone has no LF: it holds no line at all.
