@@ -33,6 +33,7 @@
 #include "engine/modEnum.h"
 #include "platform/com/Dispatch.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/WindowFlags.h"
 #include "platform/input/KeyState.h"
 #include "platform/tray/NotificationArea.h"
 #include "platform/ui/MessageBox.h"
@@ -913,7 +914,7 @@ void frmMain::setBusyCursor()
 
 void frmMain::addMinimizeBox()
 {
-    setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+    platform::setWindowFlagInPlace(this, Qt::WindowMinimizeButtonHint, true);
 }
 
 void frmMain::setIcon(int iconResource)
