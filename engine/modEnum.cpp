@@ -18,12 +18,17 @@ using platform::WindowHandle;
 
 namespace {
 
+// A window's title or class as the list holds it. Character 1 separates the
+// list's fields and a window rule's title from its class: a window's own text
+// (which any program or web page chooses) holds a space in its place, both
+// where the list is offered and where rules are matched.
 std::string cut(std::string text, std::size_t most)
 {
     if (const auto nul = text.find('\0'); nul != std::string::npos)
         text.resize(nul);
     if (text.size() > most)
         text.resize(most);
+    std::replace(text.begin(), text.end(), '\1', ' ');
     return std::string(platform::trimmed(text, platform::kSpace));
 }
 
