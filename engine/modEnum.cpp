@@ -115,14 +115,18 @@ std::string modEnum::WatchDogTick()
         ListSeenWindows();
         QCoreApplication::processEvents();
         showScan();
+        const int repeats = static_cast<int>(std::clamp(engine_.Settings().WatchDogIntervalRepeater, 0, 32767));
         if (countdown_ == -1)
-            countdown_ = static_cast<int>(std::clamp(engine_.Settings().WatchDogIntervalRepeater, 0, 32767));
-        if (countdown_ >= 0)
+            countdown_ = repeats;
+        // Without repeats (0, or a negative setting), the step after a change is
+        // the only scan: the countdown stays 0 instead of passing through -1,
+        // which would reload it and scan at every step for ever.
+        if (countdown_ >= 0 && repeats > 0)
             --countdown_;
         const WindowHandle closed = CloseRuleWindows();
         if (closed != 0 && closed != lastClosed_) {
             result = closedTitle_;
-            countdown_ = static_cast<int>(std::clamp(engine_.Settings().WatchDogIntervalRepeater, 0, 32767));
+            countdown_ = repeats;
             closedTitle_.clear();
             lastClosed_ = closed;
         }
