@@ -415,6 +415,9 @@ void frmMain::showEngineLook()
 void frmMain::cmdStart_Click()
 {
     engine_.EngineState(!engine_.EngineState());
+    // The button shows the engine's state, also when it could not switch
+    // (offline) and the click came from the keyboard.
+    showEngineLook();
 }
 
 void frmMain::cmdPanic_Click()
