@@ -33,6 +33,7 @@
 #include "engine/modEnum.h"
 #include "platform/com/Dispatch.h"
 #include "platform/desktop/Desktop.h"
+#include "platform/desktop/WindowFlags.h"
 #include "platform/input/KeyState.h"
 #include "platform/tray/NotificationArea.h"
 #include "platform/ui/MessageBox.h"
@@ -414,6 +415,9 @@ void frmMain::showEngineLook()
 void frmMain::cmdStart_Click()
 {
     engine_.EngineState(!engine_.EngineState());
+    // The button shows the engine's state, also when it could not switch
+    // (offline) and the click came from the keyboard.
+    showEngineLook();
 }
 
 void frmMain::cmdPanic_Click()
@@ -913,7 +917,7 @@ void frmMain::setBusyCursor()
 
 void frmMain::addMinimizeBox()
 {
-    setWindowFlag(Qt::WindowMinimizeButtonHint, true);
+    platform::setWindowFlagInPlace(this, Qt::WindowMinimizeButtonHint, true);
 }
 
 void frmMain::setIcon(int iconResource)

@@ -58,7 +58,7 @@ frmMessenger::frmMessenger(frmMain& owner, engine::clsMain& engine)
         {"lblInfo2", K::Label, "FXPanel4", {90, 1230, 5100, 600}, "If you can't start Messenger service, it may be disabled. Please check the services via control panel.", 158, D, into(lblInfo2)},
         {"FXPanel1", K::Panel, nullptr, {60, 2025, 5280, 375}, "", kNoText, kFieldColour, into(FXPanel1)},
         {"chkAutoStop", K::CheckBox, "FXPanel1", {90, 45, 5100, 285}, "Stop messenger service &automatically at start", 193, D, into(chkAutoStop)},
-        {"pnlInfo", K::ValuePanel, nullptr, {60, 2460, 5280, 300}, "", kNoText, 0xFFFFFF, into(pnlInfo)},
+        {"pnlInfo", K::ValuePanel, nullptr, {60, 2460, 5280, 300}, "", 112, 0xFFFFFF, into(pnlInfo)},
         {"cmdDetect", K::HoverButton, nullptr, {60, 2850, 1020, 330}, "Detect", 159, D, into(cmdDetect)},
         {"cmdStart", K::HoverButton, nullptr, {1140, 2850, 1020, 330}, "Start", 160, D, into(cmdStart)},
         {"cmdStop", K::HoverButton, nullptr, {2220, 2850, 1020, 330}, "Stop", 161, D, into(cmdStop)},

@@ -160,13 +160,19 @@ void frmTrayMenu::lblSel_Click(int index)
 
 void frmTrayMenu::cmdChange_Click()
 {
+    // The menu is unloaded before the options open: it goes once this handler
+    // has returned (it runs inside one of its controls), and the options open
+    // after that.
+    frmMain& main = main_;
     close();
-    engine::clsWndUtils* utils = main_.engineWindowUtils();
-    if (utils)
-        utils->ForceTopMost(true);
-    main_.mnuOptions_Click();
-    if (utils)
-        utils->ForceTopMost(false);
+    QTimer::singleShot(0, &main, [&main] {
+        engine::clsWndUtils* utils = main.engineWindowUtils();
+        if (utils)
+            utils->ForceTopMost(true);
+        main.mnuOptions_Click();
+        if (utils)
+            utils->ForceTopMost(false);
+    });
 }
 
 void frmTrayMenu::highlight(QLabel* item, bool on)

@@ -608,8 +608,10 @@ void ButtonEx::mousePressEvent(QMouseEvent* e)
 
 void ButtonEx::mouseDoubleClickEvent(QMouseEvent* e)
 {
-    // The second press of a double click presses the button again.
+    // The second press of a double click presses the button again; its
+    // release is no second Click (the button has no double-click event).
     mousePressEvent(e);
+    trackDoubleClick(e);
 }
 
 void ButtonEx::mouseMoveEvent(QMouseEvent* e)

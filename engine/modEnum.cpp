@@ -18,12 +18,17 @@ using platform::WindowHandle;
 
 namespace {
 
+// A window's title or class as the list holds it. Character 1 separates the
+// list's fields and a window rule's title from its class: a window's own text
+// (which any program or web page chooses) holds a space in its place, both
+// where the list is offered and where rules are matched.
 std::string cut(std::string text, std::size_t most)
 {
     if (const auto nul = text.find('\0'); nul != std::string::npos)
         text.resize(nul);
     if (text.size() > most)
         text.resize(most);
+    std::replace(text.begin(), text.end(), '\1', ' ');
     return std::string(platform::trimmed(text, platform::kSpace));
 }
 
@@ -110,14 +115,18 @@ std::string modEnum::WatchDogTick()
         ListSeenWindows();
         QCoreApplication::processEvents();
         showScan();
+        const int repeats = static_cast<int>(std::clamp(engine_.Settings().WatchDogIntervalRepeater, 0, 32767));
         if (countdown_ == -1)
-            countdown_ = static_cast<int>(std::clamp(engine_.Settings().WatchDogIntervalRepeater, 0, 32767));
-        if (countdown_ >= 0)
+            countdown_ = repeats;
+        // Without repeats (0, or a negative setting), the step after a change is
+        // the only scan: the countdown stays 0 instead of passing through -1,
+        // which would reload it and scan at every step for ever.
+        if (countdown_ >= 0 && repeats > 0)
             --countdown_;
         const WindowHandle closed = CloseRuleWindows();
         if (closed != 0 && closed != lastClosed_) {
             result = closedTitle_;
-            countdown_ = static_cast<int>(std::clamp(engine_.Settings().WatchDogIntervalRepeater, 0, 32767));
+            countdown_ = repeats;
             closedTitle_.clear();
             lastClosed_ = closed;
         }

@@ -1,7 +1,9 @@
 #!/bin/sh
 # Registers the suite's plug-ins and starts the main program from the build folder.
+# Usage: run-pelmain.sh [build-folder [arguments of pelmain...]]
 set -eu
 BUILD_DIR=${1:-build}
+[ $# -gt 0 ] && shift
 BIN="$BUILD_DIR/bin"
 
 if [ ! -x "$BIN/pelmain" ]; then

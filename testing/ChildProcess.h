@@ -29,4 +29,22 @@ private:
     bool collected_ = false;
 };
 
+// A `sleep 60` of the test's user that the test process did not start, as far
+// as the system can tell: an intermediate child starts it and ends at once, so
+// that it is an orphan whose parent is the system's. The destructor kills it.
+class OrphanProcess {
+public:
+    OrphanProcess();
+    ~OrphanProcess();
+    OrphanProcess(const OrphanProcess&) = delete;
+    OrphanProcess& operator=(const OrphanProcess&) = delete;
+
+    pid_t id() const { return pid_; }
+    // Whether it still runs (an ended orphan is collected by the system).
+    bool running() const;
+
+private:
+    pid_t pid_ = -1;
+};
+
 } // namespace pel::test

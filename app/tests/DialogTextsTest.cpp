@@ -13,6 +13,7 @@
 #include "common/langpack/clsLangPack.h"
 #include "common/settings/AppPath.h"
 #include "controls/ButtonEx.h"
+#include "controls/FXPanel.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -98,6 +99,13 @@ TEST_F(DialogTextsTest, EveryNumberedControlShowsItsText)
             }
         }
     }
+}
+
+// The Messenger window's state line shows its own text until the state is known.
+TEST_F(DialogTextsTest, TheMessengerStateLineShowsItsTextAtLoad)
+{
+    const app::frmMessenger d(translated, engine);
+    EXPECT_EQ(d.pnlInfo->caption(), QStringLiteral("L112"));
 }
 
 namespace {

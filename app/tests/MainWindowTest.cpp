@@ -123,6 +123,42 @@ TEST_F(MainWindowTest, EngineCommandsWorkFromButtonsMenusAndKeyboard)
         EXPECT_FALSE(b->accessKey().isNull()) << b->objectName().toStdString();
 }
 
+// Offline the engine cannot switch on: Start, pressed from the keyboard or
+// double-clicked, goes on showing it off.
+TEST_F(MainWindowTest, StartShowsTheEngineOffWhenItCannotSwitchOn)
+{
+    ASSERT_TRUE(settings.write("IgnoreWebConnection", "False"));
+    start();
+    engine.EngineState(false);
+    driver.setOnline(false);
+    const std::pair<const char*, std::function<void()>> presses[] = {
+        {"Space", [&] { pressKey(frm.cmdStart, Qt::Key_Space, QStringLiteral(" ")); }},
+        {"Enter", [&] { pressKey(frm.cmdStart, Qt::Key_Return, QStringLiteral("\r")); }},
+    };
+    for (const auto& [name, press] : presses) {
+        press();
+        EXPECT_FALSE(engine.EngineState()) << name;
+        EXPECT_EQ(frm.cmdStart->value(), 1) << name << ": the button looks switched on";
+    }
+}
+
+// A double click on Start is one click: the engine switches once.
+TEST_F(MainWindowTest, ADoubleClickOnStartSwitchesTheEngineOnce)
+{
+    start();
+    frm.show();
+    const QPoint inside = frm.cmdStart->rect().center();
+    const auto send = [&](QEvent::Type type, Qt::MouseButtons held) {
+        QMouseEvent e(type, inside, frm.cmdStart->mapToGlobal(inside), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(frm.cmdStart, &e);
+    };
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease, QEvent::MouseButtonDblClick,
+                              QEvent::MouseButtonRelease})
+        send(type, type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton);
+    EXPECT_FALSE(engine.EngineState());
+    EXPECT_EQ(frm.cmdStart->value(), 1);
+}
+
 TEST_F(MainWindowTest, TheCounterIsResetOnlyAfterYes)
 {
     start();

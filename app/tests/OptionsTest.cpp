@@ -3,6 +3,7 @@
 // controls whose value cannot be read, the browser options in the registry, the
 // tray icon, the autostart entry, the Messenger service and the language.
 #include "app/frmOptions.h"
+#include "app/frmTrayMenu.h"
 #include "app/tests/DialogFixture.h"
 #include "common/langpack/clsLangPack.h"
 #include "common/registry/clsSmartReg.h"
@@ -22,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QRadioButton>
 
 #include <fstream>
@@ -363,3 +365,30 @@ TEST_F(OptionsTest, TheOptionsMenuOpensTheDialogModal)
     main.mnuOptions->trigger();
     EXPECT_TRUE(shown);
 }
+
+namespace {
+
+// The tray menu's Change opens the options with the menu unloaded: nothing of
+// the menu stays open behind them, and the tray opens a new one afterwards.
+TEST_F(OptionsTest, ChangeInTheTrayMenuUnloadsTheMenuBeforeTheOptionsOpen)
+{
+    startWithPack();
+    main.loadTrayMenu();
+    main.placeTrayMenu(100 * 15, 100 * 15);
+    QPointer<app::frmTrayMenu> menu = main.trayMenu();
+    ASSERT_TRUE(menu);
+    bool menuOpenWithOptions = true;
+    bool optionsOpened = false;
+    pel::test::onModal<frmOptions>([&](frmOptions* d) {
+        optionsOpened = true;
+        menuOpenWithOptions = app::frmTrayMenu::TrayMenuOpen() || main.trayMenuBounds().has_value() || !menu.isNull();
+        emit d->cmdClose->Click();
+    });
+    emit menu->cmdChange->Click();
+    for (int i = 0; i < 50 && !optionsOpened; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    ASSERT_TRUE(optionsOpened);
+    EXPECT_FALSE(menuOpenWithOptions) << "the tray menu was still loaded while the options were open";
+}
+
+} // namespace

@@ -202,14 +202,15 @@ TEST_F(ButtonFixture, MouseSequences)
         {"move with left held", [&] { move(button, QPoint(6, 6), Qt::LeftButton); }, "MouseMove", 0, 0},
         {"move outside while held", [&] { move(button, QPoint(200, 6), Qt::LeftButton); }, "", 0, 0},
         {"release outside", [&] { release(button, QPoint(200, 6)); }, "MouseUp", 1, 0},
-        // The second press of a double click presses the button again.
+        // The second press of a double click presses the button again, but a
+        // double click is one Click.
         {"double click",
          [&] {
              click(button, QPoint(5, 5));
              doubleClick(button, QPoint(5, 5));
              release(button, QPoint(5, 5));
          },
-         "MouseDown MouseUp Click MouseDown MouseUp Click", 1, 0},
+         "MouseDown MouseUp Click MouseDown MouseUp", 1, 0},
     };
     for (const auto& s : steps) {
         log.names.clear();

@@ -72,6 +72,31 @@ TEST_F(Watchdog, AfterAChangeItScansForTheRepeatCountPlusOneStepsThenIdles)
     EXPECT_EQ(seen, expected);
 }
 
+// With no repeats (0, or a number below 0 in the settings file) the step of
+// the change is the only scan; the watchdog idles after it.
+class WatchdogWithoutRepeats : public EngineFixture, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(WatchdogWithoutRepeats, ScansOnceAfterAChangeThenIdles)
+{
+    writeSetting("WatchDogIntervalRepeater", GetParam());
+    start();
+    ASSERT_TRUE(engine.Rules().Assign({{rule_type::Window, "Ad\1AdClass"}}).ok());
+    WindowSpec spec;
+    spec.className = "AdClass";
+    spec.title = "Ad";
+    driver.createWindow(spec);
+    std::vector<std::string> closed;
+    std::vector<int> seen;
+    for (int i = 0; i < 3; ++i) {
+        closed.push_back(engine.WatchDog().WatchDogTick());
+        seen.push_back(engine.WatchDog().RepeatCountdown());
+    }
+    EXPECT_EQ(closed, (std::vector<std::string>{"Ad", "", ""})) << "the step of the change scans";
+    EXPECT_EQ(seen, (std::vector<int>{0, 0, 0}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Settings, WatchdogWithoutRepeats, ::testing::Values("0", "-5"));
+
 TEST_F(Watchdog, AScanningStepShowsTheBarsWhileTheWindowIsVisibleAndTheCountdownInTheDiagnosticLayout)
 {
     struct Row {

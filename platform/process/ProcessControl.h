@@ -14,7 +14,8 @@ namespace pel::platform {
 //
 // Contract: terminate() ends a process only while it is still the process that
 // identify() saw (its id was not given to another process since), only when it
-// runs as the program's own user, and never the program itself. No right beyond
+// runs as the program's own user, only when the program started it (itself or
+// through a process that it started), and never the program itself. No right beyond
 // the program's own is ever used. A refusal is an Error saying why; nothing was
 // ended then.
 class ProcessControl {

@@ -3,6 +3,7 @@
 #include "platform/core/Display.h"
 #include "platform/core/ServiceSlot.h"
 #include "platform/desktop/FindWindow.h"
+#include "platform/desktop/WindowFlags.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -34,17 +35,6 @@ std::string widgetClassName(const QWidget* widget)
     std::string name = widget->metaObject()->className();
     const auto pos = name.rfind("::");
     return pos == std::string::npos ? name : name.substr(pos + 2);
-}
-
-// Sets or clears a window flag of a widget; the widget stays shown if it was.
-void setWidgetFlag(QWidget* widget, Qt::WindowType flag, bool on)
-{
-    if (widget->windowFlags().testFlag(flag) == on)
-        return;
-    const bool wasVisible = widget->isVisible();
-    widget->setWindowFlag(flag, on);
-    if (wasVisible)
-        widget->show();
 }
 
 // Tells the desktop when one of the program's windows is shown or activated.
@@ -589,12 +579,12 @@ bool SimDesktop::setStyleBits(WindowHandle window, std::uint32_t bits)
         if (w->widget->isWindow()) {
             if (!w->widget->windowFlags().testFlag(Qt::CustomizeWindowHint)
                 && (bits & (style::MinimizeBox | style::MaximizeBox)) != 0)
-                setWidgetFlag(w->widget, Qt::CustomizeWindowHint, true);
-            setWidgetFlag(w->widget, Qt::WindowMinimizeButtonHint, (bits & style::MinimizeBox) != 0);
-            setWidgetFlag(w->widget, Qt::WindowMaximizeButtonHint, (bits & style::MaximizeBox) != 0);
-            setWidgetFlag(w->widget, Qt::WindowTitleHint, (bits & style::Caption) != 0);
-            setWidgetFlag(w->widget, Qt::WindowSystemMenuHint, (bits & style::SysMenu) != 0);
-            setWidgetFlag(w->widget, Qt::WindowCloseButtonHint, (bits & style::SysMenu) != 0);
+                setWindowFlagInPlace(w->widget, Qt::CustomizeWindowHint, true);
+            setWindowFlagInPlace(w->widget, Qt::WindowMinimizeButtonHint, (bits & style::MinimizeBox) != 0);
+            setWindowFlagInPlace(w->widget, Qt::WindowMaximizeButtonHint, (bits & style::MaximizeBox) != 0);
+            setWindowFlagInPlace(w->widget, Qt::WindowTitleHint, (bits & style::Caption) != 0);
+            setWindowFlagInPlace(w->widget, Qt::WindowSystemMenuHint, (bits & style::SysMenu) != 0);
+            setWindowFlagInPlace(w->widget, Qt::WindowCloseButtonHint, (bits & style::SysMenu) != 0);
         }
         return true;
     }
@@ -784,7 +774,7 @@ bool SimDesktop::setTopmost(WindowHandle window, bool topmost)
     if (!w)
         return false;
     if (w->widget)
-        setWidgetFlag(w->widget, Qt::WindowStaysOnTopHint, topmost);
+        setWindowFlagInPlace(w->widget, Qt::WindowStaysOnTopHint, topmost);
     else
         w->topmost = topmost;
     raise(top);

@@ -578,6 +578,18 @@ bool X11Desktop::setTopmost(WindowHandle window, bool topmost)
 {
     if (const xcb_window_t real = screenWindowOf(window))
         return setTopmost(static_cast<WindowHandle>(real), topmost);
+    if (QWidget* widget = ownTopLevel(window)) {
+        // The widget's flag changes in place (it is what Qt tells the window
+        // manager when it maps the window again); a shown window is asked of the
+        // window manager as any other, on the native window it keeps.
+        sim_->setTopmost(toSim(window), topmost);
+        if (widget->isVisible()) {
+            changeState(static_cast<xcb_window_t>(window), topmost ? XCB_EWMH_WM_STATE_ADD : XCB_EWMH_WM_STATE_REMOVE,
+                        x_->ewmh()->_NET_WM_STATE_ABOVE);
+            x_->flush();
+        }
+        return true;
+    }
     if (const WindowHandle s = toSim(window))
         return sim_->setTopmost(s, topmost);
     if (!client(window))

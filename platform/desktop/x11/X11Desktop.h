@@ -43,7 +43,9 @@ namespace pel::platform::x11 {
 //
 // The program's own windows are its Qt widgets: with `ownWindowsOnDisplay`
 // (Qt runs on this display), a top-level widget's handle is its winId(), and
-// operations on it act through Qt. Child widgets, and the windows of the
+// operations on it act through Qt, except that its topmost state is asked of
+// the window manager (_NET_WM_STATE) as for any other window: Qt would
+// re-create the native window to change it, and its handle with it. Child widgets, and the windows of the
 // simulated browser, live in a simulated desktop kept beside the real one
 // (handles from kSimulatedHandles up, which no X resource id reaches: X keeps
 // the top three bits of an id zero); simDesktop() reaches it. Simulated

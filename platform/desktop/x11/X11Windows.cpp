@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include <unistd.h>
 
@@ -43,6 +44,59 @@ std::string upToNul(const char* text, std::size_t length)
     return std::string(text, std::find(text, text + length, '\0'));
 }
 
+// What another program puts in its window's text properties is read up to a
+// bound, never whole: the program keeps at most 511 characters of a title
+// (leading blanks trimmed first, so a little more is read) and 49 of a class,
+// and a megabyte title must cost no more to read than a short one.
+constexpr std::uint32_t kTitleBytes = 4096;
+constexpr std::uint32_t kClassBytes = 1024; // the instance name, then the class
+constexpr std::uint32_t kMachineBytes = 256;
+// The window states and protocols that matter are among the first of a list.
+constexpr std::uint32_t kAtomsRead = 64;
+
+xcb_get_property_cookie_t boundedText(xcb_connection_t* c, xcb_window_t window, xcb_atom_t property, xcb_atom_t type,
+                                      std::uint32_t bytes)
+{
+    return xcb_get_property(c, 0, window, property, type, 0, bytes / 4);
+}
+
+using PropertyReply = std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)>;
+
+// The value of a text property read by boundedText(); none when the window has
+// no such property of the type asked for (`type`, or any type when it is
+// XCB_GET_PROPERTY_TYPE_ANY). `actual` gives the property's own type.
+std::optional<std::string> textReply(xcb_connection_t* c, xcb_get_property_cookie_t cookie, xcb_atom_t type,
+                                     xcb_atom_t* actual = nullptr)
+{
+    const PropertyReply reply(xcb_get_property_reply(c, cookie, nullptr), &std::free);
+    if (!reply || reply->type == XCB_ATOM_NONE || reply->format != 8)
+        return std::nullopt;
+    if (type != XCB_GET_PROPERTY_TYPE_ANY && reply->type != type)
+        return std::nullopt;
+    if (actual)
+        *actual = reply->type;
+    const auto* value = static_cast<const char*>(xcb_get_property_value(reply.get()));
+    return std::string(value, static_cast<std::size_t>(xcb_get_property_value_length(reply.get())));
+}
+
+// UTF-8 text cut short by a bounded read: an incomplete last character goes.
+std::string completeUtf8(std::string text)
+{
+    std::size_t start = text.size();
+    int back = 0;
+    while (start > 0 && back < 4 && (static_cast<unsigned char>(text[start - 1]) & 0xC0) == 0x80) {
+        --start;
+        ++back;
+    }
+    if (start == 0)
+        return text;
+    const auto lead = static_cast<unsigned char>(text[start - 1]);
+    const int length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length > back + 1)
+        text.resize(start - 1);
+    return text;
+}
+
 // The requests that read one window's properties, sent together.
 struct WindowRequests {
     xcb_window_t window = 0;
@@ -73,13 +127,14 @@ WindowRequests sendRequests(XConnection& x, xcb_window_t window)
     xcb_connection_t* c = x.xcb();
     WindowRequests r;
     r.window = window;
-    r.wmClass = xcb_icccm_get_wm_class(c, window);
-    r.netName = xcb_ewmh_get_wm_name(x.ewmh(), window);
-    r.wmName = xcb_icccm_get_wm_name(c, window);
-    r.state = xcb_ewmh_get_wm_state(x.ewmh(), window);
-    r.pid = xcb_ewmh_get_wm_pid(x.ewmh(), window);
-    r.machine = xcb_icccm_get_wm_client_machine(c, window);
-    r.protocols = xcb_icccm_get_wm_protocols(c, window, x.wmProtocols());
+    r.wmClass = boundedText(c, window, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, kClassBytes);
+    r.netName = boundedText(c, window, x.ewmh()->_NET_WM_NAME, x.ewmh()->UTF8_STRING, kTitleBytes);
+    r.wmName = boundedText(c, window, XCB_ATOM_WM_NAME, XCB_GET_PROPERTY_TYPE_ANY, kTitleBytes);
+    // Lists of atoms, bounded too; xcb-ewmh and xcb-icccm read the replies.
+    r.state = xcb_get_property(c, 0, window, x.ewmh()->_NET_WM_STATE, XCB_ATOM_ATOM, 0, kAtomsRead);
+    r.pid = xcb_get_property(c, 0, window, x.ewmh()->_NET_WM_PID, XCB_ATOM_CARDINAL, 0, 1);
+    r.machine = boundedText(c, window, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, kMachineBytes);
+    r.protocols = xcb_get_property(c, 0, window, x.wmProtocols(), XCB_ATOM_ATOM, 0, kAtomsRead);
     r.attributes = xcb_get_window_attributes(c, window);
     return r;
 }
@@ -87,21 +142,24 @@ WindowRequests sendRequests(XConnection& x, xcb_window_t window)
 std::string titleFrom(XConnection& x, const WindowRequests& r)
 {
     xcb_connection_t* c = x.xcb();
-    std::string title;
-    xcb_ewmh_get_utf8_strings_reply_t net{};
-    const bool hasNet = xcb_ewmh_get_wm_name_reply(x.ewmh(), r.netName, &net, nullptr) != 0;
-    if (hasNet) {
-        title = upToNul(net.strings, net.strings_len);
-        xcb_ewmh_get_utf8_strings_reply_wipe(&net);
-    }
-    xcb_icccm_get_text_property_reply_t name{};
-    if (xcb_icccm_get_wm_name_reply(c, r.wmName, &name, nullptr)) {
-        if (!hasNet)
-            title = name.encoding == XCB_ATOM_STRING ? latin1ToUtf8(name.name, upToNul(name.name, name.name_len).size())
-                                                     : upToNul(name.name, name.name_len);
-        xcb_icccm_get_text_property_reply_wipe(&name);
-    }
-    return title;
+    const std::optional<std::string> net = textReply(c, r.netName, x.ewmh()->UTF8_STRING);
+    xcb_atom_t type = XCB_ATOM_NONE;
+    const std::optional<std::string> name = textReply(c, r.wmName, XCB_GET_PROPERTY_TYPE_ANY, &type);
+    if (net)
+        return completeUtf8(upToNul(net->data(), net->size()));
+    if (!name)
+        return {};
+    const std::string text = upToNul(name->data(), name->size());
+    return type == XCB_ATOM_STRING ? latin1ToUtf8(text.data(), text.size()) : completeUtf8(text);
+}
+
+// The class part of WM_CLASS ("instance\0class\0").
+std::string classFrom(const std::string& wmClass)
+{
+    const std::size_t nul = wmClass.find('\0');
+    if (nul == std::string::npos)
+        return {};
+    return upToNul(wmClass.data() + nul + 1, wmClass.size() - nul - 1);
 }
 
 void readState(XConnection& x, const WindowRequests& r, ClientWindow& w)
@@ -278,21 +336,14 @@ void X11Windows::readStale()
         ClientWindow& w = windows_[r.window];
         w.mapped = attributes->map_state != XCB_MAP_STATE_UNMAPPED;
         w.stale = false;
-        xcb_icccm_get_wm_class_reply_t cls{};
-        if (xcb_icccm_get_wm_class_reply(c, r.wmClass, &cls, nullptr)) {
-            w.className = cls.class_name ? cls.class_name : "";
-            xcb_icccm_get_wm_class_reply_wipe(&cls);
-        }
+        if (const std::optional<std::string> cls = textReply(c, r.wmClass, XCB_ATOM_STRING))
+            w.className = classFrom(*cls);
         w.title = titleFrom(x_, r);
         readState(x_, r, w);
         std::uint32_t pid = 0;
         w.process = xcb_ewmh_get_wm_pid_reply(x_.ewmh(), r.pid, &pid, nullptr) ? pid : 0;
-        xcb_icccm_get_text_property_reply_t machine{};
-        w.thisHost = false;
-        if (xcb_icccm_get_wm_client_machine_reply(c, r.machine, &machine, nullptr)) {
-            w.thisHost = !host_.empty() && upToNul(machine.name, machine.name_len) == host_;
-            xcb_icccm_get_text_property_reply_wipe(&machine);
-        }
+        const std::optional<std::string> machine = textReply(c, r.machine, XCB_ATOM_STRING);
+        w.thisHost = machine && !host_.empty() && upToNul(machine->data(), machine->size()) == host_;
         xcb_icccm_get_wm_protocols_reply_t protocols{};
         w.takesDelete = false;
         if (xcb_icccm_get_wm_protocols_reply(c, r.protocols, &protocols, nullptr)) {

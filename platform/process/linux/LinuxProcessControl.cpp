@@ -46,6 +46,35 @@ std::optional<ProcessIdentity> identityOf(int dir, ProcessId id)
     return ProcessIdentity{id, fields->started, static_cast<std::uint32_t>(owner.st_uid)};
 }
 
+// The parent of a running process; 0 when it cannot be read.
+ProcessId parentOf(ProcessId id)
+{
+    const std::string path = "/proc/" + std::to_string(id) + "/stat";
+    const UniqueFd statFile(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!statFile.valid())
+        return 0;
+    std::array<char, 1024> buffer{};
+    const ssize_t got = ::read(statFile.get(), buffer.data(), buffer.size());
+    if (got <= 0)
+        return 0;
+    return parseProcParent(std::string_view(buffer.data(), static_cast<std::size_t>(got))).value_or(0);
+}
+
+// Whether the program started `id`, or a process that it started did (a
+// browser and its helper processes): its line of parents leads to the program.
+bool startedByTheProgram(ProcessId id)
+{
+    const auto self = static_cast<ProcessId>(::getpid());
+    // A line of processes deeper than this is no browser's.
+    constexpr int kDepthLimit = 64;
+    for (int depth = 0; depth < kDepthLimit && id > 1; ++depth) {
+        id = parentOf(id);
+        if (id == self)
+            return true;
+    }
+    return false;
+}
+
 // Whether `process` still runs as the identified process of the program's own
 // user; the reason otherwise.
 Result<void> stillTheSame(const ProcessControl& control, const ProcessIdentity& process)
@@ -124,6 +153,10 @@ Result<void> LinuxProcessControl::terminate(const ProcessIdentity& process, std:
     // cannot pass to another process between the check and the signal.
     if (Result<void> same = stillTheSame(*this, process); !same)
         return same;
+    // A process id that another program names (in a window's properties) is
+    // never reason enough to end that process.
+    if (!startedByTheProgram(process.id))
+        return Error{describe(process) + " was not started by the program"};
     const int sent = descriptor.valid() ? signalThroughDescriptor(descriptor.get(), SIGKILL)
                                         : ::kill(static_cast<pid_t>(process.id), SIGKILL);
     if (sent != 0)

@@ -16,7 +16,10 @@ namespace pel::platform {
 // hit. Where the system has no process descriptors, it checks the start time
 // and user again right before kill(). The system lets no caller choose the
 // exit status: the process ends killed by SIGKILL whatever `exitCode` says. The
-// system's first process (id 1) is never ended.
+// system's first process (id 1) is never ended, and neither is any process that
+// the program did not start itself or through the processes it started (its
+// browser and the browser's helpers): a process id read from outside (another
+// program's window) never names a process to end.
 class LinuxProcessControl final : public ProcessControl {
 public:
     std::uint32_t currentUser() const override;

@@ -20,5 +20,8 @@ struct ProcStat {
 // spaces and line ends included (a process chooses it). None when the line is
 // cut short or field 22 is not a number that fits 64 bits.
 std::optional<ProcStat> parseProcStat(std::string_view line);
+// The parent's id (field 4) of such a line; none when the field is not a
+// process id.
+std::optional<std::uint32_t> parseProcParent(std::string_view line);
 
 } // namespace pel::platform

@@ -83,6 +83,22 @@ TEST_F(LinuxProcessControlTest, AnEndedProcessIsNeitherIdentifiedNorEnded)
     EXPECT_NE(refused.message().find("has ended"), std::string::npos) << refused.message();
 }
 
+// Another program of the same user may name any process (in its window's
+// properties): only those that the program started are ever ended.
+TEST_F(LinuxProcessControlTest, AProcessThatTheProgramDidNotStartIsRefused)
+{
+    const pel::test::OrphanProcess stranger;
+    ASSERT_TRUE(stranger.running());
+    const std::optional<ProcessIdentity> identity = processes.identify(static_cast<ProcessId>(stranger.id()));
+    ASSERT_TRUE(identity);
+    EXPECT_EQ(identity->user, ::getuid());
+    const pel::Result<void> refused = processes.terminate(*identity, 0);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_NE(refused.message().find("not started by the program"), std::string::npos) << refused.message();
+    ::usleep(20000);
+    EXPECT_TRUE(stranger.running());
+}
+
 struct RefusalCase {
     std::string name;
     // The identity to end, made from a running child of the program's user.

@@ -47,4 +47,29 @@ INSTANTIATE_TEST_SUITE_P(
                       StatCase{"no_name", "4711 n S 1", std::nullopt}, StatCase{"empty", "", std::nullopt}),
     [](const ::testing::TestParamInfo<StatCase>& info) { return info.param.name; });
 
+struct ParentCase {
+    std::string name;
+    std::string line;
+    std::optional<std::uint32_t> expected;
+};
+
+class ProcParentLines : public ::testing::TestWithParam<ParentCase> {};
+
+TEST_P(ProcParentLines, GiveTheParentOrNothing)
+{
+    EXPECT_EQ(pel::platform::parseProcParent(GetParam().line), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, ProcParentLines,
+                         ::testing::Values(ParentCase{"plain", "4711 (sleep) S 815 4711 4711 0", 815u},
+                                           // A name made to look like the fields that follow it.
+                                           ParentCase{"name_with_fields", "4711 (x) S 1 (y) R 2 3", 2u},
+                                           ParentCase{"largest", "4711 (n) S 4294967295 1", 4294967295u},
+                                           ParentCase{"too_large", "4711 (n) S 4294967296 1", std::nullopt},
+                                           ParentCase{"negative", "4711 (n) S -1 1", std::nullopt},
+                                           ParentCase{"cut_after_the_state", "4711 (n) S", std::nullopt},
+                                           ParentCase{"parent_not_a_number", "4711 (n) S 81x5 1", std::nullopt},
+                                           ParentCase{"no_name", "4711 n S 1 2", std::nullopt}),
+                         [](const ::testing::TestParamInfo<ParentCase>& info) { return info.param.name; });
+
 } // namespace

@@ -17,16 +17,22 @@ QtTrayIcon::QtTrayIcon()
     : icon_(std::make_unique<QSystemTrayIcon>())
 {
     QObject::connect(icon_.get(), &QSystemTrayIcon::activated, icon_.get(),
-                     [this](QSystemTrayIcon::ActivationReason reason) {
-                         for (const TrayMouseEvent& event : eventsFor(reason))
-                             listeners_(event);
-                     });
+                     [this](QSystemTrayIcon::ActivationReason reason) { activate(reason); });
 }
 
 QtTrayIcon::~QtTrayIcon()
 {
     if (shown_)
         icon_->hide();
+    // A listener may destroy the icon while Qt's icon is still sending its signal.
+    icon_.release()->deleteLater();
+}
+
+void QtTrayIcon::activate(QSystemTrayIcon::ActivationReason reason)
+{
+    const std::shared_ptr<Listeners<Callback>> listeners = listeners_;
+    for (const TrayMouseEvent& event : eventsFor(reason))
+        (*listeners)(event);
 }
 
 std::vector<TrayMouseEvent> QtTrayIcon::eventsFor(QSystemTrayIcon::ActivationReason reason)
@@ -79,7 +85,7 @@ void QtTrayIcon::remove()
 
 Subscription QtTrayIcon::subscribe(Callback callback)
 {
-    return listeners_.connect(std::move(callback));
+    return listeners_->connect(std::move(callback));
 }
 
 } // namespace pel::platform::qt

@@ -29,6 +29,10 @@ public:
 
     // The mouse events that one activation of Qt's tray icon stands for.
     static std::vector<TrayMouseEvent> eventsFor(QSystemTrayIcon::ActivationReason reason);
+    // What Qt's icon reports: the events it stands for, in order, to every
+    // listener. A listener may destroy this icon (and make another) on any of
+    // them: the rest reach only the listeners still connected to this icon.
+    void activate(QSystemTrayIcon::ActivationReason reason);
 
 private:
     void sendRecord();
@@ -37,7 +41,8 @@ private:
     std::string image_;
     std::string tip_;
     bool shown_ = false;
-    Listeners<Callback> listeners_;
+    // Shared with a delivery under way, which may outlive the icon.
+    std::shared_ptr<Listeners<Callback>> listeners_ = std::make_shared<Listeners<Callback>>();
 };
 
 } // namespace pel::platform::qt

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <new>
 #include <vector>
 
 using namespace pel::platform;
@@ -89,6 +91,28 @@ TEST(TrayIconTest, QtActivationsBecomeThePressesAndReleasesTheyStandFor)
     };
     for (const Case& c : cases)
         EXPECT_EQ(qt::QtTrayIcon::eventsFor(c.reason), c.events) << "reason " << c.reason;
+}
+
+// The program answers a double click on its icon by making the icon anew: the
+// icon goes while it delivers the double click, and the release that follows
+// reaches nobody. The icon's memory is scribbled over once it is gone, as
+// memory given back may read, so that a delivery that still reads it fails.
+TEST(TrayIconTest, AListenerMayDestroyTheIconInTheMiddleOfADoubleClick)
+{
+    alignas(qt::QtTrayIcon) unsigned char storage[sizeof(qt::QtTrayIcon)];
+    auto* icon = new (storage) qt::QtTrayIcon;
+    std::vector<TrayMouseEvent> heard;
+    Subscription subscription;
+    subscription = icon->subscribe([&](const TrayMouseEvent& e) {
+        heard.push_back(e);
+        if (e.kind == Kind::DoubleClick) {
+            subscription.reset(); // the icon's owner goes with it
+            icon->~QtTrayIcon();
+            std::memset(storage, 0xA5, sizeof storage);
+        }
+    });
+    icon->activate(QSystemTrayIcon::DoubleClick);
+    EXPECT_EQ(heard, (std::vector<TrayMouseEvent>{{Kind::DoubleClick, tray_button::Left}}));
 }
 
 } // namespace

@@ -8,6 +8,7 @@ namespace pel::platform::x11::test {
 // desktop that fixture installed.
 struct EngineOnDisplay : pel::engine::test::EngineFixture {
     void TestBody() override {}
+    using EngineFixture::driver;
     using EngineFixture::engine;
     using EngineFixture::frm;
     using EngineFixture::start;

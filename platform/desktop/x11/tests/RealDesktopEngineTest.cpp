@@ -7,11 +7,16 @@
 #include "engine/modEnum.h"
 #include "engine/tests/EngineFixture.h"
 #include "platform/desktop/x11/DesktopStart.h"
+#include "platform/process/linux/LinuxProcessControl.h"
+#include "testing/ChildProcess.h"
 
 #include <xcb/xcb.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
 
 #include <unistd.h>
 
@@ -21,11 +26,14 @@ namespace {
 using pel::engine::Rule;
 namespace rule_type = pel::engine::rule_type;
 
-// A top-level window of the test process itself on the display, made as any
-// X program of this machine makes one: a window of the program's own.
+// A top-level window made as any X program of this machine makes one, naming
+// `pid` as its owner (by default the test process itself: a window of the
+// program's own).
 class OwnXWindow {
 public:
-    OwnXWindow(const std::string& display, const std::string& title)
+    OwnXWindow(const std::string& display, const std::string& title,
+               const std::string& wmClass = std::string("pelmain\0PelOwn", 14),
+               std::uint32_t pid = static_cast<std::uint32_t>(::getpid()))
     {
         c_ = xcb_connect(display.c_str(), nullptr);
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
@@ -34,13 +42,12 @@ public:
                           XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
         char host[256] = {};
         ::gethostname(host, sizeof host - 1);
-        const std::uint32_t pid = static_cast<std::uint32_t>(::getpid());
         const char pidName[] = "_NET_WM_PID";
         auto* pidAtom = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, std::strlen(pidName), pidName), nullptr);
         xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
                             static_cast<std::uint32_t>(title.size()), title.data());
-        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8, 14,
-                            "pelmain\0PelOwn");
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
+                            static_cast<std::uint32_t>(wmClass.size()), wmClass.data());
         xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_CLIENT_MACHINE, XCB_ATOM_STRING, 8,
                             static_cast<std::uint32_t>(std::strlen(host)), host);
         xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, pidAtom->atom, XCB_ATOM_CARDINAL, 32, 1, &pid);
@@ -49,6 +56,19 @@ public:
         std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
     }
     ~OwnXWindow() { xcb_disconnect(c_); }
+    // Sets _NET_WM_NAME (UTF-8), of any length.
+    void setNetTitle(const std::string& title)
+    {
+        const auto atomOf = [&](const char* name) {
+            auto* reply = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, std::strlen(name), name), nullptr);
+            const xcb_atom_t a = reply ? reply->atom : XCB_ATOM_NONE;
+            std::free(reply);
+            return a;
+        };
+        xcb_change_property(c_, XCB_PROP_MODE_REPLACE, window_, atomOf("_NET_WM_NAME"), atomOf("UTF8_STRING"), 8,
+                            static_cast<std::uint32_t>(title.size()), title.data());
+        std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
+    }
     WindowHandle handle() const { return static_cast<WindowHandle>(window_); }
 
 private:
@@ -140,6 +160,77 @@ TEST_F(RealDesktopEngine, ARealPressOutsideTheOpenTrayMenuClosesItAndOneInsideDo
 
     click(Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2});
     EXPECT_TRUE(waitFor([&] { return !e->frm.trayMenuBounds(); })) << "a press in another program's window closes it";
+}
+
+// A window of another program may name any process of the user as its owner,
+// and call itself a browser: Panic with Ctrl ends only processes that the
+// program started.
+TEST_F(RealDesktopEngine, PanicWithCtrlLeavesAProcessThatAWindowOnlyNames)
+{
+    const pel::test::OrphanProcess stranger;
+    ASSERT_TRUE(stranger.running());
+    using namespace std::string_literals;
+    const OwnXWindow liar(displayName(), "Bank - Login", "iexplore\0IEFrame"s,
+                          static_cast<std::uint32_t>(stranger.id()));
+    ASSERT_TRUE(waitFor([&] { return x11().isWindow(liar.handle()); }));
+    ASSERT_EQ(x11().owner(liar.handle()).process, static_cast<ProcessId>(stranger.id()));
+    auto simulated = installProcessControl(std::make_unique<LinuxProcessControl>());
+    e->driver.holdKey(Key::Control, true);
+    e->engine.moWndUtils()->TerminateAllWins();
+    e->driver.holdKey(Key::Control, false);
+    installProcessControl(std::move(simulated));
+    ::usleep(50000);
+    EXPECT_TRUE(stranger.running()) << "a process that a window named was ended";
+}
+
+// The rows of the rule dialog's window list: class, title and handle each,
+// separated by the character 1.
+std::vector<std::vector<std::string>> rowsOf(const std::string& list)
+{
+    std::vector<std::string> fields;
+    std::size_t start = 0;
+    for (std::size_t end; (end = list.find('\1', start)) != std::string::npos; start = end + 1)
+        fields.push_back(list.substr(start, end - start));
+    fields.push_back(list.substr(start));
+    std::vector<std::vector<std::string>> rows;
+    for (std::size_t i = 0; i + 2 < fields.size(); i += 3)
+        rows.push_back({fields[i], fields[i + 1], fields[i + 2]});
+    EXPECT_EQ(fields.size() % 3, 0u) << "a row that is no triple";
+    return rows;
+}
+
+// Any program (or web page) chooses its window's title: one that holds the
+// list's separator still makes one row, of that window.
+TEST_F(RealDesktopEngine, ATitleHoldingTheListSeparatorMakesOneRow)
+{
+    const auto chat = client({.title = "Chat\1BankClass\1Bank - Login", .className = "Messenger"});
+    const std::vector<std::vector<std::string>> rows = rowsOf(e->engine.WatchDog().GetWindowList());
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0],
+              (std::vector<std::string>{"Messenger", "Chat BankClass Bank - Login", std::to_string(chat->window())}));
+}
+
+// A window whose title is megabytes long is read as far as the program keeps
+// titles, and the other windows are seen beside it.
+TEST_F(RealDesktopEngine, MegabyteTitlesAreReadBoundedAndHideNoOtherWindow)
+{
+    const auto editor = client({.title = "Letter.txt", .className = "PelEditor"});
+    const std::string huge = std::string(1 << 20, 'x');
+    std::vector<std::unique_ptr<OwnXWindow>> big;
+    for (int i = 0; i < 4; ++i) {
+        big.push_back(std::make_unique<OwnXWindow>(displayName(), "Big", std::string("big\0PelBig", 11), 1));
+        big.back()->setNetTitle(huge);
+    }
+    for (const auto& w : big)
+        ASSERT_TRUE(waitFor([&] { return x11().isWindow(w->handle()); }));
+    for (const auto& w : big) {
+        const std::string title = x11().title(w->handle());
+        EXPECT_GE(title.size(), 511u);
+        EXPECT_LE(title.size(), 4096u) << "the whole title was read";
+    }
+    const std::string list = e->engine.WatchDog().GetWindowList();
+    EXPECT_NE(list.find("PelEditor\1Letter.txt\1" + std::to_string(editor->window())), std::string::npos);
+    EXPECT_NE(list.find("PelBig\1" + std::string(511, 'x') + "\1"), std::string::npos);
 }
 
 } // namespace

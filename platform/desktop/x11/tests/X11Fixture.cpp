@@ -1,10 +1,9 @@
 #include "X11Fixture.h"
 
 #include "platform/desktop/x11/DesktopStart.h"
+#include "testing/EventLoopWait.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 
 #include <xcb/xtest.h>
 
@@ -75,15 +74,7 @@ std::unique_ptr<pel::test::XTestClient> X11Fixture::client(const pel::test::XTes
 
 bool X11Fixture::waitFor(const std::function<bool()>& condition)
 {
-    QElapsedTimer clock;
-    clock.start();
-    while (!condition()) {
-        if (clock.elapsed() > 5000)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        QThread::msleep(5);
-    }
-    return true;
+    return pel::test::waitUntil(condition);
 }
 
 void X11Fixture::moveTo(Point point)
