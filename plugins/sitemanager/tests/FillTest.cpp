@@ -130,6 +130,37 @@ TEST_F(FillTest, EveryKindOfFieldIsFilledBackFromItsDump)
     EXPECT_TRUE(script.inputBoxes().empty()) << "no password is set";
 }
 
+// The newer single-line fields are text fields: captured, matched and filled.
+TEST_F(FillTest, EmailAndOtherTextFieldsAreCapturedAndFilled)
+{
+    struct Case {
+        const char* type;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"email", "jdoe@mail.example"},   {"tel", "+49 30 1234"}, {"search", "shoes"},
+        {"url", "https://jdoe.example/"}, {"number", "42"},       {"EMAIL", "upper@mail.example"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const std::string page =
+            std::string("<form><input type=") + c.type + " name=login><input type=password name=pw></form>";
+        driver.addPage("http://shop.example/signin", page);
+        const auto browser = driver.openBrowser("http://shop.example/signin");
+        field(browser, "login")->setValue(c.value);
+        field(browser, "pw")->setValue("s3cret");
+        storeSite(browser, "Shop");
+        reload(browser);
+        ASSERT_EQ(field(browser, "login")->value(), "");
+
+        Variant url = "http://shop.example/signin";
+        EXPECT_TRUE(siteMan->call("FillIE", byRef(url), handleOf(browser)).toBool());
+        EXPECT_EQ(field(browser, "login")->value(), c.value);
+        EXPECT_EQ(field(browser, "pw")->value(), "s3cret");
+        driver.close(browser);
+    }
+}
+
 TEST_F(FillTest, PageWithFramesIsFilled)
 {
     const auto bank = driver.openBrowser("http://bank.example/");
