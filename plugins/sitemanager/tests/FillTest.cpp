@@ -209,8 +209,12 @@ TEST_F(FillTest, PageIsFilledOnlyWhileItIsOfTheMatchedOrigin)
     const Case cases[] = {
         {"another page of the site", "http://mail.example/inbox.asp?login=1", true},
         {"the same page with the default port written", "http://MAIL.example:80/login.asp", true},
+        {"the same host moved to https", "https://mail.example/login.asp", true},
+        {"the same host on https, its default port written", "https://Mail.Example:443/login.asp", true},
         {"another site", "http://evil.example/", false},
-        {"another scheme", "https://mail.example/login.asp", false},
+        {"another site on https", "https://evil.example/login.asp", false},
+        {"a host that only ends like it", "https://xmail.example/login.asp", false},
+        {"the same host on https at another port", "https://mail.example:8443/login.asp", false},
         {"another port", "http://mail.example:8080/login.asp", false},
     };
     const auto browser = driver.openBrowser("http://mail.example/login.asp");
@@ -370,6 +374,45 @@ TEST_F(FillTest, SeveralMatchingSitesAreChosenAmong)
     EXPECT_EQ(SiteInfo::fromText(info)[InfoField::PageTitle], "B-second");
     (void)first;
     (void)second;
+}
+
+// "Surf and fill" of a site stored on http whose host sends the browser on
+// while the page loads: on to https on the same host it is filled, on to
+// another host it is not.
+TEST_F(FillTest, SurfAndFillFollowsTheSameHostToHttpsOnly)
+{
+    struct Case {
+        const char* what;
+        std::string target;
+        bool filled;
+    };
+    const Case cases[] = {
+        {"the same host on https", "https://mail.example/login.asp", true},
+        {"another host on https", "https://login.other.example/mail", false},
+    };
+    ChoiceDouble windows;
+    moduleState().windows = &windows;
+    const auto stored = driver.openBrowser("http://mail.example/login.asp");
+    field(stored, "user")->setValue("jdoe");
+    const std::string path = storeSite(stored, "Mail");
+    driver.close(stored);
+    clsSiteMan::setPageWaitTiming(
+        {std::chrono::milliseconds(3000), std::chrono::milliseconds(100), std::chrono::milliseconds(5000)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        driver.addPage("http://mail.example/login.asp", platform::sim::WebPage{"<p>one moment</p>", 200, 400});
+        driver.addPage(c.target, "<form><input name=user><input type=password name=pass></form>");
+        platform::DialogScript local;
+        QTimer::singleShot(50, [&] { driver.navigate(platform::shellWindows().items().back(), c.target); });
+        EXPECT_EQ(siteMan->call("OpenAndFillIE", "http://mail.example/login.asp", path).toBool(), c.filled);
+
+        const auto shown = platform::shellWindows().items().back();
+        EXPECT_EQ(shown->document()->url(), c.target);
+        EXPECT_EQ(field(shown, "user")->value(), c.filled ? "jdoe" : "");
+        EXPECT_EQ(local.messageBoxes().size(), c.filled ? 0u : 1u);
+        driver.close(shown);
+    }
+    clsSiteMan::setPageWaitTiming({});
 }
 
 TEST_F(FillTest, OpenAndFillWaitsForThePageThenFills)
