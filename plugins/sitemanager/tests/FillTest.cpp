@@ -1,4 +1,5 @@
 // Finding the stored site for an address and filling the page with it.
+#include "plugins/sitemanager/DateMarker.h"
 #include "plugins/sitemanager/SiteManWindows.h"
 #include "plugins/sitemanager/SiteMatcher.h"
 #include "plugins/sitemanager/tests/LoginPages.h"
@@ -270,6 +271,31 @@ TEST_F(FillTest, StoredValuesGoToTheirFieldsInOrder)
     EXPECT_EQ(field(browser, "when2")->value(), year);
     EXPECT_EQ(field(browser, "empty")->value(), "old");
     EXPECT_FALSE(field(browser, "agree")->checked());
+}
+
+TEST_F(FillTest, DateMarkerPatterns)
+{
+    std::tm local{};
+    local.tm_year = 2026 - 1900;
+    local.tm_mon = 11;
+    local.tm_mday = 4; // a Friday
+    local.tm_hour = 9;
+    local.tm_min = 5;
+    local.tm_sec = 7;
+    local.tm_isdst = -1;
+    const std::time_t at = std::mktime(&local);
+    const std::pair<const char*, const char*> cases[] = {
+        {"d", "4"},
+        {"dd", "04"},
+        {"ddd", "Fri"},
+        {"dddd", "Friday"},
+        {"DDDD", "Friday"},
+        {"dddd, d. mmmm yyyy", "Friday, 4. December 2026"},
+        {"ddd dd.mm.yy hh:mm:ss", "Fri 04.12.26 09:05:07"},
+        {"mmm", "Dec"},
+    };
+    for (const auto& [pattern, expected] : cases)
+        EXPECT_EQ(DateMarker::expand(std::string("%pmc_") + pattern, at), expected) << pattern;
 }
 
 TEST_F(FillTest, AddressesAndMasksChooseTheSite)
