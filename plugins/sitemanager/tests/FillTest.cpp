@@ -94,6 +94,29 @@ TEST_F(FillTest, MasksTable)
         EXPECT_EQ(SiteMatcher::UrlMatchesMasks(c.masks, c.url), c.matches) << c.masks << " / " << c.url;
 }
 
+// Which shown pages a site matched on one origin may fill.
+TEST_F(FillTest, FillOriginTable)
+{
+    struct Case {
+        std::string matched; // the address the site was matched on
+        std::string shown;
+        bool mayFill;
+    };
+    const Case cases[] = {
+        {"http://mail.example/login.asp", "https://mail.example/inbox.asp", true},
+        {"http://mail.example:80/", "https://MAIL.example:443/", true},
+        {"https://mail.example/login.asp", "https://mail.example/other", true},
+        {"https://mail.example/login.asp", "http://mail.example/login.asp", false},
+        {"http://mail.example:8080/", "https://mail.example/", false},
+        {"http://mail.example/", "https://mail.example:8443/", false},
+        {"http://mail.example/", "https://webmail.example/", false},
+        {"http://mail.example/", "https://mail.example.evil.example/", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SiteMatcher::mayFill(SiteMatcher::originOf(c.matched), c.shown), c.mayFill)
+            << c.matched << " / " << c.shown;
+}
+
 TEST_F(FillTest, EveryKindOfFieldIsFilledBackFromItsDump)
 {
     const auto browser = driver.openBrowser("http://mail.example/login.asp");
