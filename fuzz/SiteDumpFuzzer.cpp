@@ -7,24 +7,30 @@
 //        value (password fields).
 //
 // Oracles:
-// - reading: a dump reads either as nothing (damaged) or as ten values none of
-//   which holds a NUL or the character 1. Where every marker stands once and no
-//   value holds a marker of another field, a reference reader written here from
-//   the format's description (first start marker, first whole end marker after
+// - reading: a file that starts with the UTF-8 byte-order mark is UTF-8 (the
+//   mark dropped), every other one Windows-1252, whatever its bytes; a dump
+//   reads either as nothing (damaged) or as ten values none of which holds a
+//   NUL or the character 1. Where every marker stands once and no value holds
+//   a marker of another field, a reference reader written here from the
+//   format's description (first start marker, first whole end marker after
 //   it) reads the same values, and calls the same dumps damaged;
-// - round trip: the values of a readable dump are written again and must be
-//   accepted (a value read never holds its own end marker), and the written
-//   file reads back as the same values (the memo's line ends as CR LF);
-// - writing: the writer refuses a set of values exactly when one holds a NUL,
-//   the character 1 or its own whole end marker ("peltag_@n" not followed by a
-//   digit), and what it accepts reads back unchanged, whatever the captured
+// - round trip: the values of a readable dump are written again and are
+//   either accepted or refused for a value that a marker could misread (see
+//   writing);
+// - writing: the writer refuses a set of values only when one holds a NUL, the
+//   character 1 or, together with the markers around it, a marker text that
+//   is not its own start or end; what it accepts reads back unchanged (the
+//   memo's line ends as CR LF), both with the plug-in's reader and with a
+//   reader written here that takes the first occurrence of every marker in
+//   the whole text, as the format's other programs do, whatever the captured
 //   fields hold;
-// - the file's encoding: the written bytes read back as the written text, and
-//   Windows-1252 bytes convert to UTF-8 and back unchanged.
+// - the file's encoding: the written file is Windows-1252 without the mark
+//   whenever every character fits, else the mark and UTF-8; Windows-1252 bytes
+//   convert to UTF-8 and back unchanged.
 
+#include "common/strings/Windows1252.h"
 #include "fuzz/FuzzCheck.h"
 #include "plugins/sitemanager/SiteDumpFormat.h"
-#include "common/strings/Windows1252.h"
 
 #include <algorithm>
 #include <array>
@@ -36,12 +42,12 @@
 
 namespace {
 
+using pel::common::Windows1252;
 using pel::fuzz::printable;
 using pel::siteman::FieldRecord;
 using pel::siteman::InfoField;
 using pel::siteman::SiteDumpFormat;
 using pel::siteman::SiteInfo;
-using pel::common::Windows1252;
 
 std::string startOf(int n)
 {
@@ -171,18 +177,70 @@ SiteInfo asWritten(SiteInfo info, const SiteDumpFormat::Composed& dump)
     return info;
 }
 
+// The values that a reader taking the first occurrence of each start marker
+// and of each end marker in the whole text finds; nothing when it finds none.
+std::optional<SiteInfo> firstOccurrenceRead(std::string_view text)
+{
+    SiteInfo info;
+    for (int n = 1; n <= 10; ++n) {
+        const std::size_t from = text.find(startOf(n)), end = text.find(endOf(n));
+        if (from == std::string_view::npos || end == std::string_view::npos || end < from + startOf(n).size())
+            return std::nullopt;
+        info.fields[n - 1] = std::string(text.substr(from + startOf(n).size(), end - from - startOf(n).size()));
+    }
+    return info;
+}
+
 void checkReadsBack(const SiteInfo& written, const SiteDumpFormat::Composed& dump)
 {
+    const std::optional<std::string> narrow = Windows1252::encode(dump.text);
+    FUZZ_CHECK_EQ(dump.utf8Only, !narrow.has_value());
+    FUZZ_CHECK_EQ(dump.bytes, narrow ? *narrow : std::string(Windows1252::kUtf8Bom) + dump.text);
     FUZZ_CHECK_EQ(SiteDumpFormat::textOfFile(dump.bytes), dump.text);
+    const SiteInfo expected = asWritten(written, dump);
     const std::optional<SiteInfo> back = SiteDumpFormat::readInfo(SiteDumpFormat::textOfFile(dump.bytes));
-    FUZZ_CHECK(back && *back == asWritten(written, dump),
-               "written: " + describe(asWritten(written, dump)) + "\nread:    " + describe(back));
+    FUZZ_CHECK(back && *back == expected, "written: " + describe(expected) + "\nread:    " + describe(back));
+    const std::optional<SiteInfo> first = firstOccurrenceRead(dump.text);
+    FUZZ_CHECK(first == expected, "written: " + describe(expected) + "\nfirst:   " + describe(first));
+}
+
+// Whether `value`, between the start and the end marker of field n, forms a
+// marker text of any field anywhere but at those two markers.
+bool joinsAMarker(const std::string& value, int n)
+{
+    const std::string stored = startOf(n) + value + endOf(n);
+    const std::size_t ownEnd = stored.size() - endOf(n).size();
+    for (int m = 1; m <= 10; ++m) {
+        for (std::size_t at : occurrences(stored, startOf(m), false))
+            if (at != 0)
+                return true;
+        for (std::size_t at : occurrences(stored, endOf(m), false))
+            if (at != ownEnd)
+                return true;
+    }
+    return false;
+}
+
+// Whether the writer may refuse these values (as written, see asWritten).
+bool refusable(const SiteInfo& values)
+{
+    for (int n = 1; n <= 10; ++n) {
+        const std::string& value = values.fields[n - 1];
+        if (holdsSeparator(value) || joinsAMarker(value, n))
+            return true;
+    }
+    return false;
 }
 
 void checkReading(std::string_view bytes)
 {
     const std::string text = SiteDumpFormat::textOfFile(bytes);
-    FUZZ_CHECK(Windows1252::isUtf8(text), printable(text));
+    if (bytes.starts_with(Windows1252::kUtf8Bom)) {
+        FUZZ_CHECK_EQ(text, bytes.substr(Windows1252::kUtf8Bom.size()));
+    } else {
+        FUZZ_CHECK_EQ(text, Windows1252::decode(bytes));
+    }
+    FUZZ_CHECK_EQ(SiteDumpFormat::isUtf8Only(bytes), bytes.starts_with(Windows1252::kUtf8Bom));
     const std::optional<SiteInfo> info = SiteDumpFormat::readInfo(text);
     if (info)
         for (const std::string& value : info->fields)
@@ -198,13 +256,17 @@ void checkReading(std::string_view bytes)
     const std::vector<FieldRecord> fields{
         {"<input type=\"password\" value=\"\">", "pw", "password", again[InfoField::Passwords]}};
     const std::optional<SiteDumpFormat::Composed> dump = compose(again, fields);
-    FUZZ_CHECK(dump.has_value(), "a readable dump's values are refused: " + describe(info));
-    checkReadsBack(again, *dump);
+    if (dump)
+        checkReadsBack(again, *dump);
+    else
+        FUZZ_CHECK(refusable(again), "a readable dump's values are refused: " + describe(info));
 }
 
-bool holdsOwnEndMarker(std::string_view value, int n)
+// The text of fuzzer bytes as the plug-in holds it: UTF-8 as it is, other
+// bytes read as Windows-1252.
+std::string asText(std::string_view bytes)
 {
-    return !occurrences(value, endOf(n), true).empty();
+    return Windows1252::isUtf8(bytes) ? std::string(bytes) : Windows1252::decode(bytes);
 }
 
 void checkWriting(std::string_view rest)
@@ -212,8 +274,7 @@ void checkWriting(std::string_view rest)
     std::vector<std::string> parts;
     for (std::size_t from = 0;;) {
         const std::size_t sep = rest.find('\x1F', from);
-        // The plug-in holds UTF-8: bytes that are none read as Windows-1252.
-        parts.push_back(Windows1252::readStored(rest.substr(from, sep - from)));
+        parts.push_back(asText(rest.substr(from, sep - from)));
         if (sep == std::string_view::npos)
             break;
         from = sep + 1;
@@ -239,12 +300,7 @@ void checkWriting(std::string_view rest)
     if (!passwords.empty())
         passwords.pop_back();
     expected[InfoField::Passwords] = passwords;
-    bool refusable = false;
-    for (int n = 1; n <= 10; ++n) {
-        const std::string& value = expected.fields[n - 1];
-        refusable = refusable || holdsSeparator(value) || holdsOwnEndMarker(value, n);
-    }
-    FUZZ_CHECK(dump.has_value() != refusable, std::string(dump ? "accepted: " : "refused: ") + describe(expected));
+    FUZZ_CHECK(dump || refusable(expected), "refused: " + describe(expected));
     if (dump)
         checkReadsBack(info, *dump);
 }
@@ -256,8 +312,9 @@ void checkEncoding(std::string_view bytes)
     const std::optional<std::string> back = Windows1252::encode(text);
     FUZZ_CHECK(back.has_value(), printable(text));
     FUZZ_CHECK_EQ(*back, bytes);
-    if (Windows1252::isUtf8(bytes))
-        FUZZ_CHECK_EQ(Windows1252::readStored(bytes), bytes);
+    if (!bytes.starts_with(Windows1252::kUtf8Bom))
+        FUZZ_CHECK_EQ(Windows1252::decodeMarked(bytes), text);
+    FUZZ_CHECK_EQ(Windows1252::decodeMarked(std::string(Windows1252::kUtf8Bom) + std::string(bytes)), bytes);
 }
 
 } // namespace

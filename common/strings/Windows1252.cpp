@@ -98,11 +98,6 @@ std::string Windows1252::decodeMarked(std::string_view bytes)
     return decode(bytes);
 }
 
-std::string Windows1252::readStored(std::string_view bytes)
-{
-    return isUtf8(bytes) ? std::string(bytes) : decode(bytes);
-}
-
 std::size_t Windows1252::characterCount(std::string_view utf8)
 {
     std::size_t count = 0;

@@ -34,8 +34,6 @@ public:
     // as it is); every other file is Windows-1252. Nothing is guessed from the
     // bytes.
     static std::string decodeMarked(std::string_view bytes);
-    // A stored text as read: valid UTF-8 as it is, anything else as Windows-1252.
-    static std::string readStored(std::string_view bytes);
     // The number of characters of a UTF-8 text (a byte that starts no valid
     // sequence counts as one).
     static std::size_t characterCount(std::string_view utf8);

@@ -33,6 +33,8 @@ std::string DateMarker::format(const std::string& pattern, std::time_t now)
     static const std::array<const char*, 12> kMonths = {"January",   "February", "March",    "April",
                                                         "May",       "June",     "July",     "August",
                                                         "September", "October",  "November", "December"};
+    static const std::array<const char*, 7> kDays = {"Sunday",   "Monday", "Tuesday", "Wednesday",
+                                                     "Thursday", "Friday", "Saturday"};
     std::tm t{};
     localtime_r(&now, &t);
     std::string out;
@@ -43,8 +45,13 @@ std::string DateMarker::format(const std::string& pattern, std::time_t now)
         std::size_t used = run;
         switch (c) {
         case 'd':
-            used = std::min<std::size_t>(run, 2);
-            out += digits(t.tm_mday, static_cast<int>(used));
+            if (run >= 3) {
+                used = std::min<std::size_t>(run, 4);
+                const std::string name = kDays[static_cast<std::size_t>(t.tm_wday)];
+                out += used == 4 ? name : name.substr(0, 3);
+            } else {
+                out += digits(t.tm_mday, static_cast<int>(run));
+            }
             break;
         case 'y':
             if (run >= 4) {

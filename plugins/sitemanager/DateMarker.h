@@ -7,9 +7,10 @@ namespace pel::siteman {
 
 // Stored values that start with the date marker "%pmc_" (any letter case) are
 // replaced at fill time by the current local date and time, formatted with the
-// pattern after the marker. Pattern codes: d, dd (day), m, mm (month; minutes
-// right after an hour code), mmm, mmmm (month name), yy, yyyy (year), h, hh
-// (hour), n, nn (minute), s, ss (second); other characters stand for themselves.
+// pattern after the marker. Pattern codes: d, dd (day), ddd, dddd (name of the
+// day), m, mm (month; minutes right after an hour code), mmm, mmmm (month
+// name), yy, yyyy (year), h, hh (hour), n, nn (minute), s, ss (second); other
+// characters stand for themselves.
 class DateMarker {
 public:
     // `value` with the marker expanded at `now`; `value` itself when it has none.

@@ -2,11 +2,25 @@
 
 #include "plugins/sitemanager/SiteInfo.h"
 
+#include "platform/core/AsciiText.h"
+
+#include <algorithm>
+#include <iterator>
+
 namespace pel::siteman {
 
 std::string FieldRecord::text() const
 {
     return outerHtml + kFieldSeparator + name + kFieldSeparator + type + kFieldSeparator + value;
+}
+
+std::string fieldType(std::string_view reported)
+{
+    static constexpr std::string_view kTextTypes[] = {"email", "tel", "search", "url", "number"};
+    std::string type = platform::asciiLower(reported);
+    if (std::find(std::begin(kTextTypes), std::end(kTextTypes), type) != std::end(kTextTypes))
+        return "text";
+    return type;
 }
 
 FieldRecord FieldRecord::fromText(std::string_view text)

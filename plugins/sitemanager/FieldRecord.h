@@ -5,9 +5,9 @@
 
 namespace pel::siteman {
 
-// One captured page field: its outer HTML, name, type (as the page reports it)
-// and value part, joined by the character 1 in its text form. The value part of
-// a radio button is its checked state ("True"/"False"), that of a
+// One captured page field: its outer HTML, name, type (fieldType() of the one
+// the page reports) and value part, joined by the character 1 in its text
+// form. The value part of a radio button is its checked state ("True"/"False"), that of a
 // multi-selection list its option list (see OptionList.h).
 struct FieldRecord {
     std::string outerHtml;
@@ -23,5 +23,11 @@ struct FieldRecord {
 };
 
 inline constexpr char kFieldSeparator = '\x01';
+
+// The type of a page field as capture, matching and filling know it: the type
+// the page reports, in lower case, where the newer single-line text fields
+// ("email", "tel", "search", "url" and "number") are text fields ("text"), as
+// the browsers of the format's first programs reported them.
+std::string fieldType(std::string_view reported);
 
 } // namespace pel::siteman

@@ -1,9 +1,9 @@
 #include "plugins/sitemanager/MasterPassword.h"
 
+#include "common/strings/Windows1252.h"
 #include "plugins/sitemanager/ModuleState.h"
 #include "plugins/sitemanager/PasswordPrompt.h"
 #include "plugins/sitemanager/SiteManWindows.h"
-#include "common/strings/Windows1252.h"
 #include "plugins/sitemanager/clsSiteManGeneral.h"
 
 #include "common/settings/AppPath.h"
@@ -72,7 +72,9 @@ void MasterPassword::ReadINI()
     std::string stored = ini.FileRead(kSection, kKey, "", common::SettingsFilePath().string());
     if (!trimmedText(stored).empty()) {
         std::string plain = clsSiteManGeneral::Decrypt_Dynamic(stored);
-        state.setMasterPassword(Windows1252::readStored(plain));
+        // Always Windows-1252: the scrambler works on the bytes 0 to 255, and
+        // bytes such as "Ma\xDF\x80" would also pass for UTF-8.
+        state.setMasterPassword(Windows1252::decode(plain));
         platform::wipeSecret(plain);
     }
     platform::wipeSecret(stored);

@@ -8,8 +8,8 @@ namespace pel::siteman {
 // The master password: asked for before any stored site is filled, viewed,
 // edited or removed. It is kept scrambled (clsSiteManGeneral::Encrypt_Dynamic)
 // in the settings file "pel.ini", section "Fillbee", key "Signature", byte by
-// byte in Windows-1252 as the format's other programs keep it; a stored
-// password that unscrambles to valid UTF-8 is read as UTF-8. An empty
+// byte in Windows-1252 as the format's other programs keep it, and always read
+// back as Windows-1252, whatever its bytes look like. An empty
 // master password is stored as the reserved value "none_set_pw", which means
 // that none is asked for.
 class MasterPassword {

@@ -3,7 +3,6 @@
 #include "plugins/sitemanager/BrowserFinder.h"
 
 #include "platform/browser/Document.h"
-#include "platform/core/AsciiText.h"
 
 #include <optional>
 
@@ -56,8 +55,8 @@ void PageCapture::collectAll(const BrowserPtr& browser, std::vector<FieldRecord>
         return;
     for (const char* tag : kFieldTags) {
         for (const ElementPtr& element : document->getElementsByTagName(tag)) {
-            const std::string type = element->type();
-            std::optional<std::string> value = valuePart(*element, platform::asciiLower(type));
+            const std::string type = fieldType(element->type());
+            std::optional<std::string> value = valuePart(*element, type);
             if (value)
                 out.push_back({element->outerHTML(), element->name(), type, std::move(*value)});
         }

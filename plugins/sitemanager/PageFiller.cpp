@@ -1,6 +1,7 @@
 #include "plugins/sitemanager/PageFiller.h"
 
 #include "plugins/sitemanager/BrowserFinder.h"
+#include "plugins/sitemanager/FieldRecord.h"
 #include "plugins/sitemanager/PageCapture.h"
 #include "plugins/sitemanager/SiteInfo.h"
 
@@ -43,7 +44,7 @@ bool isOptionSelected(const std::vector<std::string>& pairs, const std::string& 
 
 void fillElement(platform::Element& element, StoredValues& values, std::time_t now)
 {
-    const std::string type = platform::asciiLower(element.type());
+    const std::string type = fieldType(element.type());
     if (type == "text" || type == "password" || type == "textarea") {
         if (const std::optional<std::string> value = values.take(element.name(), now))
             element.setValue(*value);

@@ -16,25 +16,14 @@ const char* const kMakerAddress = "www.tavro-pelmora.example/PEL";
 constexpr int kFieldCount = 10;
 constexpr int kAliasMarker = 10;
 
-struct InfoInput {
-    InfoField field;
-    int marker;
-    const char* name;
+// The hidden input names of the info fields, in marker order (1 to 10).
+constexpr std::array<const char*, kFieldCount> kFieldNames{
+    "PageTitle", "PageURL", "Date", "Memo", "PageName", "Style", "User", "Pass", "Passwords", "Alias",
 };
 
-// The hidden inputs of the head line, in the order written (the Passwords input,
-// marker 9, has a line of its own after the captured fields).
-constexpr std::array<InfoInput, 9> kHeadInputs{{
-    {InfoField::PageTitle, 1, "PageTitle"},
-    {InfoField::PageURL, 2, "PageURL"},
-    {InfoField::Date, 3, "Date"},
-    {InfoField::Memo, 4, "Memo"},
-    {InfoField::PageName, 5, "PageName"},
-    {InfoField::Style, 6, "Style"},
-    {InfoField::User, 7, "User"},
-    {InfoField::Pass, 8, "Pass"},
-    {InfoField::Alias, 10, "Alias"},
-}};
+// The markers of the hidden inputs of the head line, in the order written (the
+// Passwords input, marker 9, has a line of its own after the captured fields).
+constexpr std::array<int, 9> kHeadInputs{1, 2, 3, 4, 5, 6, 7, 8, 10};
 
 // --- markers ---------------------------------------------------------------------
 
@@ -158,11 +147,12 @@ std::string headLine(const SiteInfo& info)
     line += "<br></font><font face=\"Verdana\" size=\"1\">";
     line += pageText(info[InfoField::PageURL]) + "<br>" + pageText(info[InfoField::Date]);
     line += "</font></p><form method=\"POST\">";
-    for (const InfoInput& input : kHeadInputs) {
+    for (const int n : kHeadInputs) {
         // One blank between inputs, but Date and Memo touch.
-        if (input.marker != 1 && input.marker != 4)
+        if (n != 1 && n != 4)
             line += ' ';
-        line += hiddenInput(input.name, input.marker, info[input.field]);
+        const auto i = static_cast<std::size_t>(n - 1);
+        line += hiddenInput(kFieldNames[i], n, info.fields[i]);
     }
     return line + " <p>";
 }
@@ -177,26 +167,72 @@ std::string withPasswordValue(std::string html, const std::string& value)
     return html;
 }
 
-// Why the written dump would not read back as `info`.
-std::string whyRefused(const SiteInfo& info)
+// Whether a reader that takes the first occurrence of each field's start marker
+// and the first occurrence of its end marker in the whole text (as plain
+// strings, so "peltag_@1" also stands in "peltag_@10") finds exactly `info`:
+// the way the format's other readers see a dump.
+bool firstOccurrenceReadsAs(std::string_view text, const SiteInfo& info)
+{
+    for (int n = 1; n <= kFieldCount; ++n) {
+        const std::string start = SiteDumpFormat::startMarker(n);
+        const std::size_t from = text.find(start);
+        const std::size_t end = text.find(SiteDumpFormat::endMarker(n));
+        if (from == std::string_view::npos || end == std::string_view::npos || end < from + start.size())
+            return false;
+        if (text.substr(from + start.size(), end - from - start.size()) != info.fields[static_cast<std::size_t>(n - 1)])
+            return false;
+    }
+    return true;
+}
+
+// The dump text for `info` and the captured fields' lines `body`.
+std::string dumpText(const SiteInfo& info, const std::string& body, int fieldCount, const std::string& noFieldText)
+{
+    std::string text = headLine(info) + kCrLf + body;
+    if (fieldCount == 0)
+        text += " <br>" + pageText(noFieldText) + ".<br> " + kCrLf;
+    text += hiddenInput(kFieldNames[8], 9, info[InfoField::Passwords]) + kCrLf;
+    return text + "<br><br></p></form> <p><br><br></p></body></html>" + kCrLf;
+}
+
+// Whether every reader of the format, this one and the first-occurrence readers
+// of the other programs, reads the dump text `text` as `info`.
+bool readsBackAs(std::string_view text, const SiteInfo& info)
+{
+    const std::optional<SiteInfo> back = SiteDumpFormat::readInfo(text);
+    return back && *back == info && firstOccurrenceReadsAs(text, info);
+}
+
+// Why the dump for `info` would not read back as it: the first value that a
+// site file cannot keep, named by its field.
+std::string whyRefused(const SiteInfo& info, const std::string& body, int fieldCount, const std::string& noFieldText)
 {
     for (std::size_t i = 0; i < kInfoFieldCount; ++i) {
         if (holdsListSeparator(info.fields[i]))
-            return "A value holds a control character (code 0 or 1) that a site file cannot keep.";
-        const int n = static_cast<int>(i) + 1;
-        if (endMarkerFrom(info.fields[i], 0, n) != std::string_view::npos)
-            return "A value holds the text \"" + SiteDumpFormat::endMarker(n)
-                   + "\", which ends that value in a site file; the site was not saved.";
+            return std::string("The value of ") + kFieldNames[i]
+                   + " holds a control character (code 0 or 1) that a site file cannot keep; the site was not saved.";
     }
-    return "A value cannot be kept in a site file as it is; the site was not saved.";
+    for (std::size_t i = 0; i < kInfoFieldCount; ++i) {
+        const std::string ownEnd = SiteDumpFormat::endMarker(static_cast<int>(i) + 1);
+        if (info.fields[i].find(ownEnd) != std::string::npos)
+            return std::string("The value of ") + kFieldNames[i] + " holds the text \"" + ownEnd
+                   + "\", which ends that value in a site file; the site was not saved.";
+        SiteInfo alone;
+        alone.fields[i] = info.fields[i];
+        if (!readsBackAs(dumpText(alone, body, fieldCount, noFieldText), alone))
+            return std::string("The value of ") + kFieldNames[i]
+                   + " would join a marker of the site file, and other programs would read the site's values "
+                     "differently; the site was not saved.";
+    }
+    return "The values cannot be kept in a site file as they are; the site was not saved.";
 }
 
 // The bytes of the file for a dump text (see the class comment).
 std::string fileBytesOf(const std::string& text, bool& utf8Only)
 {
     std::optional<std::string> narrow = Windows1252::encode(text);
-    utf8Only = !narrow || Windows1252::isWideUtf8(*narrow);
-    return utf8Only ? text : std::move(*narrow);
+    utf8Only = !narrow;
+    return narrow ? std::move(*narrow) : std::string(Windows1252::kUtf8Bom) + text;
 }
 
 } // namespace
@@ -239,17 +275,10 @@ Result<SiteDumpFormat::Composed> SiteDumpFormat::compose(const SiteInfo& given, 
     info[InfoField::Passwords] = result.passwords;
     info[InfoField::Memo] = withCrLf(info[InfoField::Memo]);
 
-    std::string& text = result.text;
-    text = headLine(info) + kCrLf + body;
-    if (result.fieldCount == 0)
-        text += " <br>" + pageText(noFieldText) + ".<br> " + kCrLf;
-    text += hiddenInput("Passwords", 9, info[InfoField::Passwords]) + kCrLf;
-    text += std::string("<br><br></p></form> <p><br><br></p></body></html>") + kCrLf;
-    result.bytes = fileBytesOf(text, result.utf8Only);
-
-    const std::optional<SiteInfo> back = readInfo(textOfFile(result.bytes));
-    if (!back || *back != info)
-        return Error(whyRefused(info));
+    result.text = dumpText(info, body, result.fieldCount, noFieldText);
+    result.bytes = fileBytesOf(result.text, result.utf8Only);
+    if (!readsBackAs(textOfFile(result.bytes), info))
+        return Error(whyRefused(info, body, result.fieldCount, noFieldText));
     return result;
 }
 
@@ -291,12 +320,12 @@ std::optional<SiteInfo> SiteDumpFormat::readInfo(std::string_view text)
 
 std::string SiteDumpFormat::textOfFile(std::string_view bytes)
 {
-    return Windows1252::readStored(bytes);
+    return Windows1252::decodeMarked(bytes);
 }
 
 bool SiteDumpFormat::isUtf8Only(std::string_view bytes)
 {
-    return Windows1252::isWideUtf8(bytes);
+    return bytes.starts_with(Windows1252::kUtf8Bom);
 }
 
 } // namespace pel::siteman

@@ -21,23 +21,30 @@ namespace pel::siteman {
 // Info values are stored verbatim between their markers, without any escaping,
 // as every reader of the format expects; a multi-line value (the memo) is
 // stored with CR LF line ends and read back with whatever line ends the file
-// holds. A value that the format cannot hold is refused: a NUL or the
-// character 1 (the separators of the site lists), or its own end marker.
-// compose() reads the file that it would write back and hands out only a text
-// that reads back unchanged.
+// holds. A value that the format cannot hold is refused, with a message that
+// names its field: a NUL or the character 1 (the separators of the site
+// lists), and any value that would make a reader of the format read another
+// value than the one stored. compose() reads the text that it would write with
+// this program's reader and with a reader that takes the first occurrence of
+// each start marker and of each end marker in the whole text (the way the
+// format's other readers find the fields), and hands out only a text that both
+// read back unchanged. A value that only looks like a marker is kept.
 //
-// The reader takes the first start marker of each field and its value up to
-// the next whole end marker of that field ("peltag_@1" is not the start of
-// "peltag_@10"); the text inside a value is not searched for other markers. A
-// dump is damaged, and reads as nothing, when a start marker of fields 1 to 9
-// has no end marker after it, when an end marker stands before the start
-// marker of its field, or when a value holds a NUL or the character 1.
+// This program's reader takes the first start marker of each field and its
+// value up to the next whole end marker of that field ("peltag_@1" is not the
+// start of "peltag_@10"); the text inside a value is not searched for other
+// markers. A dump is damaged, and reads as nothing, when a start marker of
+// fields 1 to 9 has no end marker after it, when an end marker stands before
+// the start marker of its field, or when a value holds a NUL or the character 1.
 //
 // Encoding: the text is held as UTF-8. A file is written in Windows-1252, as
-// the format's other readers expect, whenever every character fits (and the
-// bytes cannot be mistaken for UTF-8); otherwise in UTF-8, which only this
-// program reads. A file that is valid UTF-8 is read as UTF-8, any other as
-// Windows-1252.
+// the format's other readers expect, whenever every character fits; otherwise
+// in UTF-8 with the UTF-8 byte-order mark (EF BB BF) at the very start of the
+// file, before the page's markup where no reader of the fields looks: a file
+// for this program only. A file that starts with the byte-order mark is read
+// as UTF-8; every other file is read as Windows-1252, whatever its bytes look
+// like (a file written as UTF-8 without the mark by an earlier version reads
+// with its letters beyond ASCII as Windows-1252 characters).
 class SiteDumpFormat {
 public:
     struct Composed {
@@ -61,7 +68,8 @@ public:
 
     // The text of a dump file's bytes (see Encoding above).
     static std::string textOfFile(std::string_view bytes);
-    // Whether a dump file's bytes are UTF-8 beyond ASCII: a dump for this program only.
+    // Whether a dump file's bytes start with the UTF-8 byte-order mark: a dump
+    // for this program only.
     static bool isUtf8Only(std::string_view bytes);
     // A multi-line value with CR LF line ends (CR LF, CR and LF alike).
     static std::string withCrLf(std::string_view text);

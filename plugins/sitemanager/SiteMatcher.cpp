@@ -4,6 +4,8 @@
 
 #include <QUrl>
 
+#include <string_view>
+
 namespace pel::siteman {
 
 bool SiteMatcher::UrlMatchesMasks(const std::string& masks, const std::string& lowerUrl)
@@ -33,6 +35,19 @@ std::string SiteMatcher::originOf(const std::string& url)
     return (scheme + QLatin1String("://") + parsed.host().toLower() + QLatin1Char(':')
             + QString::number(parsed.port(defaultPort)))
         .toStdString();
+}
+
+bool SiteMatcher::mayFill(const std::string& matchedOrigin, const std::string& shownUrl)
+{
+    static constexpr std::string_view kHttp = "http://", kHttpPort = ":80";
+    const std::string shown = originOf(shownUrl);
+    if (shown == matchedOrigin)
+        return true;
+    if (!matchedOrigin.starts_with(kHttp) || !matchedOrigin.ends_with(kHttpPort))
+        return false;
+    const std::string_view host(matchedOrigin.data() + kHttp.size(),
+                                matchedOrigin.size() - kHttp.size() - kHttpPort.size());
+    return shown == "https://" + std::string(host) + ":443";
 }
 
 std::vector<SiteMatcher::Candidate> SiteMatcher::matches(const std::vector<std::string>& allDumps,

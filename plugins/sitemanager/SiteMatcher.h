@@ -22,6 +22,12 @@ public:
     // port when none is written), lower-cased, as "https://host:443"; the whole
     // address, lower-cased, when it names no host.
     static std::string originOf(const std::string& url);
+    // Whether a page at `shownUrl` may be filled with a site matched for the
+    // origin `matchedOrigin` (an originOf()): the same origin, or the same host
+    // on https at its default port where the site was matched on http at its
+    // default port (a site that moved to https). Any other host, port or scheme,
+    // and a move from https to http, may not.
+    static bool mayFill(const std::string& matchedOrigin, const std::string& shownUrl);
 
     struct Candidate {
         std::size_t index; // in the site list

@@ -4,8 +4,6 @@
 #include "plugins/sitemanager/FieldRecord.h"
 #include "plugins/sitemanager/PageCapture.h"
 
-#include "platform/core/AsciiText.h"
-
 namespace pel::siteman {
 
 using platform::ElementPtr;
@@ -25,7 +23,7 @@ std::string selectedOptionText(const platform::Element& select)
 
 std::optional<std::string> storedValue(const platform::Element& element)
 {
-    const std::string type = platform::asciiLower(element.type());
+    const std::string type = fieldType(element.type());
     if (type == "text" || type == "password" || type == "textarea")
         return element.value();
     if (type == "checkbox" || type == "radio")

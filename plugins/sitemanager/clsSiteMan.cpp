@@ -318,7 +318,7 @@ bool clsSiteMan::fillTop(const BrowserPtr& top)
     if (fillOrigin_) {
         const platform::DocumentPtr page = top->document();
         const std::string shown = page ? page->url() : std::string();
-        if (SiteMatcher::originOf(shown) != *fillOrigin_) {
+        if (!SiteMatcher::mayFill(*fillOrigin_, shown)) {
             // The window shows another site's page by now: its fields get nothing.
             passwordStatus_ = false;
             platform::MsgBox("The page was not filled: the window shows " + shown + ", which is not a page of "

@@ -336,7 +336,10 @@ void frmSitemanAddNew::cmdSave_Click()
 {
     if (!cmdSave->enabled())
         return;
-    if (const long window = selectedWindow()) {
+    // The fields are those of the page captured on page 2, so the site keeps
+    // that page's address even when the window has moved on since (the user
+    // signed in). Only a memo without a captured page takes the window's.
+    if (const long window = optMemo->isChecked() ? selectedWindow() : 0) {
         std::string url, pageName;
         if (BrowserFinder::urlAndPageName(window, url, pageName)) {
             url_ = url;

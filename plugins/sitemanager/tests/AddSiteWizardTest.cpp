@@ -161,6 +161,39 @@ TEST_F(AddSiteWizardTest, SavesTheCapturedPageWithTheValuesChangedInTheWizard)
     EXPECT_EQ(field(browser, "user")->value(), "jane");
 }
 
+// The user signs in between the capture and Save: the site keeps the address
+// of the page whose fields it stores, and fills that page again.
+TEST_F(AddSiteWizardTest, SavesTheCapturedPagesAddressWhenTheWindowMovedOn)
+{
+    const auto browser = driver.openBrowser("http://mail.example/login.asp");
+    const std::string loginName = browser->document()->nameProp();
+    field(browser, "user")->setValue("jdoe");
+    driver.addPage("http://mail.example/inbox.asp", "<html><head><title>Inbox</title></head><body>3 new</body></html>");
+    runWizard([&](frmSitemanAddNew* w) {
+        w->txtName->setText(QStringLiteral("Mail"));
+        browsers(w)->setCurrentRow(0);
+        w->cmdNext_Click();
+        ASSERT_EQ(w->page(), 1);
+        w->cmdNext_Click();
+        ASSERT_EQ(w->page(), 2);
+        driver.navigate(browser, "http://mail.example/inbox.asp");
+        EXPECT_EQ(w->lblURL->text(), "http://mail.example/login.asp");
+        w->cmdSave_Click();
+        EXPECT_FALSE(w->isVisible());
+    });
+
+    const std::vector<std::string> files = storedFiles();
+    ASSERT_EQ(files.size(), 1u);
+    const SiteInfo info = storedInfo((dumpFolder() / files[0]).string());
+    EXPECT_EQ(info[InfoField::PageURL], "http://mail.example/login.asp");
+    EXPECT_EQ(info[InfoField::PageName], loginName);
+
+    driver.navigate(browser, "http://mail.example/login.asp");
+    Variant url = "http://mail.example/login.asp";
+    siteMan->call("FillIE", com::byRef(url), Variant(static_cast<int32_t>(browser->hwnd())));
+    EXPECT_EQ(field(browser, "user")->value(), "jdoe");
+}
+
 TEST_F(AddSiteWizardTest, AWindowClosedBeforeTheCaptureIsReportedAndNothingIsStored)
 {
     const auto browser = driver.openBrowser("http://mail.example/login.asp");

@@ -73,6 +73,25 @@ TEST_F(CaptureTest, EveryKindOfFieldOfAMalformedLoginPage)
     EXPECT_EQ(field(browser, "pass")->size(), 40);
 }
 
+// The newer single-line fields are captured as the text fields they are, and
+// widened like them.
+TEST_F(CaptureTest, EmailAndOtherNewerFieldsAreTextFields)
+{
+    driver.addPage(
+        "http://shop.example/signin",
+        "<form><input type=email name=a value=x maxlength=4><input type=TEL name=b><input type=search name=c>"
+        "<input type=url name=d><input type=number name=e value=7 size=3><input type=date name=f>"
+        "<input type=hidden name=g value=h><input type=submit name=h></form>");
+    const auto browser = driver.openBrowser("http://shop.example/signin");
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const FieldRecord& r : capture(browser))
+        found.emplace_back(r.name, r.type);
+    EXPECT_EQ(found, (std::vector<std::pair<std::string, std::string>>{
+                         {"a", "text"}, {"b", "text"}, {"c", "text"}, {"d", "text"}, {"e", "text"}}));
+    EXPECT_EQ(field(browser, "a")->maxLength(), 15);
+    EXPECT_EQ(field(browser, "e")->size(), 10);
+}
+
 TEST_F(CaptureTest, FramesComeFirstEachBeforeItsOwnFrames)
 {
     const auto bank = driver.openBrowser("http://bank.example/");

@@ -58,6 +58,22 @@ protected:
         return bytes.substr(from, bytes.find(end, from) - from);
     }
 
+    // The info fields as a reader of the format that takes the first
+    // occurrence of each start marker and of each end marker in the whole file
+    // finds them; nothing when it finds the file damaged.
+    static std::optional<SiteInfo> firstOccurrenceInfo(const std::string& bytes)
+    {
+        SiteInfo info;
+        for (int n = 1; n <= 10; ++n) {
+            const std::string start = "@" + std::to_string(n) + "_peltag";
+            const std::size_t from = bytes.find(start), end = bytes.find("peltag_@" + std::to_string(n));
+            if (from == std::string::npos || end == std::string::npos || end < from + start.size())
+                return std::nullopt;
+            info.fields[static_cast<std::size_t>(n - 1)] = bytes.substr(from + start.size(), end - from - start.size());
+        }
+        return info;
+    }
+
     com::Ref<com::Dispatch> siteMan = newSiteMan();
 };
 
@@ -125,18 +141,64 @@ TEST_F(DumpExchangeTest, Windows1252DumpIsShownCheckedAndFilledInUnicode)
               "M\xC3\xBCller \xE2\x82\xAC Konto");
 }
 
+// Read: a file that starts with the UTF-8 byte-order mark is UTF-8, every other
+// one Windows-1252, whatever its bytes look like.
+TEST_F(DumpExchangeTest, FileIsUtf8OnlyWhenItStartsWithTheByteOrderMark)
+{
+    struct Case {
+        const char* what;
+        std::string bom;   // written before the page's markup
+        std::string title; // the bytes
+        std::string read;  // UTF-8
+    };
+    const Case cases[] = {
+        {"Windows-1252", "", "M\xFCller", "M\xC3\xBCller"},
+        {"Windows-1252 that forms valid UTF-8", "", "Ma\xDF\x80", "Ma\xC3\x9F\xE2\x82\xAC"},
+        {"Windows-1252 that forms valid UTF-8, too", "",
+         "\xD6\xA7"
+         "12",
+         "\xC3\x96\xC2\xA7"
+         "12"},
+        {"UTF-8 with the mark", "\xEF\xBB\xBF", "\xD0\x96uk Ma\xC3\x9F\xE2\x82\xAC",
+         "\xD0\x96uk Ma\xC3\x9F\xE2\x82\xAC"},
+        {"UTF-8 of an earlier version, without the mark", "", "J\xC3\xBCrgen",
+         "J\xC3\x83\xC2\xBC"
+         "rgen"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ForeignDump dump;
+        dump.title = c.title;
+        dump.url = "http://shop.example/login";
+        const std::string path = (dumpFolder() / "shop.pmc").string();
+        common::clsCryptoAPI crypto;
+        dir.write("Dump/shop.pmc", crypto.CryptText(c.bom + dump.text()));
+        EXPECT_EQ(infoOf(path)[InfoField::PageTitle], c.read);
+
+        ASSERT_TRUE(siteMan->call("GetAllDumpsInfo").toBool()) << "listed";
+        const std::vector<std::string> all = siteMan->get("AllDumps").toStringArray();
+        ASSERT_EQ(all.size(), 2u);
+        EXPECT_EQ(SiteInfo::fromText(all[1])[InfoField::PageTitle], c.read);
+    }
+    EXPECT_TRUE(boxTexts().empty());
+}
+
+// Write: Windows-1252 whenever every character fits, else UTF-8 that starts
+// with the byte-order mark.
 TEST_F(DumpExchangeTest, WriterUsesWindows1252WhereEveryCharacterFits)
 {
     struct Case {
         const char* what;
         std::string title;  // UTF-8
         std::string stored; // the bytes between the markers
+        bool utf8 = false;  // the file is UTF-8, with the mark
     };
     const Case cases[] = {
         {"umlauts", "J\xC3\xBCrgen \xE2\x82\xAC", "J\xFCrgen \x80"},
         {"ASCII", "plain", "plain"},
-        {"a character beyond Windows-1252: UTF-8", "\xD0\x96uk \xC3\xBC", "\xD0\x96uk \xC3\xBC"},
-        {"Windows-1252 bytes that would read as UTF-8: UTF-8", "\xC3\x83\xC2\xA4", "\xC3\x83\xC2\xA4"},
+        {"Windows-1252 bytes that also form UTF-8", "Ma\xC3\x9F\xE2\x82\xAC", "Ma\xDF\x80"},
+        {"Windows-1252 bytes that also form UTF-8, too", "\xC3\x83\xC2\xA4", "\xC3\xA4"},
+        {"a character beyond Windows-1252: UTF-8", "\xD0\x96uk \xC3\xBC", "\xD0\x96uk \xC3\xBC", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -146,6 +208,8 @@ TEST_F(DumpExchangeTest, WriterUsesWindows1252WhereEveryCharacterFits)
         const std::optional<std::string> bytes = write(s);
         ASSERT_TRUE(bytes);
         EXPECT_EQ(storedValue(*bytes, 1), c.stored);
+        EXPECT_EQ(bytes->starts_with("\xEF\xBB\xBF<html>"), c.utf8);
+        EXPECT_EQ(bytes->starts_with("<html>"), !c.utf8);
         EXPECT_EQ(infoOf((dumpFolder() / "written.pmc").string())[InfoField::PageTitle], c.title);
     }
 }
@@ -203,39 +267,58 @@ TEST_F(DumpExchangeTest, DamagedDumpsAreNotListed)
     EXPECT_EQ(boxTexts(), expected);
 }
 
-// Values that join the marker beside them to spell a marker are kept; only a
-// value that holds its own end marker cannot be, and the box says so.
-TEST_F(DumpExchangeTest, ValuesThatOnlyLookLikeMarkersAreKept)
+// A value is kept only when a reader that takes the first occurrence of every
+// marker in the file reads the site as stored; one that joins a neighbouring
+// marker, or holds a marker of another field, is refused with a box that names
+// its field. Values that only look like markers are kept.
+TEST_F(DumpExchangeTest, ValuesThatOtherReadersWouldMisreadAreRefused)
 {
     struct Case {
         InfoField field;
         std::string value;
+        const char* refusedAs = nullptr; // the field the box names; nothing: kept
     };
-    const Case kept[] = {
-        {InfoField::PageTitle, "@2_"},
-        {InfoField::User, "jdoe@8_"},
-        {InfoField::Memo, "_@5 five"},
-        {InfoField::PageTitle, "see @2_peltag here"},
-        {InfoField::Style, "x@9_peltag"},
-        {InfoField::Alias, "peltag_@1"},
-        {InfoField::PageTitle, "peltag_@10 end"},
-        {InfoField::Pass, "@8_peltag@8_peltag"},
+    const char* const joins = " would join a marker of the site file, and other programs would read the site's values "
+                              "differently; the site was not saved.";
+    const Case cases[] = {
+        {InfoField::Pass, "@8_peltag@8_peltag"},    {InfoField::Alias, "peltag_@1"},
+        {InfoField::Memo, "a @5 b _peltag"},        {InfoField::User, "jdoe@example.org"},
+        {InfoField::PageTitle, "@2_", "PageTitle"}, {InfoField::User, "jdoe@8_", "User"},
+        {InfoField::Memo, "_@5 five", "Memo"},      {InfoField::PageTitle, "see @2_peltag here", "PageTitle"},
+        {InfoField::Style, "x@9_peltag", "Style"},  {InfoField::Date, "d peltag_@8", "Date"},
     };
-    for (const Case& c : kept) {
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.value);
+        const std::size_t boxesBefore = boxTexts().size();
+        const auto newBoxes = [&] {
+            const std::vector<std::string> all = boxTexts();
+            return std::vector<std::string>(all.begin() + static_cast<std::ptrdiff_t>(boxesBefore), all.end());
+        };
         SiteInfo s;
         s[InfoField::PageURL] = "http://a.example/";
+        s[InfoField::User] = "jdoe";
         s[c.field] = c.value;
-        ASSERT_TRUE(write(s));
+        const std::optional<std::string> bytes = write(s);
+        if (c.refusedAs) {
+            EXPECT_FALSE(bytes);
+            EXPECT_EQ(newBoxes(),
+                      std::vector<std::string>{"Error: WriteHTML, The value of " + std::string(c.refusedAs) + joins});
+            continue;
+        }
+        ASSERT_TRUE(bytes);
+        EXPECT_EQ(firstOccurrenceInfo(*bytes), s);
         EXPECT_EQ(infoOf((dumpFolder() / "written.pmc").string()), s);
+        EXPECT_TRUE(newBoxes().empty());
     }
-    EXPECT_TRUE(boxTexts().empty());
+}
 
+TEST_F(DumpExchangeTest, ValueHoldingItsOwnEndMarkerIsRefusedByName)
+{
     SiteInfo s;
     s[InfoField::Memo] = "ends peltag_@4 early";
     EXPECT_FALSE(write(s));
-    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Error: WriteHTML, A value holds the text \"peltag_@4\", which "
-                                                   "ends that value in a site file; the site was not saved."});
+    EXPECT_EQ(boxTexts(), std::vector<std::string>{"Error: WriteHTML, The value of Memo holds the text \"peltag_@4\", "
+                                                   "which ends that value in a site file; the site was not saved."});
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 // Finding the stored site for an address and filling the page with it.
+#include "plugins/sitemanager/DateMarker.h"
 #include "plugins/sitemanager/SiteManWindows.h"
 #include "plugins/sitemanager/SiteMatcher.h"
 #include "plugins/sitemanager/tests/LoginPages.h"
@@ -93,6 +94,29 @@ TEST_F(FillTest, MasksTable)
         EXPECT_EQ(SiteMatcher::UrlMatchesMasks(c.masks, c.url), c.matches) << c.masks << " / " << c.url;
 }
 
+// Which shown pages a site matched on one origin may fill.
+TEST_F(FillTest, FillOriginTable)
+{
+    struct Case {
+        std::string matched; // the address the site was matched on
+        std::string shown;
+        bool mayFill;
+    };
+    const Case cases[] = {
+        {"http://mail.example/login.asp", "https://mail.example/inbox.asp", true},
+        {"http://mail.example:80/", "https://MAIL.example:443/", true},
+        {"https://mail.example/login.asp", "https://mail.example/other", true},
+        {"https://mail.example/login.asp", "http://mail.example/login.asp", false},
+        {"http://mail.example:8080/", "https://mail.example/", false},
+        {"http://mail.example/", "https://mail.example:8443/", false},
+        {"http://mail.example/", "https://webmail.example/", false},
+        {"http://mail.example/", "https://mail.example.evil.example/", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(SiteMatcher::mayFill(SiteMatcher::originOf(c.matched), c.shown), c.mayFill)
+            << c.matched << " / " << c.shown;
+}
+
 TEST_F(FillTest, EveryKindOfFieldIsFilledBackFromItsDump)
 {
     const auto browser = driver.openBrowser("http://mail.example/login.asp");
@@ -128,6 +152,37 @@ TEST_F(FillTest, EveryKindOfFieldIsFilledBackFromItsDump)
     const std::string dumpInfo = siteMan->get("DumpInfo").toString();
     EXPECT_EQ(splitAt(dumpInfo, '\0').back(), path) << "one match: the site-list entry";
     EXPECT_TRUE(script.inputBoxes().empty()) << "no password is set";
+}
+
+// The newer single-line fields are text fields: captured, matched and filled.
+TEST_F(FillTest, EmailAndOtherTextFieldsAreCapturedAndFilled)
+{
+    struct Case {
+        const char* type;
+        const char* value;
+    };
+    const Case cases[] = {
+        {"email", "jdoe@mail.example"},   {"tel", "+49 30 1234"}, {"search", "shoes"},
+        {"url", "https://jdoe.example/"}, {"number", "42"},       {"EMAIL", "upper@mail.example"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.type);
+        const std::string page =
+            std::string("<form><input type=") + c.type + " name=login><input type=password name=pw></form>";
+        driver.addPage("http://shop.example/signin", page);
+        const auto browser = driver.openBrowser("http://shop.example/signin");
+        field(browser, "login")->setValue(c.value);
+        field(browser, "pw")->setValue("s3cret");
+        storeSite(browser, "Shop");
+        reload(browser);
+        ASSERT_EQ(field(browser, "login")->value(), "");
+
+        Variant url = "http://shop.example/signin";
+        EXPECT_TRUE(siteMan->call("FillIE", byRef(url), handleOf(browser)).toBool());
+        EXPECT_EQ(field(browser, "login")->value(), c.value);
+        EXPECT_EQ(field(browser, "pw")->value(), "s3cret");
+        driver.close(browser);
+    }
 }
 
 TEST_F(FillTest, PageWithFramesIsFilled)
@@ -178,8 +233,12 @@ TEST_F(FillTest, PageIsFilledOnlyWhileItIsOfTheMatchedOrigin)
     const Case cases[] = {
         {"another page of the site", "http://mail.example/inbox.asp?login=1", true},
         {"the same page with the default port written", "http://MAIL.example:80/login.asp", true},
+        {"the same host moved to https", "https://mail.example/login.asp", true},
+        {"the same host on https, its default port written", "https://Mail.Example:443/login.asp", true},
         {"another site", "http://evil.example/", false},
-        {"another scheme", "https://mail.example/login.asp", false},
+        {"another site on https", "https://evil.example/login.asp", false},
+        {"a host that only ends like it", "https://xmail.example/login.asp", false},
+        {"the same host on https at another port", "https://mail.example:8443/login.asp", false},
         {"another port", "http://mail.example:8080/login.asp", false},
     };
     const auto browser = driver.openBrowser("http://mail.example/login.asp");
@@ -235,6 +294,31 @@ TEST_F(FillTest, StoredValuesGoToTheirFieldsInOrder)
     EXPECT_EQ(field(browser, "when2")->value(), year);
     EXPECT_EQ(field(browser, "empty")->value(), "old");
     EXPECT_FALSE(field(browser, "agree")->checked());
+}
+
+TEST_F(FillTest, DateMarkerPatterns)
+{
+    std::tm local{};
+    local.tm_year = 2026 - 1900;
+    local.tm_mon = 11;
+    local.tm_mday = 4; // a Friday
+    local.tm_hour = 9;
+    local.tm_min = 5;
+    local.tm_sec = 7;
+    local.tm_isdst = -1;
+    const std::time_t at = std::mktime(&local);
+    const std::pair<const char*, const char*> cases[] = {
+        {"d", "4"},
+        {"dd", "04"},
+        {"ddd", "Fri"},
+        {"dddd", "Friday"},
+        {"DDDD", "Friday"},
+        {"dddd, d. mmmm yyyy", "Friday, 4. December 2026"},
+        {"ddd dd.mm.yy hh:mm:ss", "Fri 04.12.26 09:05:07"},
+        {"mmm", "Dec"},
+    };
+    for (const auto& [pattern, expected] : cases)
+        EXPECT_EQ(DateMarker::expand(std::string("%pmc_") + pattern, at), expected) << pattern;
 }
 
 TEST_F(FillTest, AddressesAndMasksChooseTheSite)
@@ -339,6 +423,45 @@ TEST_F(FillTest, SeveralMatchingSitesAreChosenAmong)
     EXPECT_EQ(SiteInfo::fromText(info)[InfoField::PageTitle], "B-second");
     (void)first;
     (void)second;
+}
+
+// "Surf and fill" of a site stored on http whose host sends the browser on
+// while the page loads: on to https on the same host it is filled, on to
+// another host it is not.
+TEST_F(FillTest, SurfAndFillFollowsTheSameHostToHttpsOnly)
+{
+    struct Case {
+        const char* what;
+        std::string target;
+        bool filled;
+    };
+    const Case cases[] = {
+        {"the same host on https", "https://mail.example/login.asp", true},
+        {"another host on https", "https://login.other.example/mail", false},
+    };
+    ChoiceDouble windows;
+    moduleState().windows = &windows;
+    const auto stored = driver.openBrowser("http://mail.example/login.asp");
+    field(stored, "user")->setValue("jdoe");
+    const std::string path = storeSite(stored, "Mail");
+    driver.close(stored);
+    clsSiteMan::setPageWaitTiming(
+        {std::chrono::milliseconds(3000), std::chrono::milliseconds(100), std::chrono::milliseconds(5000)});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        driver.addPage("http://mail.example/login.asp", platform::sim::WebPage{"<p>one moment</p>", 200, 400});
+        driver.addPage(c.target, "<form><input name=user><input type=password name=pass></form>");
+        platform::DialogScript local;
+        QTimer::singleShot(50, [&] { driver.navigate(platform::shellWindows().items().back(), c.target); });
+        EXPECT_EQ(siteMan->call("OpenAndFillIE", "http://mail.example/login.asp", path).toBool(), c.filled);
+
+        const auto shown = platform::shellWindows().items().back();
+        EXPECT_EQ(shown->document()->url(), c.target);
+        EXPECT_EQ(field(shown, "user")->value(), c.filled ? "jdoe" : "");
+        EXPECT_EQ(local.messageBoxes().size(), c.filled ? 0u : 1u);
+        driver.close(shown);
+    }
+    clsSiteMan::setPageWaitTiming({});
 }
 
 TEST_F(FillTest, OpenAndFillWaitsForThePageThenFills)

@@ -147,20 +147,39 @@ std::string scrambledElsewhere(const std::string& bytes, const std::vector<int>&
     return "[" + length + b + a + "\x65\x66]";
 }
 
+// Always read as Windows-1252, also where the bytes would form valid UTF-8.
 TEST_F(PasswordsTest, MasterPasswordOfAnotherProgramIsReadInWindows1252)
 {
-    dir.write("pel.ini", "[Fillbee]\r\nSignature=" + scrambledElsewhere("K\xE4se", {3, 1, 4, 1}) + "\r\n");
-    auto siteMan = newSiteMan();
-    siteMan->call("SetLangPack", common::g_LangPack().LangPack());
-    EXPECT_EQ(moduleState().trimmedMasterPassword(), "K\xC3\xA4se");
-    EXPECT_EQ(moduleState().masterPassword.size(), 36u + 5u) << "40 characters, one of them two bytes";
+    struct Case {
+        std::string stored; // the Windows-1252 bytes scrambled
+        std::string typed;  // UTF-8
+        std::vector<int> key;
+    };
+    const Case cases[] = {
+        {"K\xE4se", "K\xC3\xA4se", {3, 1, 4, 1}},
+        {"Ma\xDF\x80", "Ma\xC3\x9F\xE2\x82\xAC", {2, 7, 1, 8}},
+        {"\xD6\xA7"
+         "12",
+         "\xC3\x96\xC2\xA7"
+         "12",
+         {0, 9, 5, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        dir.write("pel.ini", "[Fillbee]\r\nSignature=" + scrambledElsewhere(c.stored, c.key) + "\r\n");
+        auto siteMan = newSiteMan();
+        siteMan->call("SetLangPack", common::g_LangPack().LangPack());
+        EXPECT_EQ(moduleState().trimmedMasterPassword(), c.typed);
+        EXPECT_EQ(moduleState().masterPassword.size(), 40u + c.typed.size() - c.stored.size())
+            << "40 characters, some of them more than one byte";
 
-    const std::string path = writeSite("");
-    for (const auto& [typed, passes] :
-         std::vector<std::pair<std::string, bool>>{{"K\xC3\xA4se", true}, {"Kase", false}}) {
-        platform::DialogScript local;
-        local.answerInputBox(typed);
-        EXPECT_EQ(siteMan->call("CheckPassword", path).toBool(), passes) << typed;
+        const std::string path = writeSite("");
+        for (const auto& [typed, passes] :
+             std::vector<std::pair<std::string, bool>>{{c.typed, true}, {"Kase", false}}) {
+            platform::DialogScript local;
+            local.answerInputBox(typed);
+            EXPECT_EQ(siteMan->call("CheckPassword", path).toBool(), passes) << typed;
+        }
     }
 }
 
@@ -181,6 +200,7 @@ TEST_F(PasswordsTest, MasterPasswordIsStoredInWindows1252AndLimitedInCharacters)
         {"umlauts", "K\xC3\xA4se", "K\xE4se"},
         {"twenty characters of two bytes each", umlauts, umlautBytes},
         {"the top of the set", "\xC3\xBF\xE2\x82\xAC", "\xFF\x80"},
+        {"bytes that would also form UTF-8", "Ma\xC3\x9F\xE2\x82\xAC", "Ma\xDF\x80"},
         {"outside Windows-1252", "\xD0\x96uk", "",
          "The master password can hold only Western European characters (the Windows-1252 character set)."},
         {"21 characters", umlauts + "x", "", "The master password can have at most 20 characters."},

@@ -25,7 +25,8 @@ const char* BankPage = R"html(<html><head><title>Bank</title></head><body>
 </body></html>)html";
 
 const char* LogonPage = R"html(<html><head><title>Logon</title></head><body>
-<form><input name="customer"><input type="password" name="pin"></form></body></html>)html";
+<form><input name="customer"><input type="email" name="mail"><input type="password" name="pin"></form>
+</body></html>)html";
 
 class RealBrowserFill : public SitemanFixture {
 protected:
@@ -67,6 +68,7 @@ TEST_F(RealBrowserFill, LoginInAFrameIsCapturedAndFilledIn)
     load("/bank.html");
     ASSERT_TRUE(frameField("customer"));
     frameField("customer")->setValue("12345678");
+    frameField("mail")->setValue("jdoe@bank.example");
     frameField("pin")->setValue("0815");
 
     auto capturer = newSiteMan();
@@ -84,6 +86,7 @@ TEST_F(RealBrowserFill, LoginInAFrameIsCapturedAndFilledIn)
     Variant url = web.url("/bank.html");
     filler->call("FillIE", byRef(url), hwnd());
     EXPECT_EQ(frameField("customer")->value(), "12345678");
+    EXPECT_EQ(frameField("mail")->value(), "jdoe@bank.example") << "an email field is a text field";
     EXPECT_EQ(frameField("pin")->value(), "0815");
 }
 

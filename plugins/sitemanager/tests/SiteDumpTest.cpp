@@ -155,13 +155,14 @@ TEST_F(SiteDumpTest, ValuesTheFormatCannotHoldAreRefusedAndNothingIsWritten)
     struct Case {
         InfoField field;
         std::string value;
+        std::string box; // how the box starts: the field it names, and why
     };
     const Case cases[] = {
-        {InfoField::PageTitle, "see peltag_@1 here"},
-        {InfoField::Memo, "ends peltag_@4 early"},
-        {InfoField::Style, "x peltag_@6"},
-        {InfoField::Alias, std::string("nul\0inside", 10)},
-        {InfoField::User, "one\x01two"},
+        {InfoField::PageTitle, "see peltag_@1 here", "The value of PageTitle holds the text \"peltag_@1\""},
+        {InfoField::Memo, "ends peltag_@4 early", "The value of Memo holds the text \"peltag_@4\""},
+        {InfoField::Style, "x peltag_@6", "The value of Style holds the text \"peltag_@6\""},
+        {InfoField::Alias, std::string("nul\0inside", 10), "The value of Alias holds a control character"},
+        {InfoField::User, "one\x01two", "The value of User holds a control character"},
     };
     auto siteMan = newSiteMan();
     for (const Case& c : cases) {
@@ -170,10 +171,12 @@ TEST_F(SiteDumpTest, ValuesTheFormatCannotHoldAreRefusedAndNothingIsWritten)
         EXPECT_FALSE(writeSite(*siteMan, s)) << c.value;
     }
     EXPECT_TRUE(dumpFiles(dumpFolder()).empty());
-    ASSERT_EQ(script.messageBoxes().size(), std::size(cases));
-    for (const auto& box : script.messageBoxes()) {
+    const auto boxes = script.messageBoxes();
+    ASSERT_EQ(boxes.size(), std::size(cases));
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& box = boxes[i];
         EXPECT_EQ(box.title, "Fillbee!");
-        EXPECT_TRUE(box.prompt.starts_with("Error: WriteHTML, A value holds")) << box.prompt;
+        EXPECT_TRUE(box.prompt.starts_with("Error: WriteHTML, " + cases[i].box)) << box.prompt;
     }
 }
 

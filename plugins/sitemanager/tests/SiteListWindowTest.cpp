@@ -213,13 +213,17 @@ TEST_F(SiteListWindowTest, StaysOpenWhileAPageIsFilledAndDropsTheHostWhenClosed)
 }
 
 // A site whose characters do not all fit Windows-1252 is stored in UTF-8, which
-// the other programs of the format misread: the status strip says so.
+// the other programs of the format misread: the status strip says so. One whose
+// Windows-1252 bytes happen to form UTF-8 is no such site.
 TEST_F(SiteListWindowTest, SitesStoredInUtf8AreMarkedAsForThisProgramOnly)
 {
     store("W", {"M\xC3\xBCller", "http://w.example/", "", "", "", {}});
+    store("F", {"Ma\xC3\x9F\xE2\x82\xAC", "http://f.example/", "", "", "", {}});
     store("U", {"\xD0\x96uk", "http://u.example/", "", "", "", {}});
     frmManMain& w = show();
     select(w, "M\xC3\xBCller");
+    EXPECT_EQ(w.pnlInfo->caption(), QString());
+    select(w, "Ma\xC3\x9F\xE2\x82\xAC");
     EXPECT_EQ(w.pnlInfo->caption(), QString());
     select(w, "\xD0\x96uk");
     EXPECT_EQ(w.pnlInfo->caption().toStdString(), kUtf8OnlyNote);
