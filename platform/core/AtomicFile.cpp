@@ -221,10 +221,9 @@ Result<void> writeFileAtomically(const fs::path& path, std::string_view content,
         return detail::systemError("cannot keep the owner of " + file.string(), err);
     }
     if (exists) {
-        // A new mode asked for replaces the old access list as well: it would
-        // grant what the mode denies.
-        const bool withAccessList = existing == ExistingMode::Keep;
-        if (Result<void> kept = detail::copyExtendedAttributes(file, fd, withAccessList); !kept)
+        // The mode is set afterwards: as with chmod, a new mode limits what the
+        // access list grants (its mask follows the group bits).
+        if (Result<void> kept = detail::copyExtendedAttributes(file, fd); !kept)
             return Error{kept.message() + "; the file was left as it was"};
     }
     if (::fchmod(fd, mode) != 0)

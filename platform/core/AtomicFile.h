@@ -35,7 +35,7 @@ namespace pel::platform {
 // A new file gets `newFileMode` (use 0600 for files that hold secrets). An
 // existing file keeps its permission bits, unless `existing` says to give it
 // `newFileMode` too: the bits are then right from the moment the file appears,
-// and its old access list is not carried over (it would grant what they deny).
+// and, as with chmod, they limit what a kept access list grants.
 enum class ExistingMode { Keep, Replace };
 Result<void> writeFileAtomically(const std::filesystem::path& path, std::string_view content,
                                  unsigned newFileMode = 0644, ExistingMode existing = ExistingMode::Keep);

@@ -4,7 +4,6 @@
 #include <sys/xattr.h>
 
 #include <cerrno>
-#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -12,8 +11,6 @@ namespace fs = std::filesystem;
 namespace pel::platform::detail {
 
 namespace {
-
-constexpr std::string_view kAccessList = "system.posix_acl_access";
 
 // Reads what `call(buffer, size)` returns into a buffer that grows until it
 // fits: a list or a value that changes between the probe and the read is asked
@@ -43,7 +40,7 @@ bool noAttributes(int err)
 
 } // namespace
 
-Result<void> copyExtendedAttributes(const fs::path& from, int toFd, bool withAccessList)
+Result<void> copyExtendedAttributes(const fs::path& from, int toFd)
 {
     const std::string how = "cannot keep the extended attributes of " + from.string();
     std::vector<char> names;
@@ -53,7 +50,7 @@ Result<void> copyExtendedAttributes(const fs::path& from, int toFd, bool withAcc
     for (std::size_t at = 0; at < names.size();) {
         const std::string name(names.data() + at);
         at += name.size() + 1;
-        if (name.empty() || (!withAccessList && name == kAccessList))
+        if (name.empty())
             continue;
         if (!readGrowing(value, [&](char* buffer, std::size_t size) {
                 return ::getxattr(from.c_str(), name.c_str(), buffer, size);

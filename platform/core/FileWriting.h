@@ -18,10 +18,10 @@ Error systemError(const std::string& what, int err);
 bool writeAllAt(int fd, std::string_view bytes, off_t offset);
 
 // Gives the open file `toFd` every extended attribute of the file `from` (its
-// security label, its user attributes and, when `withAccessList`, its POSIX
-// access list). An Error naming the attribute that cannot be read or set; a file
+// security label, its user attributes, its POSIX access list). An Error naming
+// the attribute that cannot be read or set; a file
 // system without extended attributes has none to keep.
-Result<void> copyExtendedAttributes(const std::filesystem::path& from, int toFd, bool withAccessList);
+Result<void> copyExtendedAttributes(const std::filesystem::path& from, int toFd);
 
 // Writes `content` over the regular file `file` without replacing it (its other
 // hard links, its mount and its owner stay), keeping a copy of the old content

@@ -421,10 +421,14 @@ TEST(AtomicFile, AccessListAndExtendedAttributesAreKept)
     EXPECT_EQ(attribute(p, "user.pel.label"), "kept");
     EXPECT_EQ(statOf(p).st_mode & 0777, 0644u);
 
-    // A file given a new mode (one that holds secrets) keeps its attributes but
-    // not an access list that grants what the mode denies.
+    // A file given a new mode (one that holds secrets) keeps its attributes and
+    // its access list, which then grants no more than the mode: as after chmod,
+    // the list's mask (the group bits) and its entry for others are "---".
     ASSERT_TRUE(writeFileAtomically(p, "secret", 0600, pel::platform::ExistingMode::Replace));
-    EXPECT_FALSE(attribute(p, kAccessList));
+    std::string masked = *list;
+    for (const std::size_t entry : {3u, 4u}) // mask and others: each entry is 8 bytes after a 4-byte header
+        masked[4 + entry * 8 + 2] = 0;
+    EXPECT_EQ(attribute(p, kAccessList), masked);
     EXPECT_EQ(attribute(p, "user.pel.label"), "kept");
     EXPECT_EQ(statOf(p).st_mode & 0777, 0600u);
 }
