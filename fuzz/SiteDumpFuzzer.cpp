@@ -194,7 +194,7 @@ std::optional<SiteInfo> firstOccurrenceRead(std::string_view text)
 void checkReadsBack(const SiteInfo& written, const SiteDumpFormat::Composed& dump)
 {
     const std::optional<std::string> narrow = Windows1252::encode(dump.text);
-    FUZZ_CHECK_EQ(dump.utf8Only, !narrow.has_value());
+    FUZZ_CHECK(dump.utf8Only == !narrow.has_value(), printable(dump.text));
     FUZZ_CHECK_EQ(dump.bytes, narrow ? *narrow : std::string(Windows1252::kUtf8Bom) + dump.text);
     FUZZ_CHECK_EQ(SiteDumpFormat::textOfFile(dump.bytes), dump.text);
     const SiteInfo expected = asWritten(written, dump);
@@ -240,7 +240,7 @@ void checkReading(std::string_view bytes)
     } else {
         FUZZ_CHECK_EQ(text, Windows1252::decode(bytes));
     }
-    FUZZ_CHECK_EQ(SiteDumpFormat::isUtf8Only(bytes), bytes.starts_with(Windows1252::kUtf8Bom));
+    FUZZ_CHECK(SiteDumpFormat::isUtf8Only(bytes) == bytes.starts_with(Windows1252::kUtf8Bom), printable(bytes));
     const std::optional<SiteInfo> info = SiteDumpFormat::readInfo(text);
     if (info)
         for (const std::string& value : info->fields)
