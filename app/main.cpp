@@ -105,6 +105,14 @@ int main(int argc, char** argv)
     g_LangPack.SetOwner(pel::common::LangPackOwner::MainProgram);
     pel::engine::clsMain engine(pel::common::AppPath(), [&g_LangPack](int n) { return g_LangPack.TrRes(n); });
     pel::app::frmMain frm(engine, &g_LangPack);
+    // The end may come before the event loop runs: a termination request while
+    // a window of the start (a message, the first-run window) is open ends that
+    // window's loop, and the program then never enters its own.
+    bool ended = false;
+    frm.setProgramEnd([&ended] {
+        ended = true;
+        QCoreApplication::exit(0);
+    });
     if (signalsWatched) {
         auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, &app);
         QObject::connect(notifier, &QSocketNotifier::activated, &frm, [&frm, notifier] {
@@ -131,7 +139,7 @@ int main(int argc, char** argv)
     // The start-up benchmark asks to be told when the window is on the screen.
     if (std::getenv("PEL_STARTUP_PROBE"))
         QTimer::singleShot(0, &frm, [] { std::cout << "shown" << std::endl; });
-    const int code = app.exec();
+    const int code = ended ? 0 : app.exec();
     // The real browser ends with the program, while the event loop still exists.
     realBrowser.stop();
     return code;

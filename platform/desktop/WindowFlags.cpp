@@ -18,7 +18,13 @@ void setWindowFlagInPlace(QWidget* widget, Qt::WindowType flag, bool on)
         return;
     }
     widget->overrideWindowFlags(flags);
-    native->setFlags(flags);
+    // The stays-on-top state of a native window that exists is the desktop's
+    // to set (_NET_WM_STATE on X11): Qt's X11 window would make a new X window
+    // at its next show if the native flags changed it, behind the widget's back.
+    Qt::WindowFlags nativeFlags = flags;
+    nativeFlags.setFlag(Qt::WindowStaysOnTopHint, native->flags().testFlag(Qt::WindowStaysOnTopHint));
+    if (nativeFlags != native->flags())
+        native->setFlags(nativeFlags);
 }
 
 } // namespace pel::platform

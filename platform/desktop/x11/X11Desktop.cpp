@@ -5,6 +5,8 @@
 #include <xcb/xcb_icccm.h>
 
 #include <QApplication>
+#include <QEvent>
+#include <QVariant>
 #include <QWidget>
 
 #include <algorithm>
@@ -15,6 +17,9 @@
 namespace pel::platform::x11 {
 
 namespace {
+
+// The dynamic property that marks a widget whose showing is watched.
+constexpr char kTopmostWatched[] = "pelTopmostWatched";
 
 template <class Reply>
 using ReplyPtr = std::unique_ptr<Reply, decltype(&std::free)>;
@@ -40,6 +45,9 @@ Result<std::unique_ptr<X11Desktop>> X11Desktop::open(const Options& options)
     self->windows_ = std::make_unique<X11Windows>(*self->x_);
     self->sim_ = std::make_unique<sim::SimDesktop>(kSimulatedHandles);
     self->ownOnDisplay_ = options.ownWindowsOnDisplay;
+    X11Desktop* raw = self.get();
+    self->topmostWatcher_ =
+        std::make_unique<ShowWatcher>([raw](QWidget* widget) { raw->markTopmostBeforeMap(widget); });
     X11Desktop* desktop = self.get();
     self->links_ = std::make_unique<ScreenLinks>(*self->windows_, [desktop](xcb_window_t w) {
         return ScreenLinks::Rects{desktop->windowRect(static_cast<WindowHandle>(w)), desktop->clientRect(w)};
@@ -49,6 +57,21 @@ Result<std::unique_ptr<X11Desktop>> X11Desktop::open(const Options& options)
 }
 
 X11Desktop::~X11Desktop() = default;
+
+// --- the program's own topmost windows ------------------------------------------------
+
+ShowWatcher::ShowWatcher(std::function<void(QWidget*)> aboutToShow)
+    : aboutToShow_(std::move(aboutToShow))
+{
+}
+
+bool ShowWatcher::eventFilter(QObject* object, QEvent* event)
+{
+    // The show event comes before the window is mapped.
+    if (event->type() == QEvent::Show && object->isWidgetType())
+        aboutToShow_(static_cast<QWidget*>(object));
+    return false;
+}
 
 // --- handles ---------------------------------------------------------------------
 
@@ -579,10 +602,11 @@ bool X11Desktop::setTopmost(WindowHandle window, bool topmost)
     if (const xcb_window_t real = screenWindowOf(window))
         return setTopmost(static_cast<WindowHandle>(real), topmost);
     if (QWidget* widget = ownTopLevel(window)) {
-        // The widget's flag changes in place (it is what Qt tells the window
-        // manager when it maps the window again); a shown window is asked of the
-        // window manager as any other, on the native window it keeps.
+        // The widget's flag changes in place, and the window is made topmost
+        // again whenever it is shown; a shown window is asked of the window
+        // manager as any other, on the native window it keeps.
         sim_->setTopmost(toSim(window), topmost);
+        keepTopmostWhenShown(widget);
         if (widget->isVisible()) {
             changeState(static_cast<xcb_window_t>(window), topmost ? XCB_EWMH_WM_STATE_ADD : XCB_EWMH_WM_STATE_REMOVE,
                         x_->ewmh()->_NET_WM_STATE_ABOVE);
@@ -598,6 +622,28 @@ bool X11Desktop::setTopmost(WindowHandle window, bool topmost)
                 x_->ewmh()->_NET_WM_STATE_ABOVE);
     x_->flush();
     return true;
+}
+
+void X11Desktop::keepTopmostWhenShown(QWidget* widget)
+{
+    if (widget->property(kTopmostWatched).toBool())
+        return;
+    widget->setProperty(kTopmostWatched, true);
+    widget->installEventFilter(topmostWatcher_.get());
+}
+
+void X11Desktop::markTopmostBeforeMap(QWidget* widget)
+{
+    // The window manager drops a window's state when it is hidden: a window
+    // about to be shown again carries its topmost state in _NET_WM_STATE, as
+    // a client sets it before it maps a window.
+    if (!widget->windowFlags().testFlag(Qt::WindowStaysOnTopHint) || !widget->testAttribute(Qt::WA_WState_Created))
+        return;
+    const auto w = static_cast<xcb_window_t>(widget->internalWinId());
+    const xcb_atom_t above = x_->ewmh()->_NET_WM_STATE_ABOVE;
+    xcb_change_property(x_->xcb(), XCB_PROP_MODE_APPEND, w, x_->ewmh()->_NET_WM_STATE, XCB_ATOM_ATOM, 32, 1, &above);
+    // Qt reads the property before it maps the window, on a connection of its own.
+    x_->awaitReplies();
 }
 
 bool X11Desktop::isTopmost(WindowHandle window) const

@@ -10,11 +10,25 @@
 
 #include <QObject>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace pel::platform::x11 {
+
+// Tells of a watched widget that is about to be shown (its show event, which
+// comes before its window is mapped).
+class ShowWatcher final : public QObject {
+public:
+    explicit ShowWatcher(std::function<void(QWidget*)> aboutToShow);
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override;
+
+private:
+    std::function<void(QWidget*)> aboutToShow_;
+};
 
 // The desktop of an X display (XWayland included), read and changed through
 // the window manager conventions (ICCCM, EWMH) on a connection of its own:
@@ -149,6 +163,10 @@ private:
     bool simulatedProcess(ProcessId process) const;
     void changeState(xcb_window_t window, xcb_ewmh_wm_state_action_t action, xcb_atom_t first,
                      xcb_atom_t second = XCB_ATOM_NONE);
+    // One of the program's own windows made topmost keeps that state through
+    // being hidden and shown again.
+    void keepTopmostWhenShown(QWidget* widget);
+    void markTopmostBeforeMap(QWidget* widget);
 
     std::unique_ptr<XConnection> x_;
     std::unique_ptr<X11Windows> windows_;
@@ -160,6 +178,7 @@ private:
     mutable WindowHandle seenSimForeground_ = 0;
     mutable bool simForegroundNewer_ = false;
     std::vector<std::unique_ptr<QObject>> attached_;
+    std::unique_ptr<ShowWatcher> topmostWatcher_;
 };
 
 } // namespace pel::platform::x11

@@ -133,6 +133,25 @@ TEST_F(OwnWindows, TheMainWindowIsTopmostAgainAfterADialogWithTheSameHandle)
     EXPECT_TRUE(desktop().isTopmost(h));
 }
 
+// The main window is made topmost while it loads, before it is first shown,
+// and it is hidden to the tray and shown again: its window on the screen is
+// the one its handle names, topmost each time.
+TEST_F(OwnWindows, AWindowMadeTopmostBeforeItIsShownIsThatWindowOnTheScreenEachTime)
+{
+    QWidget main;
+    main.setGeometry(100, 100, 300, 200);
+    const WindowHandle h = desktop().handleOf(&main); // the native window is made here
+    ASSERT_TRUE(desktop().setTopmost(h, true));
+    for (int shown = 0; shown < 2; ++shown) {
+        showManaged(main);
+        EXPECT_TRUE(eye->exists(static_cast<xcb_window_t>(h))) << "showing " << shown << " made another window";
+        EXPECT_TRUE(waitFor([&] { return eye->above(static_cast<xcb_window_t>(h)); })) << "showing " << shown;
+        main.hide();
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(desktop().handleOf(&main), h);
+}
+
 // The rule dialog is made topmost while it runs modally (when its window
 // option is chosen): it stays open, and its loop goes on until it closes.
 TEST_F(OwnWindows, AModalDialogStaysOpenWhileItIsMadeTopmostAndNormal)
