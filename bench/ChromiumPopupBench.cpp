@@ -19,7 +19,15 @@
 //                        back to its event loop (stall_ms) while a page opens
 //                        60 windows at once, of which 50 are refused and 10
 //                        admitted, until all are decided and the admitted
-//                        ones have loaded.
+//                        ones have loaded;
+//   BM_FloatingAdPassOnARealPage  one floating-ad pass of the engine over a
+//                        page of 200 or 2,000 positioned elements with ids
+//                        (none an ad; half placed by a style sheet): the pass
+//                        runs on the GUI thread, so its time is also how long
+//                        it holds the event loop;
+//   BM_StallDuringTitleFlood  the longest time the GUI thread did not get back
+//                        to its event loop (stall_ms) while a page gives
+//                        itself an 8 MB title every 100 ms, over 2 s.
 //
 // Each runs headless (argument 0) and headed (1: with windows, on an Xvfb
 // display with openbox that the benchmark starts), so that the round trip and
@@ -31,6 +39,7 @@
 #include "app/frmMain.h"
 #include "common/settings/clsIni.h"
 #include "engine/EngineSettings.h"
+#include "engine/clsElementCollector.h"
 #include "engine/clsMain.h"
 #include "engine/clsWndUtils.h"
 #include "platform/browser/chromium/ChromiumBrowser.h"
@@ -478,6 +487,107 @@ void BM_StallDuringPopupBurst(benchmark::State& state)
     }
 }
 BENCHMARK(BM_StallDuringPopupBurst)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+// `count` positioned DIV and SPAN elements with ids, none of them an ad: every
+// other one placed by its inline style, the rest by a style sheet (the pass
+// reads the offsets of all, and the inline position of those that have one).
+std::string positionedPage(int count)
+{
+    std::string html = "<html><head><title>Positioned</title><style>.sheet { position: absolute; width: 50px;"
+                       " height: 20px; }</style></head><body style=\"margin:0\">";
+    for (int i = 0; i < count; ++i) {
+        const char* tag = i % 2 ? "span" : "div";
+        const std::string place =
+            "left:" + std::to_string(10 + i % 700) + "px; top:" + std::to_string(10 + (i / 7) % 700) + "px";
+        html += "<" + std::string(tag) + " id=\"e" + std::to_string(i) + "\" "
+                + (i % 4 < 2 ? "style=\"position:absolute; width:50px; height:20px; " + place + "\""
+                             : "class=\"sheet\" style=\"" + place + "\"")
+                + ">x</" + tag + ">";
+    }
+    return html + "</body></html>";
+}
+
+void BM_FloatingAdPassOnARealPage(benchmark::State& state)
+{
+    sim::Driver driver;
+    pel::test::LoopbackWebServer web;
+    web.page("/positioned.html", positionedPage(static_cast<int>(state.range(1))));
+    Installed b;
+    if (!install(state, b))
+        return;
+    const std::string url = web.url("/positioned.html");
+    b.page->navigate2(url, 0, {}, {}, {});
+    if (!waitFor([&] { return b.page->locationUrl() == url && b.page->readyState() == ReadyState::Complete; })
+        || !waitFor([&] { return b.page->document() && b.page->document()->title() == "Positioned"; })
+        || !chromium::test::waitForFrames(*b.hub, b.page->sessionId())) {
+        state.SkipWithError("the page did not load");
+        return;
+    }
+    const pel::engine::EngineSettings bounds; // the defaults: none of the elements is an ad
+    int measured = 0;
+    std::vector<double> ms;
+    for (auto _ : state) {
+        pel::engine::clsElementCollector collector(
+            bounds, [](WindowHandle) { return BrowserPtr(); }, [&](const std::string&) { ++measured; });
+        const auto start = Clock::now();
+        collector.GetElements_start(0, b.page);
+        ms.push_back(msSince(start));
+        state.SetIterationTime(ms.back() / 1000.0);
+        if (collector.Removed()) {
+            state.SkipWithError("the pass removed an element of a page without ads");
+            break;
+        }
+    }
+    state.counters["measured_per_pass"] = ms.empty() ? 0.0 : static_cast<double>(measured) / ms.size();
+    report(state, std::move(ms));
+}
+BENCHMARK(BM_FloatingAdPassOnARealPage)
+    ->Args({0, 200})
+    ->Args({0, 2000})
+    ->Args({1, 200})
+    ->Args({1, 2000})
+    ->UseManualTime()
+    ->Iterations(50)
+    ->Unit(benchmark::kMillisecond);
+
+const char* TitleFloodPage = R"html(<html><head><title>Flood</title></head><body>
+<script>
+const big = 'x'.repeat(8 << 20);
+let n = 0;
+setInterval(() => { document.title = (++n) + big; }, 100);
+</script></body></html>)html";
+
+void BM_StallDuringTitleFlood(benchmark::State& state)
+{
+    sim::Driver driver;
+    pel::test::LoopbackWebServer web;
+    web.page("/flood.html", TitleFloodPage);
+    Installed b;
+    if (!install(state, b))
+        return;
+    const std::string url = web.url("/flood.html");
+    b.page->navigate2(url, 0, {}, {}, {});
+    if (!waitFor([&] { return b.page->locationUrl() == url && b.page->readyState() == ReadyState::Complete; })) {
+        state.SkipWithError("the page did not load");
+        return;
+    }
+    StallMeter meter;
+    std::vector<double> stalls;
+    for (auto _ : state) {
+        meter.start();
+        const auto end = Clock::now() + std::chrono::seconds(2);
+        waitFor([&] { return Clock::now() > end; }, 3000);
+        stalls.push_back(meter.stop());
+        state.SetIterationTime(stalls.back() / 1000.0);
+    }
+    state.counters["title_chars"] = static_cast<double>(b.page->document()->title().size());
+    if (!stalls.empty()) {
+        std::sort(stalls.begin(), stalls.end());
+        state.counters["stall_ms"] = stalls.back();
+        state.counters["median_stall_ms"] = stalls[stalls.size() / 2];
+    }
+}
+BENCHMARK(BM_StallDuringTitleFlood)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "engine/BrowserErrors.h"
 #include "platform/browser/Document.h"
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -21,8 +22,7 @@ void clsElementCollector::GetElements_start(platform::WindowHandle hwnd, const B
     if (!target)
         return;
     CollectFrames(target, 0);
-    ScanTag(target, "DIV");
-    ScanTag(target, "SPAN");
+    ScanTags(target);
 }
 
 void clsElementCollector::CollectFrames(const BrowserPtr& browser, int depth)
@@ -38,42 +38,44 @@ void clsElementCollector::CollectFrames(const BrowserPtr& browser, int depth)
                 break;
             if (!object.browser)
                 continue; // a plug-in holds no page
-            ScanTag(object.browser, "DIV");
-            ScanTag(object.browser, "SPAN");
+            ScanTags(object.browser);
             if (depth + 1 < kMaxFrameDepth)
                 CollectFrames(object.browser, depth + 1);
         }
     });
 }
 
-void clsElementCollector::ScanTag(const BrowserPtr& browser, const std::string& tag)
+void clsElementCollector::ScanTags(const BrowserPtr& browser)
 {
     ignoreBrowserErrors([&] {
         const platform::DocumentPtr document = browser->document();
         if (!document)
             return;
-        // The first elements of the tag; one that went with an element removed
-        // before it is no longer on the page and is passed over.
-        const std::vector<platform::ElementPtr> elements =
-            document->getElementsByTagName(tag, static_cast<std::size_t>(kMaxElementsPerTag));
-        for (const platform::ElementPtr& element : elements) {
-            if (!element->isConnected())
+        // The first elements of each tag, read together; one that went with an
+        // element removed before it is no longer on the page and is passed
+        // over, and the rest are read again after each removal.
+        const std::unique_ptr<platform::PlacementScan> scan =
+            document->scanPlacements({"DIV", "SPAN"}, static_cast<std::size_t>(kMaxElementsPerTag));
+        std::size_t first = 0;
+        std::vector<platform::ElementPlacement> placements = scan->read(first);
+        for (std::size_t i = 0; i < placements.size(); ++i) {
+            const platform::ElementPlacement& p = placements[i];
+            if (!p.connected || p.id.empty())
                 continue;
-            if (element->id().empty())
-                continue;
-            const int left = element->offsetLeft();
-            const int top = element->offsetTop();
-            const int height = element->offsetHeight();
-            const int width = element->offsetWidth();
-            if (left == 0 && top == 0 && height == 0 && width == 0)
+            if (p.left == 0 && p.top == 0 && p.height == 0 && p.width == 0)
                 continue;
             // Only an element whose own inline style places it.
-            if (element->styleProperty("position").empty())
+            if (p.position.empty())
                 continue;
-            if (IsFloatingAd(left, top, height, width)) {
+            if (!IsFloatingAd(p.left, p.top, p.height, p.width))
+                continue;
+            if (const platform::ElementPtr element = scan->element(first + i)) {
                 element->setOuterHTML("");
                 removed_ = true;
             }
+            first += i + 1;
+            placements = scan->read(first);
+            i = static_cast<std::size_t>(-1); // the loop starts over at the next one
         }
     });
 }

@@ -48,7 +48,8 @@ public:
 
 private:
     void CollectFrames(const BrowserPtr& browser, int depth);
-    void ScanTag(const BrowserPtr& browser, const std::string& tag);
+    // The DIV elements of the browser's document, then its SPAN elements.
+    void ScanTags(const BrowserPtr& browser);
 
     const EngineSettings& bounds_;
     BrowserLookup lookup_;

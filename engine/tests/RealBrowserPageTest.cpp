@@ -4,9 +4,15 @@
 
 #include "engine/Rule.h"
 #include "engine/RuleList.h"
+#include "engine/Snapshots.h"
 #include "platform/browser/Document.h"
+#include "platform/desktop/Desktop.h"
 
 #include <QTest>
+
+#include <functional>
+
+#include <csignal>
 
 namespace {
 
@@ -69,6 +75,59 @@ TEST_F(RealBrowserPages, APageThatTheProgramOpensIsWatched)
     surfed->navigate2(web.url("/blocked/page.html"), 0, {}, {}, {});
     ASSERT_TRUE(QTest::qWaitFor([&] { return !frm.terminated.empty(); }, RealBrowserWaitMs)) << logText();
     EXPECT_EQ(asked("/blocked/page.html"), 0);
+}
+
+// Once the browser has gone, ended by a panic or by the user closing its last
+// window, the next page the program opens starts a new browser, watched as
+// the first one was.
+TEST_F(RealBrowserPages, SurfOpensAWatchedPageAfterTheBrowserHasGone)
+{
+    struct Case {
+        const char* name;
+        std::function<void()> end;
+    };
+    const Case cases[] = {
+        {"killed, as a panic does", [&] { ::kill(static_cast<pid_t>(hub->processId()), SIGKILL); }},
+        {"its last window closed", [&] { shellWindows().item(0)->quit(); }},
+    };
+    ASSERT_TRUE(engine.Rules().Add(pel::engine::rule_type::Block, "/blocked/").ok());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.end();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shellWindows().count() == 0; }, RealBrowserWaitMs));
+        const std::size_t terminated = frm.terminated.size();
+        utils().Surf(web.url("/start.html"));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shellWindows().count() == 1; }, RealBrowserWaitMs)) << logText();
+        const BrowserPtr surfed = shellWindows().item(0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return utils().IsIEInCollection(surfed->hwnd()); }, RealBrowserWaitMs))
+            << "the engine never wrapped the page it opened";
+        surfed->navigate2(web.url("/blocked/page.html"), 0, {}, {}, {});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return frm.terminated.size() > terminated; }, RealBrowserWaitMs))
+            << logText();
+        EXPECT_EQ(asked("/blocked/page.html"), 0);
+    }
+}
+
+// A snapshot reopens each browser where it was saved, not where the browser
+// would have put a new window.
+TEST_F(RealBrowserPages, ASnapshotReopensItsBrowserAtTheSavedPlace)
+{
+    const Rect saved{100, 120, 700, 620};
+    ASSERT_TRUE(settings.writeSection("Snapshot", "1M", "100|120|700|620|0|1|" + web.url("/start.html") + "|"));
+    engine.Snapshot().ShowSnapshot(1);
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] {
+            return shellWindows().count() == 2 && shellWindows().item(1)->locationUrl() == web.url("/start.html")
+                   && shellWindows().item(1)->readyState() == ReadyState::Complete;
+        },
+        RealBrowserWaitMs))
+        << logText();
+    const BrowserPtr reopened = shellWindows().item(1);
+    // With windows on a display, the desktop hears of the real window's place.
+    QTest::qWait(300);
+    const auto place = desktop().placement(reopened->hwnd());
+    ASSERT_TRUE(place.has_value());
+    EXPECT_EQ(place->normalPosition, saved);
 }
 
 // Leaving a page asks it whether it may go and unloads it: either ends the

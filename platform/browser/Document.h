@@ -124,6 +124,32 @@ struct EmbeddedObject {
     std::shared_ptr<Browser> browser; // null when the object is not a browser
 };
 
+// What a pass over the positioned elements of a page reads of one element.
+// A reader may stop at the first of these that rules the element out: not
+// connected, no id, all four offsets 0.
+struct ElementPlacement {
+    bool connected = false; // isConnected()
+    std::string id;
+    int left = 0, top = 0, height = 0, width = 0; // offsetLeft, offsetTop, offsetHeight, offsetWidth
+    std::string position;                         // styleProperty("position")
+};
+
+// The first elements of some tags of a document, taken once in document order
+// tag by tag (all the first tag's, then the next's), and what a pass reads of
+// them: the element at an index stays the same however the page changes.
+class PlacementScan {
+public:
+    virtual ~PlacementScan() = default;
+    // The elements taken.
+    virtual std::size_t count() const = 0;
+    // What the elements from index `first` on read now (an element removed
+    // may have changed what those after it read); fewer, or none, when the
+    // page cannot be read.
+    virtual std::vector<ElementPlacement> read(std::size_t first) = 0;
+    // The element at an index; none when it cannot be reached.
+    virtual ElementPtr element(std::size_t index) = 0;
+};
+
 // An HTML document: a loaded page, a frame's page or a detached document.
 class Document {
 public:
@@ -149,6 +175,12 @@ public:
     virtual ElementPtr getElementById(const std::string& id) const = 0;
     // The frames and other embedded objects, in document order.
     virtual std::vector<EmbeddedObject> embeddedObjects() const = 0;
+    // The first `limitPerTag` elements of each tag (as getElementsByTagName()
+    // takes them), for a pass over their placements. A browser that lives
+    // elsewhere reads them all in one request; this one reads each element
+    // in turn.
+    virtual std::unique_ptr<PlacementScan> scanPlacements(const std::vector<std::string>& tags,
+                                                          std::size_t limitPerTag) const;
 };
 
 // A detached document parsed from markup, as a script creates one to read HTML

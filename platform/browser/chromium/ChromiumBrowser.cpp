@@ -14,11 +14,12 @@ namespace pel::platform::chromium {
 
 namespace {
 
-// The size of a page window on the desktop; the browser's own window has the
-// same size (--window-size).
-constexpr int ViewWidth = 1024;
-constexpr int ViewHeight = 768;
+// The size of a page window on the desktop until the browser tells where its
+// window is.
+constexpr int ViewWidth = ChromiumBrowser::DefaultWidth;
+constexpr int ViewHeight = ChromiumBrowser::DefaultHeight;
 constexpr int BorderWidth = 4;
+constexpr int MaxTitleChars = 511;
 
 int& cascade()
 {
@@ -404,6 +405,7 @@ void ChromiumBrowser::createWindows()
     frame.process = ownerProcess();
     frame.behaviour = std::make_shared<PageFrameBehaviour>(self());
     frame_ = d.createWindow(frame);
+    madeAt_ = frame.rect;
     sim::WindowSpec view;
     view.className = "Internet Explorer_Server";
     view.rect = Rect{left + BorderWidth, viewTop, left + BorderWidth + ViewWidth, viewTop + ViewHeight};
@@ -414,11 +416,21 @@ void ChromiumBrowser::createWindows()
     locateOnScreen();
 }
 
+std::optional<Rect> ChromiumBrowser::placedByProgram() const
+{
+    if (kind_ != Kind::Window || !frame_ || !desktop().isWindow(frame_))
+        return std::nullopt;
+    const Rect now = desktop().windowRect(frame_);
+    if (now == madeAt_)
+        return std::nullopt;
+    return now;
+}
+
 void ChromiumBrowser::locateOnScreen()
 {
     const std::shared_ptr<ChromiumHub> h = hub();
-    if (!h || h->headless() || !frame_)
-        return;
+    if (!h || h->headless() || !frame_ || sessionId_.isEmpty())
+        return; // no window of the browser shows the page yet
     std::weak_ptr<ChromiumBrowser> weak = self();
     h->pipe().post(QStringLiteral("Browser.getWindowForTarget"), {{QStringLiteral("targetId"), targetId_}}, {},
                    [weak](const Result<QJsonObject>& answer) {
@@ -487,8 +499,11 @@ void ChromiumBrowser::destroyWindows()
         sim::simDesktop().destroyWindow(frame);
 }
 
-void ChromiumBrowser::setTitle(const std::string& title)
+void ChromiumBrowser::setTitle(const std::string& whole)
 {
+    // A page's title is its own to make as long as it likes: a window keeps
+    // at most its first 511 characters.
+    const std::string title = QString::fromStdString(whole).left(MaxTitleChars).toStdString();
     if (title == title_)
         return;
     title_ = title;
@@ -557,6 +572,8 @@ void ChromiumBrowser::handleEvent(const DevToolsEvent& event)
             found->second->alive_ = false;
             frames_.erase(found);
         }
+    } else if (m == QLatin1String("Page.documentOpened")) {
+        onDocumentOpened(p.value(QStringLiteral("frame")).toObject().value(QStringLiteral("id")).toString(), session);
     } else if (m == QLatin1String("Page.frameStoppedLoading")) {
         onFrameStopped(p.value(QStringLiteral("frameId")).toString());
     } else if (m == QLatin1String("Page.loadEventFired")) {
@@ -676,6 +693,46 @@ void ChromiumBrowser::onWatchReport(QJsonObject report, const QString& session, 
     }
 }
 
+void ChromiumBrowser::onDocumentOpened(const QString& frameId, const QString& session)
+{
+    auto h = hub_.lock();
+    if (!h)
+        return;
+    // The document's script rewrote it (document.open()): every listener of
+    // the watch is gone, and so may be a key release that came before the
+    // watch is back. The keys the pages reported count as let go, and the
+    // frame's watch is given again, in its own world.
+    h->setPageKeys({});
+    std::weak_ptr<ChromiumHub> weak = h;
+    h->pipe().post(QStringLiteral("Page.createIsolatedWorld"),
+                   {{QStringLiteral("frameId"), frameId}, {QStringLiteral("worldName"), page_watch::worldName()}},
+                   session, [weak, session](const Result<QJsonObject>& world) {
+                       const auto hub = weak.lock();
+                       if (!hub || !world)
+                           return; // the frame has gone meanwhile
+                       hub->pipe().post(
+                           QStringLiteral("Runtime.evaluate"),
+                           {{QStringLiteral("expression"), page_watch::script()},
+                            {QStringLiteral("contextId"), world->value(QStringLiteral("executionContextId"))}},
+                           session);
+                   });
+}
+
+bool ChromiumBrowser::handOver(const std::string& url)
+{
+    if (handedOver_)
+        return true; // its page went to another browser object already: nothing more of it loads
+    if (!redirectTo_)
+        return false;
+    BrowserPtr receiver = std::exchange(redirectTo_, nullptr);
+    handedOver_ = true;
+    if (auto h = hub_.lock())
+        h->pipe().post(QStringLiteral("Target.closeTarget"), {{QStringLiteral("targetId"), targetId_}});
+    if (receiver->isAlive())
+        receiver->navigate2(url, 0, {}, {}, {});
+    return true;
+}
+
 void ChromiumBrowser::onRequestPaused(const QJsonObject& p, const QString& session)
 {
     auto h = hub_.lock();
@@ -688,22 +745,9 @@ void ChromiumBrowser::onRequestPaused(const QJsonObject& p, const QString& sessi
     const QString requestId = p.value(QStringLiteral("requestId")).toString();
     const QJsonObject request = p.value(QStringLiteral("request")).toObject();
     std::string url = text(request, "url");
-    if (handedOver_) {
-        // Its page went to another browser object already: nothing more of
-        // it reaches the network.
+    if (handOver(url)) {
         answer("Fetch.failRequest",
                {{QStringLiteral("requestId"), requestId}, {QStringLiteral("errorReason"), QStringLiteral("Aborted")}});
-        return;
-    }
-    if (redirectTo_) {
-        // A window handed to another browser object: its page goes there.
-        answer("Fetch.failRequest",
-               {{QStringLiteral("requestId"), requestId}, {QStringLiteral("errorReason"), QStringLiteral("Aborted")}});
-        BrowserPtr receiver = std::exchange(redirectTo_, nullptr);
-        handedOver_ = true;
-        h->pipe().post(QStringLiteral("Target.closeTarget"), {{QStringLiteral("targetId"), targetId_}});
-        if (receiver->isAlive())
-            receiver->navigate2(url, 0, {}, {}, {});
         return;
     }
     auto browser = frameBrowser(p.value(QStringLiteral("frameId")).toString(), {});

@@ -36,6 +36,9 @@ public:
                                                  std::size_t limit = kAllElements) const override;
     ElementPtr getElementById(const std::string& id) const override;
     std::vector<EmbeddedObject> embeddedObjects() const override;
+    // Read inside the page, in one request (see ChromiumPlacementScan).
+    std::unique_ptr<PlacementScan> scanPlacements(const std::vector<std::string>& tags,
+                                                  std::size_t limitPerTag) const override;
 
 private:
     // The document object in the page, looked up once (empty when the page has

@@ -27,6 +27,14 @@ BrowserVersion versionOf(const QString& product)
     return BrowserVersion{m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt()};
 }
 
+// What the watch of a page holds before it goes on: the requests for a
+// document, of the page or of its frames.
+QJsonArray documentRequests()
+{
+    return QJsonArray{QJsonObject{{QStringLiteral("resourceType"), QStringLiteral("Document")},
+                                  {QStringLiteral("requestStage"), QStringLiteral("Request")}}};
+}
+
 } // namespace
 
 Result<std::shared_ptr<ChromiumHub>> ChromiumHub::start(const LaunchOptions& options)
@@ -34,7 +42,7 @@ Result<std::shared_ptr<ChromiumHub>> ChromiumHub::start(const LaunchOptions& opt
     auto process = ChromiumProcess::start(options);
     if (!process)
         return process.error();
-    std::shared_ptr<ChromiumHub> hub(new ChromiumHub(std::move(process).value()));
+    std::shared_ptr<ChromiumHub> hub(new ChromiumHub(options, std::move(process).value()));
     // The first answer waits for the whole start, which a busy machine slows;
     // the program shows no window before the browser is in place.
     const Result<QJsonObject> version = hub->pipe_->call(QStringLiteral("Browser.getVersion"), {}, {}, StartLimit);
@@ -47,14 +55,48 @@ Result<std::shared_ptr<ChromiumHub>> ChromiumHub::start(const LaunchOptions& opt
     return hub;
 }
 
-ChromiumHub::ChromiumHub(ChromiumProcess process)
-    : process_(std::move(process))
-    , pipe_(std::make_unique<DevToolsPipe>(process_.writeFd(), process_.readFd()))
+ChromiumHub::ChromiumHub(LaunchOptions options, ChromiumProcess process)
+    : options_(std::move(options))
 {
+    connectProcess(std::move(process));
+}
+
+void ChromiumHub::connectProcess(ChromiumProcess process)
+{
+    if (pipe_) {
+        // The pipe of a browser that has gone: it may be the one whose
+        // disconnection is being told now.
+        pipe_->setEventHandler({});
+        pipe_->setDisconnectHandler({});
+        pipe_->setSilenceHandler({});
+        pipe_.release()->deleteLater();
+    }
+    // The process that has gone is reaped when nothing holds it any more (see
+    // onDisconnected()); its pipe is read no more.
+    process_ = std::make_shared<ChromiumProcess>(std::move(process));
+    pipe_ = std::make_unique<DevToolsPipe>(process_->writeFd(), process_->readFd());
     pipe_->setEventHandler([this](const DevToolsEvent& event) { handleEvent(event); });
     pipe_->setDisconnectHandler([this] { onDisconnected(); });
     pipe_->setSilenceHandler(
         [this](const QString& session, const QString& method, bool posted) { onSilence(session, method, posted); });
+}
+
+bool ChromiumHub::relaunch()
+{
+    auto process = ChromiumProcess::start(options_);
+    if (!process) {
+        report("the browser has ended, and a new one could not be started: " + process.message());
+        return false;
+    }
+    connectProcess(std::move(process).value());
+    firstWindowDue_ = true;
+    // Nothing is waited for: the set-up is sent in order, and the browser
+    // takes it before anything asked of it later. Its first window is the
+    // page that the relaunch was asked for (see onAttached()).
+    for (auto& [method, params] : targetSetup())
+        pipe_->post(method, params, {}, setupReply({}, method), StartLimit);
+    report("the browser had ended; a new one is started and watched");
+    return true;
 }
 
 ChromiumHub::~ChromiumHub()
@@ -65,38 +107,63 @@ ChromiumHub::~ChromiumHub()
     for (auto& [id, page] : pages_)
         page->markGone(false);
     pipe_.reset();
-    process_.stop();
+    process_->stop();
+}
+
+std::vector<std::pair<QString, QJsonObject>> ChromiumHub::targetSetup()
+{
+    // Every document request of every page is seen here first, before the
+    // page's own watch sees it: a new window may be sent on by its opener
+    // before its own watch is in place.
+    return {
+        {QStringLiteral("Target.setDiscoverTargets"), {{QStringLiteral("discover"), true}}},
+        {QStringLiteral("Target.setAutoAttach"),
+         {{QStringLiteral("autoAttach"), true},
+          {QStringLiteral("waitForDebuggerOnStart"), true},
+          {QStringLiteral("flatten"), true}}},
+        {QStringLiteral("Fetch.enable"), {{QStringLiteral("patterns"), documentRequests()}}},
+    };
 }
 
 Result<void> ChromiumHub::connectTargets()
 {
     // Part of the start, before any window of the program is shown.
-    if (auto r = pipe_->call(QStringLiteral("Target.setDiscoverTargets"), {{QStringLiteral("discover"), true}}, {},
-                             StartLimit);
-        !r)
-        return r.error();
-    const QJsonObject autoAttach{{QStringLiteral("autoAttach"), true},
-                                 {QStringLiteral("waitForDebuggerOnStart"), true},
-                                 {QStringLiteral("flatten"), true}};
-    if (auto r = pipe_->call(QStringLiteral("Target.setAutoAttach"), autoAttach, {}, StartLimit); !r)
-        return r.error();
+    for (const auto& [method, params] : targetSetup())
+        if (auto r = pipe_->call(method, params, {}, StartLimit); !r)
+            return r.error();
     return {};
 }
 
 BrowserPtr ChromiumHub::createPage()
 {
-    if (!pipe_->isConnected())
+    // A browser that has gone (ended by the user with its last window, or by
+    // a panic) is started again when a page is asked of it.
+    if (!pipe_->isConnected() && !relaunch())
         throw BrowserDisconnected();
     // The page keeps what it is asked to do until its target is attached.
     auto page = std::make_shared<ChromiumBrowser>(ChromiumBrowser::Kind::Window, weak_from_this(), QString());
+    page->createWindows();
     page->setVisible(false);
     creating_.push_back(page);
+    if (firstWindowDue_ && creating_.size() == 1)
+        return page; // a new browser's first window is this page (see onAttached())
+    requestTarget(page);
+    return page;
+}
+
+void ChromiumHub::requestTarget(const std::shared_ptr<ChromiumBrowser>& page)
+{
     pipe_->post(QStringLiteral("Target.createTarget"),
-                {{QStringLiteral("url"), QStringLiteral("about:blank")}, {QStringLiteral("newWindow"), true}}, {},
-                [weak = weak_from_this(), page](const Result<QJsonObject>& created) {
+                {{QStringLiteral("url"), QStringLiteral("about:blank")},
+                 {QStringLiteral("newWindow"), true},
+                 {QStringLiteral("width"), ChromiumBrowser::DefaultWidth},
+                 {QStringLiteral("height"), ChromiumBrowser::DefaultHeight}},
+                {}, [weak = weak_from_this(), page](const Result<QJsonObject>& created) {
                     const auto hub = weak.lock();
                     if (!hub)
                         return;
+                    if (!created && !hub->pipe_->isConnected())
+                        return; // the browser went meanwhile: see onDisconnected()
                     std::erase(hub->creating_, page);
                     if (!created) {
                         std::erase(hub->listOnAttach_, page);
@@ -109,13 +176,23 @@ BrowserPtr ChromiumHub::createPage()
                         hub->pages_.emplace(targetId, page);
                     }
                 });
-    return page;
 }
 
 std::shared_ptr<ChromiumBrowser> ChromiumHub::byTarget(const QString& targetId) const
 {
     auto found = pages_.find(targetId);
     return found == pages_.end() ? nullptr : found->second;
+}
+
+std::shared_ptr<ChromiumBrowser> ChromiumHub::openerPage(const QString& openerId) const
+{
+    if (auto page = byTarget(openerId))
+        return page;
+    // A frame of another site, attached as a target of its own.
+    for (const auto& [id, page] : pages_)
+        if (page->hostsFrameTarget(openerId))
+            return page;
+    return nullptr;
 }
 
 std::shared_ptr<ChromiumBrowser> ChromiumHub::bySession(const QString& sessionId) const
@@ -136,7 +213,9 @@ void ChromiumHub::handleEvent(const DevToolsEvent& event)
         return;
     }
     const QString& m = event.method;
-    if (m == QLatin1String("Target.attachedToTarget")) {
+    if (m == QLatin1String("Fetch.requestPaused")) {
+        onRequestPaused(event.params);
+    } else if (m == QLatin1String("Target.attachedToTarget")) {
         onAttached(event.params);
     } else if (m == QLatin1String("Target.targetInfoChanged")) {
         const QJsonObject info = event.params.value(QStringLiteral("targetInfo")).toObject();
@@ -155,10 +234,31 @@ void ChromiumHub::handleEvent(const DevToolsEvent& event)
     }
 }
 
+void ChromiumHub::onRequestPaused(const QJsonObject& params)
+{
+    // A page target's id is that of its top frame. A window that was refused,
+    // or that goes to another browser object, loads nothing, whether or not
+    // its own watch is in place yet; every other request goes on, to its
+    // page's watch.
+    const QString frameId = params.value(QStringLiteral("frameId")).toString();
+    const QJsonValue requestId = params.value(QStringLiteral("requestId"));
+    const bool refused = std::any_of(refused_.begin(), refused_.end(),
+                                     [&](const auto& entry) { return entry.second.targetId == frameId; });
+    const auto page = refused ? nullptr : byTarget(frameId);
+    const std::string url =
+        params.value(QStringLiteral("request")).toObject().value(QStringLiteral("url")).toString().toStdString();
+    if (refused || (page && page->handOver(url))) {
+        pipe_->post(QStringLiteral("Fetch.failRequest"),
+                    {{QStringLiteral("requestId"), requestId},
+                     {QStringLiteral("errorReason"), QStringLiteral("BlockedByClient")}});
+        return;
+    }
+    pipe_->post(QStringLiteral("Fetch.continueRequest"), {{QStringLiteral("requestId"), requestId}});
+}
+
 void ChromiumHub::watchSession(const QString& sessionId, bool alreadyLoaded, bool resume, std::function<void()> watched)
 {
-    const QJsonArray patterns{QJsonObject{{QStringLiteral("resourceType"), QStringLiteral("Document")},
-                                          {QStringLiteral("requestStage"), QStringLiteral("Request")}}};
+    const QJsonArray patterns = documentRequests();
     const std::pair<QString, QJsonObject> steps[] = {
         {QStringLiteral("Page.enable"), {}},
         {QStringLiteral("Runtime.enable"), {}},
@@ -221,6 +321,8 @@ void ChromiumHub::onAttached(const QJsonObject& params)
         return;
     }
     std::shared_ptr<ChromiumBrowser> page = byTarget(targetId);
+    if (openerId.isEmpty())
+        firstWindowDue_ = false;
     if (!page && openerId.isEmpty() && !creating_.empty()) {
         // The target that createPage() asked for, told before the answer.
         page = creating_.front();
@@ -234,8 +336,10 @@ void ChromiumHub::onAttached(const QJsonObject& params)
         pages_.emplace(targetId, page);
     }
     page->attach(sessionId, info.value(QStringLiteral("url")).toString().toStdString(), !waiting);
+    if (openerId.isEmpty())
+        giveDefaultSize(page);
     page->setTitle(info.value(QStringLiteral("title")).toString().toStdString());
-    if (waiting && !openerId.isEmpty() && byTarget(openerId)) {
+    if (waiting && !openerId.isEmpty() && openerPage(openerId)) {
         admitNewWindow(page, openerId);
         return;
     }
@@ -244,9 +348,37 @@ void ChromiumHub::onAttached(const QJsonObject& params)
         list(page);
 }
 
+void ChromiumHub::giveDefaultSize(const std::shared_ptr<ChromiumBrowser>& page)
+{
+    // A window that a page opens has the size the page asked for; the
+    // browser's own and the program's have the default size, or the place
+    // the program gave the page before the browser showed it.
+    std::weak_ptr<ChromiumBrowser> weak = page;
+    QJsonObject bounds{{QStringLiteral("width"), ChromiumBrowser::DefaultWidth},
+                       {QStringLiteral("height"), ChromiumBrowser::DefaultHeight}};
+    if (const std::optional<Rect> placed = page->placedByProgram(); placed && !headless_)
+        bounds = QJsonObject{{QStringLiteral("left"), placed->left},
+                             {QStringLiteral("top"), placed->top},
+                             {QStringLiteral("width"), placed->width()},
+                             {QStringLiteral("height"), placed->height()}};
+    pipe_->post(QStringLiteral("Browser.getWindowForTarget"), {{QStringLiteral("targetId"), page->targetId()}}, {},
+                [hub = weak_from_this(), weak, bounds](const Result<QJsonObject>& window) {
+                    const auto self = hub.lock();
+                    if (!self || !window)
+                        return; // the page went meanwhile
+                    self->pipe_->post(QStringLiteral("Browser.setWindowBounds"),
+                                      {{QStringLiteral("windowId"), window->value(QStringLiteral("windowId"))},
+                                       {QStringLiteral("bounds"), bounds}},
+                                      {}, [weak](const Result<QJsonObject>&) {
+                                          if (const auto p = weak.lock(); p && p->isAlive())
+                                              p->locateOnScreen();
+                                      });
+                });
+}
+
 void ChromiumHub::admitNewWindow(const std::shared_ptr<ChromiumBrowser>& window, const QString& openerId)
 {
-    const std::shared_ptr<ChromiumBrowser> opener = byTarget(openerId);
+    const std::shared_ptr<ChromiumBrowser> opener = openerPage(openerId);
     BrowserPtr receiver;
     bool cancel = false;
     opener->raiseNewWindow2(receiver, cancel);
@@ -271,9 +403,7 @@ void ChromiumHub::refuseWindow(const QString& sessionId, const QString& targetId
     // closed only once no request of it is held, so that none is let go with
     // the window.
     refused_[sessionId] = Refused{targetId};
-    const QJsonArray patterns{QJsonObject{{QStringLiteral("resourceType"), QStringLiteral("Document")},
-                                          {QStringLiteral("requestStage"), QStringLiteral("Request")}}};
-    pipe_->post(QStringLiteral("Fetch.enable"), {{QStringLiteral("patterns"), patterns}}, sessionId,
+    pipe_->post(QStringLiteral("Fetch.enable"), {{QStringLiteral("patterns"), documentRequests()}}, sessionId,
                 [weak = weak_from_this(), sessionId](const Result<QJsonObject>& answer) {
                     const auto hub = weak.lock();
                     if (hub && !answer)
@@ -401,19 +531,30 @@ void ChromiumHub::onTargetGone(const QString& targetId)
 void ChromiumHub::onDisconnected()
 {
     refused_.clear();
+    auto pages = std::exchange(pages_, {});
+    for (auto& [id, page] : pages) {
+        page->markGone();
+        unlist(page.get());
+    }
+    if (pipe_->failure().empty() && !creating_.empty()) {
+        // It ended by itself (its user closed its last window) while pages
+        // were being made: they are made by a new one.
+        auto asked = std::exchange(creating_, {});
+        if (relaunch()) {
+            creating_ = std::move(asked);
+            std::for_each(creating_.begin() + 1, creating_.end(), [this](const auto& page) { requestTarget(page); });
+            return;
+        }
+        creating_ = std::move(asked);
+    }
     for (auto& page : std::exchange(creating_, {}))
         page->markGone();
     if (!pipe_->failure().empty()) {
         // It may block writing to a pipe that is no longer read: it is asked
         // to end, and ended for good after a grace, never waited for here.
         report(pipe_->failure());
-        process_.requestEnd();
-        QTimer::singleShot(3000, this, [this] { process_.kill(); });
-    }
-    auto pages = std::exchange(pages_, {});
-    for (auto& [id, page] : pages) {
-        page->markGone();
-        unlist(page.get());
+        process_->requestEnd();
+        QTimer::singleShot(3000, this, [process = process_] { process->kill(); });
     }
 }
 

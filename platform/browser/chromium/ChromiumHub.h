@@ -33,6 +33,9 @@ class ChromiumBrowser;
 //   - refused: every document request it makes is failed before it reaches
 //     the network, and it is closed once no request of it is held. Windows
 //     that a refused window opens are refused too.
+// Every document request is held by the browser's own session first, and
+// then by its page's: a window's opener may send it on before the window's
+// own watch is in place, and the request is then failed all the same.
 //
 // Nothing waits long for the browser: set-up is posted, and a browser or page
 // that does not answer in time is reported (problems(), and the error output)
@@ -52,11 +55,13 @@ public:
     DevToolsPipe& pipe() { return *pipe_; }
     // The browser's own process, which owns the windows of all its pages: ending
     // it ends every page, as ending a window's process does elsewhere.
-    ProcessId processId() const { return static_cast<ProcessId>(process_.pid()); }
+    ProcessId processId() const { return static_cast<ProcessId>(process_->pid()); }
     BrowserVersion version() const { return version_; }
 
     // A new page in a window of its own, not yet listed (see
-    // createBrowserApplication()).
+    // createBrowserApplication()). A browser that has ended is started again
+    // first, with the same options, and the problems' listeners are told;
+    // BrowserDisconnected when it cannot be.
     BrowserPtr createPage();
 
     // --- the shell window list -------------------------------------------
@@ -100,11 +105,24 @@ public:
 
 private:
     static constexpr std::chrono::seconds StartLimit{60};
-    explicit ChromiumHub(ChromiumProcess process);
+    ChromiumHub(LaunchOptions options, ChromiumProcess process);
+    // Reads and writes the pipe of `process` from now on.
+    void connectProcess(ChromiumProcess process);
+    // Starts the browser again (its set-up is posted) and tells the problems'
+    // listeners; false, told likewise, when it cannot be started.
+    bool relaunch();
+    // Asks the browser for the window of a page made by createPage().
+    void requestTarget(const std::shared_ptr<ChromiumBrowser>& page);
+    // The browser's own session: its targets, and the document requests.
+    static std::vector<std::pair<QString, QJsonObject>> targetSetup();
     Result<void> connectTargets();
     void handleEvent(const DevToolsEvent& event);
     void onAttached(const QJsonObject& params);
+    // A document request held by the browser's own watch (see connectTargets()).
+    void onRequestPaused(const QJsonObject& params);
     void admitNewWindow(const std::shared_ptr<ChromiumBrowser>& window, const QString& openerId);
+    // Gives the window of a page that no page opened the default size.
+    void giveDefaultSize(const std::shared_ptr<ChromiumBrowser>& page);
     // A new window that will not be shown: see the class comment.
     void refuseWindow(const QString& sessionId, const QString& targetId);
     void handleRefusedEvent(const DevToolsEvent& event);
@@ -117,13 +135,18 @@ private:
     void onDisconnected();
     std::shared_ptr<ChromiumBrowser> byTarget(const QString& targetId) const;
     std::shared_ptr<ChromiumBrowser> bySession(const QString& sessionId) const;
+    // The page that a new window's opener (a page, or a frame of another site
+    // in it) belongs to; none when unknown.
+    std::shared_ptr<ChromiumBrowser> openerPage(const QString& openerId) const;
 
-    ChromiumProcess process_;
+    LaunchOptions options_;
+    std::shared_ptr<ChromiumProcess> process_;
     std::unique_ptr<DevToolsPipe> pipe_;
     BrowserVersion version_;
     bool headless_ = true;
     std::map<QString, std::shared_ptr<ChromiumBrowser>> pages_; // by target id
     std::deque<std::shared_ptr<ChromiumBrowser>> creating_;     // asked for by createPage(), not yet attached
+    bool firstWindowDue_ = false; // a relaunched browser's first window, which the first of creating_ becomes
     struct Entry {
         std::int32_t cookie;
         std::shared_ptr<ChromiumBrowser> browser;

@@ -174,12 +174,13 @@ void DevToolsPipe::checkOverdue()
         scheduleDispatch();
 }
 
-bool DevToolsPipe::readAvailable()
+bool DevToolsPipe::readAvailable(qsizetype limit)
 {
     char chunk[65536];
-    while (connected_) {
+    for (qsizetype read = 0; connected_ && (limit < 0 || read < limit);) {
         const ssize_t got = ::read(readFd_, chunk, sizeof chunk);
         if (got > 0) {
+            read += got;
             buffer_.append(chunk, got);
             takeMessages();
             continue;
@@ -236,7 +237,9 @@ void DevToolsPipe::heardFrom(const QJsonObject& message)
 
 void DevToolsPipe::onReadable()
 {
-    readAvailable();
+    // What is left is read when the event loop comes back: the notifier
+    // fires again while the pipe holds anything.
+    readAvailable(ReadSlice);
     dispatchQueued();
 }
 
@@ -256,7 +259,18 @@ void DevToolsPipe::dispatchQueued()
     if (dispatching_)
         return; // the running dispatch takes the new messages in turn
     dispatching_ = true;
+    const auto sliceEnd = std::chrono::steady_clock::now() + DispatchSlice;
     while (!queue_.empty()) {
+        if (std::chrono::steady_clock::now() >= sliceEnd) {
+            // The rest waits for the event loop's next turn; nothing more is
+            // read meanwhile, so that a browser that floods the pipe is held
+            // back instead of filling the queue.
+            dispatching_ = false;
+            if (notifier_)
+                notifier_->setEnabled(false);
+            scheduleDispatch();
+            return;
+        }
         Queued item = std::move(queue_.front());
         queue_.pop_front();
         if (item.kind == Queued::Silence) {
@@ -287,6 +301,8 @@ void DevToolsPipe::dispatchQueued()
                                         message.value(QStringLiteral("sessionId")).toString()});
     }
     dispatching_ = false;
+    if (notifier_ && connected_)
+        notifier_->setEnabled(true);
     if (!connected_ && !disconnectReported_) {
         disconnectReported_ = true;
         auto replies = std::exchange(replies_, {});

@@ -32,7 +32,8 @@ struct DevToolsEvent {
 //
 // Events are handed to the handler in the order they arrived, one at a time; an
 // event that arrives while the handler runs (or while call() waits) waits for
-// its turn. call() waits for its own answer, keeping every other message in
+// its turn. The work of one turn of the event loop is bounded (ReadSlice,
+// DispatchSlice): a browser that floods the pipe never holds the program. call() waits for its own answer, keeping every other message in
 // order for later. Once the pipe has closed (the browser ended), calls fail at
 // once and the disconnect handler runs one time.
 //
@@ -87,12 +88,17 @@ public:
     // How long a posted command's answer may take.
     static constexpr std::chrono::milliseconds ReplyLimit{10000};
     static constexpr qsizetype MaxMessageBytes = qsizetype(64) << 20;
+    // The work done at one turn of the event loop: what is read when the
+    // pipe wakes it, and how long messages are handed to the handlers before
+    // the rest waits for the next turn.
+    static constexpr qsizetype ReadSlice = qsizetype(1) << 20;
+    static constexpr std::chrono::milliseconds DispatchSlice{20};
 
 private:
     std::int64_t send(const QString& method, const QJsonObject& params, const QString& sessionId);
-    // Reads what the pipe holds now into complete messages; false once the
-    // pipe has closed.
-    bool readAvailable();
+    // Reads what the pipe holds now (up to about `limit` bytes when it is not
+    // negative) into complete messages; false once the pipe has closed.
+    bool readAvailable(qsizetype limit = -1);
     // Takes the complete messages out of the buffer.
     void takeMessages();
     void takeMessage(const QByteArray& bytes);

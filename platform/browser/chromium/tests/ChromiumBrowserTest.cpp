@@ -245,17 +245,83 @@ TEST_F(ChromiumBrowserTest, KeysHeldInThePageAreHeldForTheKeyState)
         EXPECT_TRUE(QTest::qWaitFor([&] { return held(c.control, c.shift); }, WaitMs));
         mouse("mouseReleased", 600, 400, c.modifiers);
     }
-    const auto key = [&](const char* type, int modifiers) {
-        input("Input.dispatchKeyEvent", {{QStringLiteral("type"), QString::fromLatin1(type)},
-                                         {QStringLiteral("key"), QStringLiteral("Shift")},
-                                         {QStringLiteral("code"), QStringLiteral("ShiftLeft")},
-                                         {QStringLiteral("windowsVirtualKeyCode"), 16},
-                                         {QStringLiteral("modifiers"), modifiers}});
-    };
-    key("rawKeyDown", 8);
+    shiftKey("rawKeyDown", 8);
     EXPECT_TRUE(QTest::qWaitFor([&] { return held(false, true); }, WaitMs)) << "Shift pressed alone";
-    key("keyUp", 0);
+    shiftKey("keyUp", 0);
     EXPECT_TRUE(QTest::qWaitFor([&] { return held(false, false); }, WaitMs)) << "Shift let go";
+}
+
+// A page that rewrites its document (document.open()) on every key and every
+// click: the watch comes back each time, so a key let go meanwhile is not
+// held for good and the user's presses still reach the mouse hook.
+const char* RewritingPage = R"html(<html><head><title>Rewriting</title></head><body style="margin:0">
+<p>This page writes itself anew.</p>
+<script>
+var rewrites = 0;
+function rewrite() {
+  ++rewrites;
+  document.open();
+  document.write('<html><head><title>Rewritten ' + rewrites + '</title></head><body style="margin:0">'
+    + '<p>rewritten</p><script>watchAgain()<\/script></body></html>');
+  document.close();
+}
+function watchAgain() {
+  addEventListener('keydown', rewrite);
+  addEventListener('click', rewrite);
+}
+watchAgain();
+</script></body></html>)html";
+
+TEST_F(ChromiumBrowserTest, APageThatRewritesItselfStaysWatched)
+{
+    web.page("/rewriting.html", RewritingPage);
+    load("/rewriting.html");
+    std::vector<MouseHookEvent> presses;
+    Subscription hook = mouseHook().install([&](const MouseHookEvent& e) { presses.push_back(e); });
+    // Each click rewrites the page, and the next one must still be reported.
+    const auto clickAndRewrite = [&](int n) {
+        SCOPED_TRACE(n);
+        const std::size_t before = presses.size();
+        click(200, 200);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.has("title Rewritten " + std::to_string(n)); }, WaitMs))
+            << recorder.all();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return presses.size() == before + 2; }, WaitMs))
+            << "the click after a rewrite did not reach the mouse hook";
+        EXPECT_EQ(presses[before].message, mouse_message::LeftButtonDown);
+    };
+    clickAndRewrite(1); // also gives the page the keyboard's focus
+    clickAndRewrite(2);
+
+    // Shift goes down, the page rewrites itself at once, Shift comes up.
+    shiftKey("rawKeyDown", 8);
+    shiftKey("keyUp", 0);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.has("title Rewritten 3"); }, WaitMs)) << recorder.all();
+    QTest::qWait(1500);
+    EXPECT_FALSE(keyState().isDown(Key::Shift)) << "Shift, let go, is held after the page rewrote itself";
+    clickAndRewrite(4);
+}
+
+// A press is reported once, from the first of pointerdown and mousedown,
+// whether or not the page cancels the pointer's own event.
+TEST_F(ChromiumBrowserTest, APressIsReportedOnceFromItsFirstEvent)
+{
+    web.page("/pointer.html", R"html(<html><head><title>Pointer</title></head><body style="margin:0">
+<div id="plain" style="position:absolute; left:0; top:0; width:200px; height:100px">plain</div>
+<div id="cancels" style="position:absolute; left:0; top:200px; width:200px; height:100px"
+     onpointerdown="event.preventDefault()">cancels</div></body></html>)html");
+    load("/pointer.html");
+    std::vector<MouseHookEvent> presses;
+    Subscription hook = mouseHook().install([&](const MouseHookEvent& e) { presses.push_back(e); });
+    for (const int y : {50, 250, 50}) {
+        SCOPED_TRACE(y);
+        const std::size_t before = presses.size();
+        click(100, y);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return presses.size() >= before + 2; }, WaitMs));
+        QTest::qWait(200); // a second report of the same press would have come by now
+        ASSERT_EQ(presses.size(), before + 2);
+        EXPECT_EQ(presses[before].message, mouse_message::LeftButtonDown);
+        EXPECT_EQ(presses[before + 1].message, mouse_message::LeftButtonUp);
+    }
 }
 
 // A frame of another site runs in a process of its own: it is a frame browser
@@ -355,6 +421,47 @@ TEST_F(ChromiumBrowserTest, BrowserThatEndsLeavesDisconnectedWrappers)
     EXPECT_THROW(page->readyState(), BrowserDisconnected);
     EXPECT_EQ(shellWindows().count(), 0);
     EXPECT_FALSE(desktop().isWindow(frame));
+}
+
+// A browser that has ended, closed by its user or killed, is started again
+// when a page is next asked of it: the page is watched like the first ones,
+// and the problems' listeners hear of the new start.
+TEST_F(ChromiumBrowserTest, ABrowserThatHasEndedIsStartedAgainForTheNextPage)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ChromiumHub&)> end;
+    };
+    const Case cases[] = {
+        {"closed", [](ChromiumHub& h) { h.pipe().post(QStringLiteral("Browser.close")); }},
+        {"killed", [](ChromiumHub& h) { ::kill(static_cast<pid_t>(h.processId()), SIGKILL); }},
+    };
+    std::vector<std::string> problems;
+    Subscription told = hub->onProblem([&](const std::string& p) { problems.push_back(p); });
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ProcessId before = hub->processId();
+        c.end(*hub);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !hub->pipe().isConnected(); }, WaitMs));
+        ASSERT_EQ(shellWindows().count(), 0);
+        const std::size_t told = problems.size();
+
+        BrowserPtr next = createBrowserApplication();
+        next->setRegisterAsBrowser(true);
+        test::Recorder events;
+        events.cancelIf = [&](const std::string& url) { return url == web.url("/inner.html"); };
+        Subscription watched = next->advise(events);
+        ASSERT_TRUE(test::loadAndWait(next, web.url("/other.html"))) << events.all();
+        EXPECT_NE(hub->processId(), before);
+        EXPECT_EQ(shellWindows().count(), 1) << "the new browser's first window is the page asked for";
+        EXPECT_EQ(test::pageTargets(*hub), 1);
+        next->navigate2(web.url("/inner.html"), 0, {}, {}, {});
+        ASSERT_TRUE(QTest::qWaitFor([&] { return events.has("before " + web.url("/inner.html")); }, WaitMs))
+            << events.all();
+        EXPECT_EQ(asked("/inner.html"), 0) << "the new browser's page is not watched";
+        ASSERT_GT(problems.size(), told);
+        EXPECT_NE(problems.back().find("a new one is started"), std::string::npos) << problems.back();
+    }
 }
 
 TEST_F(ChromiumBrowserTest, TheCloseCommandOfAPageWindowClosesThePage)

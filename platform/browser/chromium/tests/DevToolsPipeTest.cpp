@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QJsonDocument>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -182,6 +183,28 @@ TEST_F(PipeFixture, SilentSessionFailsAtOnceUntilHeardFrom)
     const Result<QJsonObject> heard = pipe->call("Runtime.evaluate", {}, "S1", std::chrono::seconds(10));
     ASSERT_TRUE(heard.ok()) << heard.message();
     EXPECT_TRUE(heard->value("again").toBool());
+}
+
+// Many messages that arrive at once are handed over a slice at a time, the
+// event loop running between the slices: a browser that floods the pipe does
+// not hold the program.
+TEST_F(PipeFixture, AFloodOfEventsLeavesTheEventLoopRunningBetweenSlices)
+{
+    constexpr int Count = 300;
+    std::string all;
+    for (int i = 0; i < Count; ++i)
+        all += message(R"({"method":"Flood.event","params":{"n":)" + std::to_string(i) + "}}");
+    peerSends(all); // well within the pipe's capacity: all of it is there at the first read
+    int handedBeforeTheLoopRan = -1;
+    pipe->setEventHandler([&](const DevToolsEvent& e) {
+        if (events.empty())
+            QTimer::singleShot(0, [&] { handedBeforeTheLoopRan = static_cast<int>(events.size()); });
+        events.push_back(e.method.toStdString());
+        std::this_thread::sleep_for(1ms); // what a handler may do with an event
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return events.size() == Count; }, 30000));
+    ASSERT_GE(handedBeforeTheLoopRan, 1);
+    EXPECT_LT(handedBeforeTheLoopRan, Count / 2) << "the events were handed over in one turn of the event loop";
 }
 
 // A large message arrives whole; one longer than the cap disconnects the

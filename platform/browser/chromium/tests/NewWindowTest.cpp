@@ -30,6 +30,12 @@ const char* OpenerPage = R"html(<html><head><title>Opener</title></head><body>
 <a id="synthetic" href="/by-event.html" target="_blank">x</a>
 </body></html>)html";
 
+// A button whose window asks for its size.
+const char* SizedPage = R"html(<html><head><title>Sized</title></head><body style="margin:0">
+<button onclick="window.open('/target.html', 'sized', 'width=400,height=300')"
+   style="position:absolute; left:50px; top:50px; width:300px; height:40px">open</button>
+</body></html>)html";
+
 class NewWindowTest : public test::ChromiumBrowserTest {
 protected:
     void SetUp() override
@@ -37,10 +43,21 @@ protected:
         web.page("/blank-link.html", BlankLinkPage);
         web.page("/target.html", TargetPage);
         web.page("/opener.html", OpenerPage);
+        web.page("/sized.html", SizedPage);
         for (const char* path : {"/blocked.html", "/by-open.html", "/by-noopener.html", "/by-get.html", "/by-post.html",
                                  "/by-event.html", "/later.html"})
             web.page(path, "<html><head><title>Opened</title></head><body>opened</body></html>");
         test::ChromiumBrowserTest::SetUp();
+    }
+    // Whether a second window is listed and has loaded `path`, waiting for it.
+    bool secondWindowLoads(const std::string& path)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                return shellWindows().count() == 2 && shellWindows().item(1)->locationUrl() == web.url(path)
+                       && shellWindows().item(1)->readyState() == ReadyState::Complete;
+            },
+            WaitMs);
     }
 };
 
@@ -51,13 +68,7 @@ TEST_F(NewWindowTest, ClickedLinkWithATargetOpensAWatchedWindow)
 {
     load("/blank-link.html");
     click(100, 60);
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] {
-            return shellWindows().count() == 2 && shellWindows().item(1)->locationUrl() == web.url("/target.html")
-                   && shellWindows().item(1)->readyState() == ReadyState::Complete;
-        },
-        WaitMs))
-        << recorder.all();
+    ASSERT_TRUE(secondWindowLoads("/target.html")) << recorder.all();
     EXPECT_EQ(std::count(recorder.lines.begin(), recorder.lines.end(), "new window"), 1);
     const BrowserPtr window = shellWindows().item(1);
 
@@ -80,6 +91,25 @@ TEST_F(NewWindowTest, ClickedLinkWithATargetOpensAWatchedWindow)
     EXPECT_EQ(asked("/blocked.html"), 0);
 }
 
+// An admitted window has the size that its page asked for; only the
+// program's own windows take the default size.
+TEST_F(NewWindowTest, AnAdmittedWindowHasTheSizeItsPageAskedFor)
+{
+    load("/sized.html");
+    click(100, 60);
+    ASSERT_TRUE(secondWindowLoads("/target.html")) << recorder.all();
+    const auto& window = dynamic_cast<ChromiumBrowser&>(*shellWindows().item(1));
+    const auto size = hub->pipe().call(QStringLiteral("Runtime.evaluate"),
+                                       {{QStringLiteral("expression"), QStringLiteral("[innerWidth, innerHeight]")},
+                                        {QStringLiteral("returnByValue"), true}},
+                                       window.sessionId(), std::chrono::milliseconds(WaitMs));
+    ASSERT_TRUE(size.ok()) << size.message();
+    const QJsonArray wh = size->value(QStringLiteral("result")).toObject().value(QStringLiteral("value")).toArray();
+    // Headless, the browser's own rounding may take a pixel off.
+    EXPECT_NEAR(wh.at(0).toInt(), 400, 1);
+    EXPECT_NEAR(wh.at(1).toInt(), 300, 1);
+}
+
 // Each way a page asks for a window, refused (cancelled, or handed to a
 // browser object that is not the real browser): the server never hears of
 // the window's page, and the browser is left with the opener alone.
@@ -100,6 +130,8 @@ TEST_F(NewWindowTest, RefusedWindowsNeverReachTheWeb)
          "/by-event.html"},
         {"an empty window sent on at once", "{ const w = window.open(''); w.location = '/later.html'; }",
          "/later.html"},
+        {"nine empty windows, each sent on at once",
+         "for (let i = 0; i < 9; ++i) { const w = window.open(''); w.location = '/later.html'; }", "/later.html"},
         {"an empty window sent on later",
          "{ const w = window.open(''); setTimeout(() => { w.location = '/later.html'; }, 30); }", "/later.html"},
     };

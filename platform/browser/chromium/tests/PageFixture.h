@@ -161,6 +161,16 @@ protected:
         ASSERT_TRUE(browser);
         postMouse(*hub, browser->sessionId(), type, x, y, modifiers);
     }
+    // The Shift key going down ("rawKeyDown", modifiers 8) or up ("keyUp", 0)
+    // in the page.
+    void shiftKey(const char* type, int modifiers)
+    {
+        input("Input.dispatchKeyEvent", {{QStringLiteral("type"), QString::fromLatin1(type)},
+                                         {QStringLiteral("key"), QStringLiteral("Shift")},
+                                         {QStringLiteral("code"), QStringLiteral("ShiftLeft")},
+                                         {QStringLiteral("windowsVirtualKeyCode"), 16},
+                                         {QStringLiteral("modifiers"), modifiers}});
+    }
     void click(int x, int y, const BrowserPtr& target = nullptr)
     {
         mouse("mousePressed", x, y, 0, target);
