@@ -48,6 +48,21 @@ public:
         std::free(reply);
         return found;
     }
+    bool viewable(xcb_window_t window) const
+    {
+        auto* reply = xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, window), nullptr);
+        const bool shown = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
+        std::free(reply);
+        return shown;
+    }
+    // Whether the window manager holds the window in a frame of its own.
+    bool framed(xcb_window_t window) const
+    {
+        auto* reply = xcb_query_tree_reply(c_, xcb_query_tree(c_, window), nullptr);
+        const bool inFrame = reply && reply->parent != reply->root;
+        std::free(reply);
+        return inFrame;
+    }
     xcb_atom_t atom(const char* name) const
     {
         auto* reply = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, std::strlen(name), name), nullptr);
@@ -145,9 +160,12 @@ TEST_F(OwnWindows, AWindowMadeTopmostBeforeItIsShownIsThatWindowOnTheScreenEachT
     for (int shown = 0; shown < 2; ++shown) {
         showManaged(main);
         EXPECT_TRUE(eye->exists(static_cast<xcb_window_t>(h))) << "showing " << shown << " made another window";
-        EXPECT_TRUE(waitFor([&] { return eye->above(static_cast<xcb_window_t>(h)); })) << "showing " << shown;
+        EXPECT_TRUE(waitFor([&] { return eye->above(static_cast<xcb_window_t>(h)); }))
+            << "showing " << shown << (eye->viewable(static_cast<xcb_window_t>(h)) ? ", on the screen" : ", not mapped");
+        // Hidden to the tray, and shown again later: once the window manager
+        // has let the window go.
         main.hide();
-        QCoreApplication::processEvents();
+        EXPECT_TRUE(waitFor([&] { return !eye->framed(static_cast<xcb_window_t>(h)); })) << "hiding " << shown;
     }
     EXPECT_EQ(desktop().handleOf(&main), h);
 }
