@@ -36,6 +36,7 @@
 //
 // The waits wake on the pipe itself (no polling), so that the figures hold no
 // sleep of the measuring loop. Needs the browser (Debian package chromium).
+#include "EventLoopWake.h"
 #include "app/frmMain.h"
 #include "common/settings/clsIni.h"
 #include "engine/EngineSettings.h"
@@ -74,23 +75,8 @@ namespace {
 using namespace pel::platform;
 using Clock = std::chrono::steady_clock;
 
-constexpr int WaitMs = 30000;
-
-// Runs the event loop until `done` holds or the time is up, sleeping only
-// until the next event (the pipe's notifier wakes it).
-bool waitFor(const std::function<bool()>& done, int ms = WaitMs)
-{
-    const QDeadlineTimer deadline(ms);
-    QTimer wake; // wakes the loop once the time is up
-    wake.setSingleShot(true);
-    wake.start(ms);
-    while (!done()) {
-        if (deadline.hasExpired())
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
-    }
-    return true;
-}
+// The pipe's notifier and the display's events wake the waits.
+using pel::bench::waitFor;
 
 double msSince(Clock::time_point start, Clock::time_point end = Clock::now())
 {
