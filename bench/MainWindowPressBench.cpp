@@ -125,7 +125,7 @@ void BM_MainWindowPressDuringStorm(benchmark::State& state)
     pel::engine::clsMain engine{programFolder, [](int n) { return "T" + std::to_string(n); }};
     pel::app::frmMain frm{engine};
     frm.Form_Load();
-    frm.showMain(); // the program starts minimized to its tray icon: the user opens it there
+    frm.showMain();           // the program starts minimized to its tray icon: the user opens it there
     engine.EngineState(true); // without the outside washer the start leaves it off
     if (!waitFor([&] { return engine.moWndUtils() && !engine.moWndUtils()->IECollection().empty(); })) {
         state.SkipWithError("the engine wrapped no browser");
@@ -143,7 +143,7 @@ void BM_MainWindowPressDuringStorm(benchmark::State& state)
     for (auto _ : state) {
         if (count.verdicts >= stormEnd) {
             hub->pipe().post(QStringLiteral("Runtime.evaluate"),
-                                    {{QStringLiteral("expression"), QString::fromLatin1(Storm)}}, page->sessionId());
+                             {{QStringLiteral("expression"), QString::fromLatin1(Storm)}}, page->sessionId());
             stormEnd = count.verdicts + 200;
             ++stormsStarted;
             const int before = count.verdicts;
@@ -155,9 +155,8 @@ void BM_MainWindowPressDuringStorm(benchmark::State& state)
         const auto start = Clock::now();
         click(at);
         if (!waitFor([&] { return engine.EngineMode() == natural; }, 20000)) {
-            state.SkipWithError(("the main window did not react to the press after " + std::to_string(ms.size())
-                                 + " rounds")
-                                    .c_str());
+            state.SkipWithError(
+                ("the main window did not react to the press after " + std::to_string(ms.size()) + " rounds").c_str());
             break;
         }
         ms.push_back(msSince(start));

@@ -19,7 +19,7 @@ TEST(Windows1252Test, EveryByteConvertsToTextAndBack)
     EXPECT_EQ(Windows1252::characterCount(text), 256u);
     EXPECT_EQ(Windows1252::encode(text), all);
     EXPECT_EQ(Windows1252::decode("\x80\xDF"), "\xE2\x82\xAC\xC3\x9F"); // Euro sign, sharp s
-    EXPECT_EQ(Windows1252::encode("\xD0\x96"), std::nullopt);            // a Cyrillic letter
+    EXPECT_EQ(Windows1252::encode("\xD0\x96"), std::nullopt);           // a Cyrillic letter
 }
 
 struct MarkedCase {
@@ -37,13 +37,12 @@ TEST_P(DecodeMarkedTest, TheMarkAloneMakesAFileUtf8)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DecodeMarkedTest,
-    ::testing::Values(
-        MarkedCase{"markedUtf8", "\xEF\xBB\xBFHinzuf\xC3\xBCgen", "Hinzuf\xC3\xBCgen"},
-        MarkedCase{"plainWindows1252", "Hinzuf\xFCgen", "Hinzuf\xC3\xBCgen"},
-        // Windows-1252 bytes that happen to form valid UTF-8 stay Windows-1252.
-        MarkedCase{"windows1252ThatLooksLikeUtf8", "Ma\xC3\x9F", "Ma\xC3\x83\xC5\xB8"},
-        MarkedCase{"markInTheMiddleIsText", "a\xEF\xBB\xBF", "a\xC3\xAF\xC2\xBB\xC2\xBF"},
-        MarkedCase{"empty", "", ""}),
+    ::testing::Values(MarkedCase{"markedUtf8", "\xEF\xBB\xBFHinzuf\xC3\xBCgen", "Hinzuf\xC3\xBCgen"},
+                      MarkedCase{"plainWindows1252", "Hinzuf\xFCgen", "Hinzuf\xC3\xBCgen"},
+                      // Windows-1252 bytes that happen to form valid UTF-8 stay Windows-1252.
+                      MarkedCase{"windows1252ThatLooksLikeUtf8", "Ma\xC3\x9F", "Ma\xC3\x83\xC5\xB8"},
+                      MarkedCase{"markInTheMiddleIsText", "a\xEF\xBB\xBF", "a\xC3\xAF\xC2\xBB\xC2\xBF"},
+                      MarkedCase{"empty", "", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

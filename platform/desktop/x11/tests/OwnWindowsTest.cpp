@@ -161,7 +161,8 @@ TEST_F(OwnWindows, AWindowMadeTopmostBeforeItIsShownIsThatWindowOnTheScreenEachT
         showManaged(main);
         EXPECT_TRUE(eye->exists(static_cast<xcb_window_t>(h))) << "showing " << shown << " made another window";
         EXPECT_TRUE(waitFor([&] { return eye->above(static_cast<xcb_window_t>(h)); }))
-            << "showing " << shown << (eye->viewable(static_cast<xcb_window_t>(h)) ? ", on the screen" : ", not mapped");
+            << "showing " << shown
+            << (eye->viewable(static_cast<xcb_window_t>(h)) ? ", on the screen" : ", not mapped");
         // Hidden to the tray, and shown again later: once the window manager
         // has let the window go.
         main.hide();
