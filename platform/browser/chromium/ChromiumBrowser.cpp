@@ -10,6 +10,8 @@
 
 #include <QJsonArray>
 
+#include <algorithm>
+
 namespace pel::platform::chromium {
 
 namespace {
@@ -275,6 +277,10 @@ void ChromiumBrowser::navigate2(const std::string& url, std::int32_t flags, cons
             up->navigate2(url, flags, {}, postData, headers);
             return;
         }
+    }
+    if (kind_ == Kind::Window) {
+        ++navigationsAsked_;
+        programAsked_ = url;
     }
     if (!watched_ && kind_ == Kind::Window) {
         pendingUrl_ = url; // sent once the page is watched
@@ -565,6 +571,12 @@ void ChromiumBrowser::handleEvent(const DevToolsEvent& event)
                      p.value(QStringLiteral("parentFrameId")).toString());
     } else if (m == QLatin1String("Page.frameNavigated")) {
         onFrameNavigated(p.value(QStringLiteral("frame")).toObject());
+    } else if (m == QLatin1String("Page.frameRequestedNavigation")) {
+        if (p.value(QStringLiteral("frameId")).toString() == frameId_)
+            pageAsked_ = text(p, "url");
+    } else if (m == QLatin1String("Page.frameStartedNavigating")) {
+        if (p.value(QStringLiteral("frameId")).toString() == frameId_)
+            navigationType_ = p.value(QStringLiteral("navigationType")).toString();
     } else if (m == QLatin1String("Page.frameDetached")) {
         // A frame that moves to a process of its own ("swap") stays.
         auto found = frames_.find(p.value(QStringLiteral("frameId")).toString());
@@ -751,14 +763,26 @@ void ChromiumBrowser::onRequestPaused(const QJsonObject& p, const QString& sessi
         return;
     }
     auto browser = frameBrowser(p.value(QStringLiteral("frameId")).toString(), {});
-    std::int32_t flags = 0;
-    std::string targetFrameName;
-    std::string postData = text(request, "postData");
-    std::string headers;
+    if (browser.get() == this && kind_ == Kind::Window) {
+        if (const std::string word = typedWord(request); !word.empty()) {
+            // The address bar searches for a word typed alone, which the
+            // sinks know as its own address first: sent elsewhere or
+            // cancelled there, the search does not go out.
+            const unsigned asked = navigationsAsked_;
+            bool cancel = false;
+            raiseBeforeNavigate2(browser, "http://" + word + "/", {}, cancel);
+            if (cancel || navigationsAsked_ != asked) {
+                if (cancel)
+                    cancelledUrl_ = text(request, "url");
+                answer("Fetch.failRequest", {{QStringLiteral("requestId"), requestId},
+                                             {QStringLiteral("errorReason"),
+                                              cancel ? QStringLiteral("BlockedByClient") : QStringLiteral("Aborted")}});
+                return;
+            }
+        }
+    }
     bool cancel = false;
-    raise([&](BrowserEventSink& s) {
-        s.beforeNavigate2(browser, url, flags, targetFrameName, postData, headers, cancel);
-    });
+    raiseBeforeNavigate2(browser, url, text(request, "postData"), cancel);
     if (cancel) {
         browser->cancelledUrl_ = text(request, "url");
         answer("Fetch.failRequest", {{QStringLiteral("requestId"), requestId},
@@ -766,6 +790,35 @@ void ChromiumBrowser::onRequestPaused(const QJsonObject& p, const QString& sessi
     } else {
         answer("Fetch.continueRequest", {{QStringLiteral("requestId"), requestId}});
     }
+}
+
+void ChromiumBrowser::raiseBeforeNavigate2(BrowserPtr browser, std::string url, std::string postData, bool& cancel)
+{
+    std::int32_t flags = 0;
+    std::string targetFrameName;
+    std::string headers;
+    raise([&](BrowserEventSink& s) {
+        s.beforeNavigate2(browser, url, flags, targetFrameName, postData, headers, cancel);
+    });
+}
+
+std::string ChromiumBrowser::typedWord(const QJsonObject& request)
+{
+    const std::string url = text(request, "url");
+    // Each of these names the navigation that this request starts, if any.
+    const bool askedByPage = std::exchange(pageAsked_, {}) == url;
+    const bool askedByProgram = std::exchange(programAsked_, {}) == url;
+    const QString type = std::exchange(navigationType_, {});
+    const bool newDocument = type.isEmpty() || type == QLatin1String("differentDocument");
+    const QJsonObject headers = request.value(QStringLiteral("headers")).toObject();
+    const QStringList names = headers.keys();
+    const bool referred = std::any_of(names.begin(), names.end(), [](const QString& name) {
+        return name.compare(QLatin1String("Referer"), Qt::CaseInsensitive) == 0;
+    });
+    if (askedByPage || askedByProgram || !newDocument || referred || text(request, "method") != "GET")
+        return {};
+    auto h = hub_.lock();
+    return h ? h->typedWord(url) : std::string();
 }
 
 void ChromiumBrowser::newDocument()

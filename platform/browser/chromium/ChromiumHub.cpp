@@ -1,5 +1,6 @@
 #include "platform/browser/chromium/ChromiumHub.h"
 
+#include "platform/browser/chromium/AddressBarSearch.h"
 #include "platform/browser/chromium/ChromiumBrowser.h"
 #include "platform/browser/chromium/PageWatch.h"
 #include "platform/desktop/sim/SimDesktop.h"
@@ -37,8 +38,23 @@ QJsonArray documentRequests()
 
 } // namespace
 
+void ChromiumHub::prepareSearch(const LaunchOptions& options)
+{
+    // Without it the browser still starts; a word typed alone is then only
+    // searched for.
+    if (const Result<void> prepared = ProfileSearch(options.profileDir).prepare(defaultSearchProvider()); !prepared)
+        std::cerr << "pelmain: the browser's search provider is not known: " << prepared.message() << std::endl;
+}
+
+std::string ChromiumHub::typedWord(const std::string& url)
+{
+    const std::string searchTemplate = search_.currentTemplate();
+    return searchTemplate.empty() ? std::string() : searchedWord(searchTemplate, url);
+}
+
 Result<std::shared_ptr<ChromiumHub>> ChromiumHub::start(const LaunchOptions& options)
 {
+    prepareSearch(options);
     auto process = ChromiumProcess::start(options);
     if (!process)
         return process.error();
@@ -57,6 +73,7 @@ Result<std::shared_ptr<ChromiumHub>> ChromiumHub::start(const LaunchOptions& opt
 
 ChromiumHub::ChromiumHub(LaunchOptions options, ChromiumProcess process)
     : options_(std::move(options))
+    , search_(options_.profileDir)
 {
     connectProcess(std::move(process));
 }
@@ -83,6 +100,7 @@ void ChromiumHub::connectProcess(ChromiumProcess process)
 
 bool ChromiumHub::relaunch()
 {
+    prepareSearch(options_);
     auto process = ChromiumProcess::start(options_);
     if (!process) {
         report("the browser has ended, and a new one could not be started: " + process.message());

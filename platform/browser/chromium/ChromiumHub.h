@@ -3,6 +3,7 @@
 #include "platform/browser/Browser.h"
 #include "platform/browser/chromium/ChromiumProcess.h"
 #include "platform/browser/chromium/DevToolsPipe.h"
+#include "platform/browser/chromium/ProfileSearch.h"
 #include "platform/shell/ShellWindows.h"
 
 #include <QObject>
@@ -101,6 +102,11 @@ public:
         bool shift = false;
     };
     const PageKeys& pageKeys() const { return pageKeys_; }
+    // The word typed alone into the address bar that `url` searches for with
+    // the profile's search provider (see AddressBarSearch.h); empty when `url`
+    // is no such search. The browser's profile is given a provider whose
+    // addresses are known when it names none, before each start.
+    std::string typedWord(const std::string& url);
     void setPageKeys(PageKeys keys) { pageKeys_ = keys; }
 
 private:
@@ -139,7 +145,10 @@ private:
     // in it) belongs to; none when unknown.
     std::shared_ptr<ChromiumBrowser> openerPage(const QString& openerId) const;
 
+    // Before each start of the browser: see typedWord().
+    static void prepareSearch(const LaunchOptions& options);
     LaunchOptions options_;
+    ProfileSearch search_;
     std::shared_ptr<ChromiumProcess> process_;
     std::unique_ptr<DevToolsPipe> pipe_;
     BrowserVersion version_;

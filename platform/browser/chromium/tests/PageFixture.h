@@ -120,7 +120,7 @@ protected:
         web.page(
             "/cross.html",
             QString::fromLatin1(CrossSitePage).arg(QString::fromStdString(otherSite("/inner.html"))).toStdString());
-        const std::string failed = test::startRealBrowser(hub, page);
+        const std::string failed = test::startRealBrowser(hub, page, profileDir);
         ASSERT_EQ(failed, "");
         subscription = page->advise(recorder);
     }
@@ -188,7 +188,8 @@ protected:
         return std::count(all.begin(), all.end(), path);
     }
 
-    sim::Driver driver; // a fresh desktop for the page windows
+    std::filesystem::path profileDir; // the browser's profile; empty: the platform's
+    sim::Driver driver;               // a fresh desktop for the page windows
     pel::test::LoopbackWebServer web;
     std::shared_ptr<ChromiumHub> hub;
     BrowserPtr page;

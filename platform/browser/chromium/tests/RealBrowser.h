@@ -80,11 +80,13 @@ inline std::string launchOptions(LaunchOptions& options)
 
 // Starts the real browser, installed as the browser of the platform, and
 // waits for its first page to be listed. An empty text, or what went wrong.
-inline std::string startRealBrowser(std::shared_ptr<ChromiumHub>& hub, BrowserPtr& page)
+inline std::string startRealBrowser(std::shared_ptr<ChromiumHub>& hub, BrowserPtr& page,
+                                    const std::filesystem::path& profileDir = {})
 {
     LaunchOptions options;
     if (std::string failed = launchOptions(options); !failed.empty())
         return failed;
+    options.profileDir = profileDir;
     auto installed = installChromiumBrowser(options);
     if (!installed)
         return installed.message();

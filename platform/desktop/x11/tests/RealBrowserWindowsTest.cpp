@@ -4,12 +4,16 @@
 #include "EngineOnDisplay.h"
 #include "X11Fixture.h"
 
+#include "engine/tests/SiteManagerDouble.h"
 #include "platform/browser/chromium/ChromiumBrowser.h"
+#include "platform/browser/chromium/ProfileSearch.h"
 #include "platform/browser/chromium/tests/RealBrowser.h"
+#include "platform/com/Dispatch.h"
 #include "platform/input/MouseHook.h"
 #include "platform/input/x11/X11MouseButtons.h"
 #include "platform/shell/ShellWindows.h"
 #include "testing/LoopbackWebServer.h"
+#include "testing/TempDir.h"
 
 #include <QTest>
 
@@ -45,6 +49,8 @@ protected:
         chromium::LaunchOptions options;
         options.headless = false;
         options.display = displayName();
+        prepareBrowser(options);
+        ASSERT_FALSE(HasFatalFailure());
         auto installed = chromium::installChromiumBrowser(options);
         ASSERT_TRUE(installed.ok()) << installed.message();
         hub = installed.value();
@@ -55,6 +61,8 @@ protected:
         e->start();
         ASSERT_TRUE(e->engine.EngineState());
     }
+    // Before the browser starts: what a fixture of its own adds.
+    virtual void prepareBrowser(chromium::LaunchOptions&) {}
     void TearDown() override
     {
         chromium::uninstallChromiumBrowser(); // before the engine's simulation is reset
@@ -248,6 +256,73 @@ TEST_F(RealBrowserWindows, PanicClosesEveryWindowOfTheBrowser)
     utils().TerminateAllWins();
     EXPECT_TRUE(QTest::qWaitFor([&] { return browserWindows().empty(); }, browser::WaitMs))
         << browserWindows().size() << " of the browser's windows are still on the display";
+}
+
+// The browser's profile searches with the loopback server, and the engine
+// knows the stored site "mailbox".
+class AddressBarOnDisplay : public RealBrowserWindows {
+protected:
+    void prepareBrowser(chromium::LaunchOptions& options) override
+    {
+        web.page("/mailbox.html", "<title>Mailbox</title>");
+        web.page("/search?q=weather", "<title>Results</title>");
+        options.profileDir = profile.path();
+        const chromium::SearchProvider loopback{"Loopback", "loopback.test", web.url("/search") + "?q={searchTerms}"};
+        ASSERT_TRUE(chromium::ProfileSearch(options.profileDir).prepare(loopback).ok());
+        registerSiteManagerDouble();
+    }
+    // The user's hand, at a hand's pace: the address bar (Ctrl+L), the word,
+    // Return. The browser gives the address bar the focus a moment after the
+    // keys ask for it; keys before that go to the page.
+    void typeIntoAddressBar(const std::string& word)
+    {
+        constexpr std::uint32_t ControlKey = 0xffe3;
+        constexpr std::uint32_t ReturnKey = 0xff0d;
+        pressKeys({ControlKey, 'l'});
+        QTest::qWait(300);
+        for (const char key : word) {
+            typeText(std::string(1, key));
+            QTest::qWait(30);
+        }
+        QTest::qWait(100);
+        pressKeys({ReturnKey});
+    }
+    // The page shows `path`, loaded and drawn (as the user sees it before
+    // typing on).
+    bool waitForAddress(const std::string& path)
+    {
+        auto* shown = dynamic_cast<chromium::ChromiumBrowser*>(page.get());
+        return QTest::qWaitFor(
+                   [&] { return page->locationUrl() == web.url(path) && page->readyState() == ReadyState::Complete; },
+                   browser::WaitMs)
+               && shown && browser::waitForFrames(*hub, shown->sessionId());
+    }
+    long asked(const std::string& path) const
+    {
+        return std::count(web.requested().begin(), web.requested().end(), path);
+    }
+
+    pel::test::TempDir profile;
+};
+
+TEST_F(AddressBarOnDisplay, AnAliasTypedIntoTheAddressBarOpensItsSiteAndAnotherWordIsSearchedFor)
+{
+    e->engine.SiteManager()->call(
+        "SetStoredSites", com::Variant(std::vector<std::string>{storedSite(web.url("/mailbox.html"), "mailbox")}));
+    e->engine.GetAliases();
+    const WindowHandle frame = page->hwnd();
+    const WindowHandle real = realWindowOf(frame);
+    ASSERT_NE(real, 0);
+    ASSERT_TRUE(x11().setForegroundWindow(frame));
+    ASSERT_TRUE(waitFor([&] { return x11().windows().activeWindow() == static_cast<xcb_window_t>(real); }));
+
+    typeIntoAddressBar("mailbox");
+    EXPECT_TRUE(waitForAddress("/mailbox.html")) << page->locationUrl();
+    EXPECT_EQ(asked("/search?q=mailbox"), 0) << "the alias never went to the search provider";
+
+    typeIntoAddressBar("weather");
+    EXPECT_TRUE(waitForAddress("/search?q=weather")) << page->locationUrl();
+    EXPECT_EQ(asked("/search?q=weather"), 1);
 }
 
 } // namespace

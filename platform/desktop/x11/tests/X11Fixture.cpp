@@ -8,6 +8,7 @@
 #include <xcb/xtest.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace pel::platform::x11::test {
 
@@ -25,6 +26,24 @@ void fakeInput(const std::string& display, const std::function<void(xcb_connecti
     // Waits until the server has taken the input in.
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
     xcb_disconnect(c);
+}
+
+// The key code that gives `keysym` without a modifier on the server's keyboard; 0 when none does.
+xcb_keycode_t keycodeOf(xcb_connection_t* c, std::uint32_t keysym)
+{
+    const xcb_setup_t* setup = xcb_get_setup(c);
+    const int count = setup->max_keycode - setup->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* map =
+        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, setup->min_keycode, count), nullptr);
+    if (!map)
+        return 0;
+    const xcb_keysym_t* syms = xcb_get_keyboard_mapping_keysyms(map);
+    xcb_keycode_t found = 0;
+    for (int i = 0; i < count && !found; ++i)
+        if (syms[i * map->keysyms_per_keycode] == keysym)
+            found = static_cast<xcb_keycode_t>(setup->min_keycode + i);
+    std::free(map);
+    return found;
 }
 
 } // namespace
@@ -92,6 +111,27 @@ void X11Fixture::click(Point point)
         xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
         xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
     });
+}
+
+void X11Fixture::pressKeys(std::initializer_list<std::uint32_t> chord)
+{
+    fakeInput(display_->name(), [&](xcb_connection_t* c, xcb_window_t) {
+        std::vector<xcb_keycode_t> codes;
+        for (const std::uint32_t keysym : chord) {
+            codes.push_back(keycodeOf(c, keysym));
+            ASSERT_NE(codes.back(), 0) << "no key gives the key symbol " << keysym;
+        }
+        for (const xcb_keycode_t code : codes)
+            xcb_test_fake_input(c, XCB_KEY_PRESS, code, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+        for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+            xcb_test_fake_input(c, XCB_KEY_RELEASE, *code, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+    });
+}
+
+void X11Fixture::typeText(const std::string& text)
+{
+    for (const char ch : text)
+        pressKeys({static_cast<std::uint32_t>(static_cast<unsigned char>(ch))});
 }
 
 } // namespace pel::platform::x11::test

@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -33,6 +35,11 @@ protected:
     // on a connection of the test's own.
     static void click(Point point);
     static void moveTo(Point point);
+    // Real key presses through XTest to the window that has the focus. A
+    // chord's keys (X key symbols) go down in order and up in reverse; text
+    // is typed key by key (lower-case letters, digits).
+    static void pressKeys(std::initializer_list<std::uint32_t> chord);
+    static void typeText(const std::string& text);
 
 private:
     static pel::test::XvfbDisplay* display_;
