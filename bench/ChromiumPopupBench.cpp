@@ -152,6 +152,11 @@ void BM_PipeRoundTrip(benchmark::State& state)
     Installed b;
     if (!install(state, b))
         return;
+    // A page that has just been listed may still be setting up.
+    if (!chromium::test::waitForFrames(*b.hub, b.page->sessionId())) {
+        state.SkipWithError("the page did not draw");
+        return;
+    }
     std::vector<double> ms;
     const QJsonObject zero{{QStringLiteral("expression"), QStringLiteral("0")}};
     for (auto _ : state) {
