@@ -50,6 +50,8 @@ std::set<std::string, std::less<>> handledEvents()
         "Page.frameStartedLoading",
         "Page.frameAttached",
         "Page.frameNavigated",
+        "Page.frameRequestedNavigation",
+        "Page.frameStartedNavigating",
         "Page.frameDetached",
         "Page.documentOpened",
         "Page.frameStoppedLoading",
