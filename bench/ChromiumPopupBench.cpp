@@ -27,7 +27,9 @@
 //                        it holds the event loop;
 //   BM_StallDuringTitleFlood  the longest time the GUI thread did not get back
 //                        to its event loop (stall_ms) while a page gives
-//                        itself an 8 MB title every 100 ms, over 2 s.
+//                        itself an 8 MB title every 100 ms, over 2 s;
+//   BM_StallDuringConsoleFlood  the same while a page logs an 8 MB text to
+//                        its console every 100 ms.
 //
 // Each runs headless (argument 0) and headed (1: with windows, on an Xvfb
 // display with openbox that the benchmark starts), so that the round trip and
@@ -150,6 +152,11 @@ void BM_PipeRoundTrip(benchmark::State& state)
     Installed b;
     if (!install(state, b))
         return;
+    // A page that has just been listed may still be setting up.
+    if (!chromium::test::waitForFrames(*b.hub, b.page->sessionId())) {
+        state.SkipWithError("the page did not draw");
+        return;
+    }
     std::vector<double> ms;
     const QJsonObject zero{{QStringLiteral("expression"), QStringLiteral("0")}};
     for (auto _ : state) {
@@ -543,11 +550,21 @@ let n = 0;
 setInterval(() => { document.title = (++n) + big; }, 100);
 </script></body></html>)html";
 
-void BM_StallDuringTitleFlood(benchmark::State& state)
+const char* ConsoleFloodPage = R"html(<html><head><title>Flood</title></head><body>
+<script>
+const big = 'x'.repeat(8 << 20);
+let n = 0;
+setInterval(() => { console.log((++n) + big); }, 100);
+</script></body></html>)html";
+
+// The longest time the GUI thread did not get back to its event loop while
+// the page `html` runs, over 2 s a round.
+void measureStallsOnPage(benchmark::State& state, const char* html,
+                         const std::function<void(const Installed&)>& counters = {})
 {
     sim::Driver driver;
     pel::test::LoopbackWebServer web;
-    web.page("/flood.html", TitleFloodPage);
+    web.page("/flood.html", html);
     Installed b;
     if (!install(state, b))
         return;
@@ -566,14 +583,28 @@ void BM_StallDuringTitleFlood(benchmark::State& state)
         stalls.push_back(meter.stop());
         state.SetIterationTime(stalls.back() / 1000.0);
     }
-    state.counters["title_chars"] = static_cast<double>(b.page->document()->title().size());
+    if (counters)
+        counters(b);
     if (!stalls.empty()) {
         std::sort(stalls.begin(), stalls.end());
         state.counters["stall_ms"] = stalls.back();
         state.counters["median_stall_ms"] = stalls[stalls.size() / 2];
     }
 }
+
+void BM_StallDuringTitleFlood(benchmark::State& state)
+{
+    measureStallsOnPage(state, TitleFloodPage, [&](const Installed& b) {
+        state.counters["title_chars"] = static_cast<double>(b.page->document()->title().size());
+    });
+}
 BENCHMARK(BM_StallDuringTitleFlood)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
+
+void BM_StallDuringConsoleFlood(benchmark::State& state)
+{
+    measureStallsOnPage(state, ConsoleFloodPage);
+}
+BENCHMARK(BM_StallDuringConsoleFlood)->Arg(0)->Arg(1)->UseManualTime()->Iterations(5)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

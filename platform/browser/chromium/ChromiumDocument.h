@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/browser/Document.h"
+#include "platform/browser/chromium/PageContexts.h"
 #include "platform/browser/chromium/RemoteObjects.h"
 
 #include <memory>
@@ -45,6 +46,11 @@ private:
     // no such document any more).
     QString documentObject() const;
     RemoteObjects remote() const;
+    // The page watch's execution context in this document; none once the
+    // page has gone on, or before its watch runs.
+    PageContexts::Context watchContext() const;
+    // The embedded objects read element by element, frames' pages included.
+    std::vector<EmbeddedObject> framedObjects() const;
 
     std::weak_ptr<ChromiumBrowser> browser_;
     std::weak_ptr<ChromiumPageWindow> window_;

@@ -36,6 +36,35 @@ QJsonArray documentRequests()
                                   {QStringLiteral("requestStage"), QStringLiteral("Request")}}};
 }
 
+// The events that handleEvent() and ChromiumBrowser::handleEvent() act on;
+// the pipe drops the others unread (a page's console messages, its thrown
+// errors and the like, which may be megabytes each).
+std::set<std::string, std::less<>> handledEvents()
+{
+    return {
+        "Fetch.requestPaused",
+        "Target.attachedToTarget",
+        "Target.targetInfoChanged",
+        "Target.targetDestroyed",
+        "Target.targetCrashed",
+        "Target.detachedFromTarget",
+        "Page.frameStartedLoading",
+        "Page.frameAttached",
+        "Page.frameNavigated",
+        "Page.frameRequestedNavigation",
+        "Page.frameStartedNavigating",
+        "Page.frameDetached",
+        "Page.documentOpened",
+        "Page.frameStoppedLoading",
+        "Page.loadEventFired",
+        "Page.javascriptDialogOpening",
+        "Runtime.executionContextCreated",
+        "Runtime.executionContextDestroyed",
+        "Runtime.executionContextsCleared",
+        "Runtime.bindingCalled",
+    };
+}
+
 } // namespace
 
 void ChromiumHub::prepareSearch(const LaunchOptions& options)
@@ -93,6 +122,7 @@ void ChromiumHub::connectProcess(ChromiumProcess process)
     process_ = std::make_shared<ChromiumProcess>(std::move(process));
     pipe_ = std::make_unique<DevToolsPipe>(process_->writeFd(), process_->readFd());
     pipe_->setEventHandler([this](const DevToolsEvent& event) { handleEvent(event); });
+    pipe_->setHandledEvents(handledEvents());
     pipe_->setDisconnectHandler([this] { onDisconnected(); });
     pipe_->setSilenceHandler(
         [this](const QString& session, const QString& method, bool posted) { onSilence(session, method, posted); });

@@ -3,6 +3,7 @@
 #include <QJsonDocument>
 #include <QTimer>
 
+#include <algorithm>
 #include <cerrno>
 
 #include <poll.h>
@@ -21,6 +22,46 @@ Result<QJsonObject> answerOf(const QJsonObject& message)
         return Error{"the browser refused: " + error.value(QStringLiteral("message")).toString().toStdString()};
     }
     return message.value(QStringLiteral("result")).toObject();
+}
+
+bool isNameChar(char c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' || c == '_';
+}
+
+// The method of an event as the browser writes it, first:
+// {"method":"Domain.name",...}; empty when the message does not start so.
+std::string_view leadingMethod(QByteArrayView bytes)
+{
+    constexpr std::string_view start = R"({"method":")";
+    const std::string_view text(bytes.data(), static_cast<std::size_t>(bytes.size()));
+    if (!text.starts_with(start))
+        return {};
+    std::size_t end = start.size();
+    while (end < text.size() && isNameChar(text[end]))
+        ++end;
+    if (end == start.size() || end + 1 >= text.size() || text[end] != '"'
+        || (text[end + 1] != ',' && text[end + 1] != '}'))
+        return {};
+    return text.substr(start.size(), end - start.size());
+}
+
+// The session of a message as the browser writes it, last:
+// ...,"sessionId":"ID"}; empty when the message does not end so (the
+// browser's own messages have none). The final brace closes the message, so
+// the member before it is the message's own.
+QString trailingSession(QByteArrayView bytes)
+{
+    constexpr std::string_view key = R"(,"sessionId":")";
+    const std::string_view text(bytes.data(), static_cast<std::size_t>(bytes.size()));
+    if (!text.ends_with("\"}"))
+        return {};
+    std::size_t start = text.size() - 2;
+    while (start > 0 && isNameChar(text[start - 1]))
+        --start;
+    if (start < key.size() || text.substr(start - key.size(), key.size()) != key)
+        return {};
+    return QString::fromLatin1(text.data() + start, static_cast<qsizetype>(text.size() - 2 - start));
 }
 
 } // namespace
@@ -197,9 +238,23 @@ bool DevToolsPipe::readAvailable(qsizetype limit)
 void DevToolsPipe::takeMessages()
 {
     qsizetype start = 0;
-    for (qsizetype end = buffer_.indexOf('\0', scanned_); end >= 0; end = buffer_.indexOf('\0', start)) {
-        takeMessage(buffer_.mid(start, end - start));
-        start = end + 1;
+    while (start < buffer_.size()) {
+        if (skipped_.active) {
+            start = skipUnhandled(start);
+            continue;
+        }
+        const qsizetype end = buffer_.indexOf('\0', std::max(start, scanned_));
+        if (end >= 0) {
+            takeMessage(QByteArrayView(buffer_).sliced(start, end - start));
+            start = end + 1;
+            continue;
+        }
+        // A message that is still arriving: an event that is not handled is
+        // not kept while the rest of it comes.
+        const std::string_view method = leadingMethod(QByteArrayView(buffer_).sliced(start));
+        if (method.empty() || handles(method))
+            break;
+        skipped_ = Skipped{true, {}};
     }
     buffer_.remove(0, start);
     scanned_ = buffer_.size();
@@ -208,14 +263,41 @@ void DevToolsPipe::takeMessages()
                        + " MB; it is disconnected");
 }
 
-void DevToolsPipe::takeMessage(const QByteArray& bytes)
+qsizetype DevToolsPipe::skipUnhandled(qsizetype start)
 {
+    const qsizetype end = buffer_.indexOf('\0', start);
+    const qsizetype stop = end < 0 ? buffer_.size() : end;
+    const qsizetype from = std::max(start, stop - Skipped::TailBytes);
+    skipped_.tail.append(buffer_.constData() + from, stop - from);
+    if (skipped_.tail.size() > Skipped::TailBytes)
+        skipped_.tail.remove(0, skipped_.tail.size() - Skipped::TailBytes);
+    if (end < 0)
+        return stop;
+    if (const QString session = trailingSession(skipped_.tail); !session.isEmpty())
+        heardFrom(session);
+    skipped_ = Skipped{};
+    return end + 1;
+}
+
+bool DevToolsPipe::handles(std::string_view method) const
+{
+    return handledEvents_.empty() || handledEvents_.contains(method);
+}
+
+void DevToolsPipe::takeMessage(QByteArrayView bytes)
+{
+    if (const std::string_view method = leadingMethod(bytes); !method.empty() && !handles(method)) {
+        if (const QString session = trailingSession(bytes); !session.isEmpty())
+            heardFrom(session);
+        return;
+    }
     QJsonParseError error{};
-    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    // Parsed in place: the buffer stays as it is until the message is taken.
+    const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromRawData(bytes.data(), bytes.size()), &error);
     if (error.error != QJsonParseError::NoError || !doc.isObject())
         return; // not a message of the protocol: nothing to act on
     QJsonObject message = doc.object();
-    heardFrom(message);
+    heardFrom(message.value(QStringLiteral("sessionId")).toString());
     const QJsonValue id = message.value(QStringLiteral("id"));
     if (!id.isUndefined()) {
         const std::int64_t n = id.toInteger();
@@ -225,14 +307,16 @@ void DevToolsPipe::takeMessage(const QByteArray& bytes)
         }
         if (!replies_.contains(n))
             return; // the answer to a call that gave up waiting
+    } else if (!handles(message.value(QStringLiteral("method")).toString().toStdString())) {
+        return;
     }
     queue_.push_back(Queued{Queued::Message, std::move(message), 0, {}, {}});
 }
 
-void DevToolsPipe::heardFrom(const QJsonObject& message)
+void DevToolsPipe::heardFrom(const QString& sessionId)
 {
     if (!silent_.empty())
-        silent_.erase(message.value(QStringLiteral("sessionId")).toString());
+        silent_.erase(sessionId);
 }
 
 void DevToolsPipe::onReadable()
@@ -320,6 +404,7 @@ void DevToolsPipe::disconnectWith(std::string failure)
     failure_ = std::move(failure);
     buffer_.clear();
     scanned_ = 0;
+    skipped_ = Skipped{};
     lose();
 }
 

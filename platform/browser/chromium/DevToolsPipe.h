@@ -15,6 +15,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 
 namespace pel::platform::chromium {
 
@@ -44,7 +45,8 @@ struct DevToolsEvent {
 // any message of that session arrives again.
 //
 // One message may be at most MaxMessageBytes long: a browser that sends a
-// longer one is disconnected, and failure() says why.
+// longer one is disconnected, and failure() says why. (An event that is not
+// handled is not kept, whatever its length: see setHandledEvents().)
 class DevToolsPipe : public QObject {
 public:
     using EventHandler = std::function<void(const DevToolsEvent&)>;
@@ -56,6 +58,13 @@ public:
     ~DevToolsPipe() override;
 
     void setEventHandler(EventHandler handler) { eventHandler_ = std::move(handler); }
+    // The methods of the events that the handler acts on. Once set (not
+    // empty), an event of any other method is dropped as it is read; where
+    // the message starts with its method (as the browser writes events) it is
+    // neither parsed nor kept while the rest of it arrives: what a page sends
+    // in bulk to its console costs the reading alone. A dropped event of a
+    // page's session still counts as heard from it. Answers are never dropped.
+    void setHandledEvents(std::set<std::string, std::less<>> methods) { handledEvents_ = std::move(methods); }
     void setDisconnectHandler(std::function<void()> handler) { disconnectHandler_ = std::move(handler); }
     // Runs when a command got no answer in time: its session (empty for the
     // browser's own), its method, and whether it was posted (its long limit
@@ -99,16 +108,21 @@ private:
     // Reads what the pipe holds now (up to about `limit` bytes when it is not
     // negative) into complete messages; false once the pipe has closed.
     bool readAvailable(qsizetype limit = -1);
-    // Takes the complete messages out of the buffer.
+    // Takes the complete messages out of the buffer, and the bytes of an
+    // event that is not handled as they come.
     void takeMessages();
-    void takeMessage(const QByteArray& bytes);
+    // Drops the bytes of a skipped event from `start` up to its end, or up to
+    // the end of the buffer; where the rest of the buffer begins.
+    qsizetype skipUnhandled(qsizetype start);
+    void takeMessage(QByteArrayView bytes);
+    bool handles(std::string_view method) const;
     void onReadable();
     void dispatchQueued();
     void scheduleDispatch();
     void lose();
     void disconnectWith(std::string failure);
     void checkOverdue();
-    void heardFrom(const QJsonObject& message);
+    void heardFrom(const QString& sessionId);
 
     int writeFd_;
     int readFd_;
@@ -119,6 +133,14 @@ private:
     std::int64_t nextId_ = 1;
     QByteArray buffer_;
     qsizetype scanned_ = 0; // bytes of buffer_ known to hold no NUL
+    // An event that is not handled, being read: its bytes are not kept but
+    // for the last few, which name its session.
+    struct Skipped {
+        static constexpr qsizetype TailBytes = 128;
+        bool active = false;
+        QByteArray tail;
+    };
+    Skipped skipped_;
     std::string failure_;
     QPointer<QSocketNotifier> notifier_;
     QPointer<QTimer> overdueTimer_;
@@ -145,6 +167,7 @@ private:
     EventHandler eventHandler_;
     std::function<void()> disconnectHandler_;
     SilenceHandler silenceHandler_;
+    std::set<std::string, std::less<>> handledEvents_; // empty: all
 };
 
 } // namespace pel::platform::chromium

@@ -145,6 +145,15 @@ TEST_F(ChromiumBrowserTest, FramesAreFrameBrowsersWithDocumentsOfTheirOwn)
     const auto inputs = frame->document()->getElementsByTagName("input");
     ASSERT_EQ(inputs.size(), 1u);
     EXPECT_EQ(inputs[0]->value(), "in the frame");
+
+    // A page without frames lists its other embedded objects, none a browser.
+    load("/other.html");
+    run("document.body.innerHTML = '<object></object><embed>'");
+    const auto objects = page->document()->embeddedObjects();
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_EQ(objects[0].tagName, "OBJECT");
+    EXPECT_EQ(objects[1].tagName, "EMBED");
+    EXPECT_FALSE(objects[0].browser || objects[1].browser);
 }
 
 // A target frame name picks the page's frame of that name; another name, or

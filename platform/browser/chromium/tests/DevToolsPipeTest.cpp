@@ -52,6 +52,19 @@ protected:
         ASSERT_EQ(::write(peerWrite.get(), bytes.data(), bytes.size()), ssize_t(bytes.size()));
     }
     static std::string message(const std::string& json) { return json + std::string(1, '\0'); }
+    // Writes more than the pipe holds, from a thread of its own, until all
+    // of `bytes` is written or `stop` is set (the pipe may stop reading).
+    void sendUntil(const std::string& bytes, const std::atomic<bool>& stop)
+    {
+        ::fcntl(peerWrite.get(), F_SETFL, O_NONBLOCK);
+        for (std::size_t sent = 0; sent < bytes.size() && !stop;) {
+            const ssize_t n = ::write(peerWrite.get(), bytes.data() + sent, bytes.size() - sent);
+            if (n > 0)
+                sent += static_cast<std::size_t>(n);
+            else
+                std::this_thread::sleep_for(1ms);
+        }
+    }
     // Everything the pipe sent so far, split at the NULs.
     std::vector<QJsonObject> sent()
     {
@@ -185,6 +198,49 @@ TEST_F(PipeFixture, SilentSessionFailsAtOnceUntilHeardFrom)
     EXPECT_TRUE(heard->value("again").toBool());
 }
 
+// Once the handled events are named, the others never reach the handler,
+// whatever the order of their members; answers and handled events keep their
+// order. A dropped event of a page's session still shows that the session
+// answers again, as any message of it does; one that only names a session
+// inside it does not.
+TEST_F(PipeFixture, EventsThatAreNotHandledAreDroppedYetHeardFrom)
+{
+    pipe->setHandledEvents({"Page.frameNavigated"});
+    EXPECT_FALSE(pipe->call("DOM.getBoxModel", {}, "S1", 50ms).ok());
+    EXPECT_FALSE(pipe->call("DOM.getBoxModel", {}, "S2", 50ms).ok());
+    settle();
+    std::vector<std::string> order;
+    pipe->setEventHandler([&](const DevToolsEvent& e) {
+        order.push_back(e.method.toStdString() + " " + e.params.value("n").toString().toStdString());
+    });
+    pipe->post("Page.navigate", {}, {},
+               [&](const Result<QJsonObject>& r) { order.push_back(r.ok() ? "reply" : "error"); });
+    const std::string big(1 << 20, 'x');
+    const char* const messages[] = {
+        R"({"method":"Runtime.consoleAPICalled","params":{"args":[{"value":"BIG","sessionId":"S2"}]},"sessionId":"S1"})",
+        R"({"method":"Page.frameNavigated","params":{"n":"first"},"sessionId":"S3"})",
+        R"({"params":{"n":"thrown","text":"BIG"},"method":"Runtime.exceptionThrown"})",
+        R"({"method":"Page.frameNavigatedToo","params":{"n":"too","text":"BIG","a":{"sessionId":"S2"}}})",
+        R"({"id":3,"result":{}})",
+        R"({ "method" : "Page.frameNavigated", "params" : {"n":"spaced"} })",
+        R"({"params":{"n":"last"},"method":"Page.frameNavigated"})",
+    };
+    std::string all;
+    for (std::string m : messages) {
+        if (const auto at = m.find("BIG"); at != std::string::npos)
+            m.replace(at, 3, big);
+        all += message(m);
+    }
+    std::thread writer([&] { peerSends(all); });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return order.size() >= 4; }, 30000));
+    writer.join();
+    settle();
+    EXPECT_EQ(order, (std::vector<std::string>{"Page.frameNavigated first", "reply", "Page.frameNavigated spaced",
+                                               "Page.frameNavigated last"}));
+    EXPECT_FALSE(pipe->isSilent("S1"));
+    EXPECT_TRUE(pipe->isSilent("S2"));
+}
+
 // Many messages that arrive at once are handed over a slice at a time, the
 // event loop running between the slices: a browser that floods the pipe does
 // not hold the program.
@@ -208,9 +264,11 @@ TEST_F(PipeFixture, AFloodOfEventsLeavesTheEventLoopRunningBetweenSlices)
 }
 
 // A large message arrives whole; one longer than the cap disconnects the
-// browser with a message instead of growing without end.
+// browser with a message instead of growing without end. An event that is not
+// handled is not kept, so its length does not count.
 TEST_F(PipeFixture, LargeMessagesUpToTheCapAndNoFurther)
 {
+    pipe->setHandledEvents({"Big.event"});
     const std::string big(8 << 20, 'x');
     const std::string event = R"({"method":"Big.event","params":{"data":")" + big + R"("}})";
     std::thread writer([&] { peerSends(message(event)); });
@@ -218,6 +276,20 @@ TEST_F(PipeFixture, LargeMessagesUpToTheCapAndNoFurther)
     writer.join();
     EXPECT_EQ(events, (std::vector<std::string>{"Big.event"}));
     EXPECT_TRUE(pipe->isConnected());
+
+    const std::string beyond(DevToolsPipe::MaxMessageBytes + (1 << 20), 'z');
+    std::atomic<bool> giveUp = false;
+    std::thread unhandled([&] {
+        sendUntil(message(R"({"method":"Runtime.consoleAPICalled","params":{"value":")" + beyond + R"("}})")
+                      + message(R"({"method":"Big.event"})"),
+                  giveUp);
+    });
+    const bool followed = QTest::qWaitFor([&] { return events.size() == 2 || !pipe->isConnected(); }, 60000);
+    giveUp = true;
+    unhandled.join();
+    ASSERT_TRUE(followed);
+    EXPECT_TRUE(pipe->isConnected()) << pipe->failure();
+    EXPECT_EQ(events, (std::vector<std::string>{"Big.event", "Big.event"}));
 
     // No NUL ever comes: the writer stops once it is told to.
     std::atomic<bool> stop = false;
