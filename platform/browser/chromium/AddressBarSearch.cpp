@@ -19,9 +19,8 @@ struct Place {
 };
 
 // Where an address leads, with the scheme's own port made explicit.
-std::optional<Place> placeOf(const QString& address)
+std::optional<Place> placeOf(const QUrl& url)
 {
-    const QUrl url(address, QUrl::StrictMode);
     if (!url.isValid() || url.host().isEmpty())
         return std::nullopt;
     const QString scheme = url.scheme().toLower();
@@ -64,7 +63,7 @@ std::optional<SearchTemplate> parseTemplate(QString text)
     const QString query = text.mid(question + 1).section(QLatin1Char('#'), 0, 0);
     if (base.contains(QLatin1Char('{')))
         return std::nullopt;
-    const std::optional<Place> place = placeOf(base);
+    const std::optional<Place> place = placeOf(QUrl(base, QUrl::StrictMode));
     if (!place)
         return std::nullopt;
     for (const auto& [name, value] : queryItems(query))
@@ -91,12 +90,11 @@ std::string searchedWord(const std::string& searchTemplate, const std::string& u
     const std::optional<SearchTemplate> search = parseTemplate(QString::fromStdString(searchTemplate));
     if (!search)
         return {};
-    const QString address = QString::fromStdString(url);
-    const std::optional<Place> place = placeOf(address);
+    const QUrl parsed(QString::fromStdString(url), QUrl::StrictMode);
+    const std::optional<Place> place = placeOf(parsed);
     if (!place || place->scheme != search->place.scheme || place->host != search->place.host
         || place->port != search->place.port || place->path != search->place.path)
         return {};
-    const QUrl parsed(address, QUrl::StrictMode);
     QString word;
     int found = 0;
     for (const auto& [name, value] : queryItems(parsed.query(QUrl::FullyEncoded))) {

@@ -756,7 +756,7 @@ void ChromiumBrowser::onRequestPaused(const QJsonObject& p, const QString& sessi
     };
     const QString requestId = p.value(QStringLiteral("requestId")).toString();
     const QJsonObject request = p.value(QStringLiteral("request")).toObject();
-    std::string url = text(request, "url");
+    const std::string url = text(request, "url");
     if (handOver(url)) {
         answer("Fetch.failRequest",
                {{QStringLiteral("requestId"), requestId}, {QStringLiteral("errorReason"), QStringLiteral("Aborted")}});
@@ -764,7 +764,7 @@ void ChromiumBrowser::onRequestPaused(const QJsonObject& p, const QString& sessi
     }
     auto browser = frameBrowser(p.value(QStringLiteral("frameId")).toString(), {});
     if (browser.get() == this && kind_ == Kind::Window) {
-        if (const std::string word = typedWord(request); !word.empty()) {
+        if (const std::string word = typedWord(request, url); !word.empty()) {
             // The address bar searches for a word typed alone, which the
             // sinks know as its own address first: sent elsewhere or
             // cancelled there, the search does not go out.
@@ -773,7 +773,7 @@ void ChromiumBrowser::onRequestPaused(const QJsonObject& p, const QString& sessi
             raiseBeforeNavigate2(browser, "http://" + word + "/", {}, cancel);
             if (cancel || navigationsAsked_ != asked) {
                 if (cancel)
-                    cancelledUrl_ = text(request, "url");
+                    cancelledUrl_ = url;
                 answer("Fetch.failRequest", {{QStringLiteral("requestId"), requestId},
                                              {QStringLiteral("errorReason"),
                                               cancel ? QStringLiteral("BlockedByClient") : QStringLiteral("Aborted")}});
@@ -784,7 +784,7 @@ void ChromiumBrowser::onRequestPaused(const QJsonObject& p, const QString& sessi
     bool cancel = false;
     raiseBeforeNavigate2(browser, url, text(request, "postData"), cancel);
     if (cancel) {
-        browser->cancelledUrl_ = text(request, "url");
+        browser->cancelledUrl_ = url;
         answer("Fetch.failRequest", {{QStringLiteral("requestId"), requestId},
                                      {QStringLiteral("errorReason"), QStringLiteral("BlockedByClient")}});
     } else {
@@ -802,9 +802,8 @@ void ChromiumBrowser::raiseBeforeNavigate2(BrowserPtr browser, std::string url, 
     });
 }
 
-std::string ChromiumBrowser::typedWord(const QJsonObject& request)
+std::string ChromiumBrowser::typedWord(const QJsonObject& request, const std::string& url)
 {
-    const std::string url = text(request, "url");
     // Each of these names the navigation that this request starts, if any.
     const bool askedByPage = std::exchange(pageAsked_, {}) == url;
     const bool askedByProgram = std::exchange(programAsked_, {}) == url;

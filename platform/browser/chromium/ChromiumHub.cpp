@@ -77,8 +77,7 @@ void ChromiumHub::prepareSearch(const LaunchOptions& options)
 
 std::string ChromiumHub::typedWord(const std::string& url)
 {
-    const std::string searchTemplate = search_.currentTemplate();
-    return searchTemplate.empty() ? std::string() : searchedWord(searchTemplate, url);
+    return searchedWord(search_.currentTemplate(), url);
 }
 
 Result<std::shared_ptr<ChromiumHub>> ChromiumHub::start(const LaunchOptions& options)

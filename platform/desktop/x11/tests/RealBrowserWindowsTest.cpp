@@ -281,7 +281,7 @@ protected:
         pressKeys({ControlKey, 'l'});
         QTest::qWait(300);
         for (const char key : word) {
-            typeText(std::string(1, key));
+            pressKeys({static_cast<std::uint32_t>(key)});
             QTest::qWait(30);
         }
         QTest::qWait(100);

@@ -128,10 +128,4 @@ void X11Fixture::pressKeys(std::initializer_list<std::uint32_t> chord)
     });
 }
 
-void X11Fixture::typeText(const std::string& text)
-{
-    for (const char ch : text)
-        pressKeys({static_cast<std::uint32_t>(static_cast<unsigned char>(ch))});
-}
-
 } // namespace pel::platform::x11::test

@@ -36,10 +36,9 @@ protected:
     static void click(Point point);
     static void moveTo(Point point);
     // Real key presses through XTest to the window that has the focus. A
-    // chord's keys (X key symbols) go down in order and up in reverse; text
-    // is typed key by key (lower-case letters, digits).
+    // chord's keys (X key symbols; a lower-case letter or a digit is its own)
+    // go down in order and up in reverse.
     static void pressKeys(std::initializer_list<std::uint32_t> chord);
-    static void typeText(const std::string& text);
 
 private:
     static pel::test::XvfbDisplay* display_;
