@@ -101,6 +101,31 @@ void BM_FindStoredSiteForAddressFirstTime(benchmark::State& state)
 }
 BENCHMARK(BM_FindStoredSiteForAddressFirstTime)->Unit(benchmark::kMillisecond);
 
+// Reading the info fields of a dump without an alias whose page holds the
+// alias's start marker over and over: the time grows with the size of the file
+// (the complexity line should say N).
+void BM_ReadDumpOfManyAliasStartMarkers(benchmark::State& state)
+{
+    SiteInfo s;
+    s[InfoField::PageTitle] = "Markers";
+    const auto dump = SiteDumpFormat::compose(s, {}, "none");
+    std::string text = dump->text;
+    const std::size_t alias = text.find("@10_peltag");
+    text.erase(alias, text.find("peltag_@10") + 10 - alias);
+    std::string page;
+    for (std::int64_t i = 0; i < state.range(0); ++i)
+        page += "@10_peltag ";
+    text.insert(text.rfind("<input type=\"hidden\" name=\"Passwords\""), page);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(SiteDumpFormat::readInfo(text));
+    state.SetComplexityN(static_cast<std::int64_t>(text.size()));
+}
+BENCHMARK(BM_ReadDumpOfManyAliasStartMarkers)
+    ->RangeMultiplier(4)
+    ->Range(1 << 10, 1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity();
+
 } // namespace
 
 int main(int argc, char** argv)

@@ -9,7 +9,7 @@ set -eu
 
 PACKAGES="build-essential cmake ninja-build pkg-config \
 qt6-base-dev qt6-base-dev-tools libqt6svg6 libgl-dev qt6-multimedia-dev \
-libssl-dev libsqlite3-dev sqlite3 libgumbo-dev \
+libssl-dev libsqlite3-dev sqlite3 libgumbo-dev libpsl-dev \
 googletest libgtest-dev libgmock-dev libbenchmark-dev \
 fonts-dejavu-core fonts-liberation xdg-utils ccache \
 clang libclang-rt-dev llvm \

@@ -11,6 +11,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <optional>
 #include <string_view>
 #include <system_error>
@@ -208,24 +210,30 @@ std::string profileValue(std::string_view content, const std::string& section, c
 bool writeProfileString(const std::string& section, const std::string& entry, const std::string& value,
                         const fs::path& file, unsigned newFileMode, platform::ExistingMode existing)
 {
+    return writeProfileEntry(section, entry, value, file, newFileMode, existing).ok();
+}
+
+Result<void> writeProfileEntry(const std::string& section, const std::string& entry, const std::string& value,
+                               const fs::path& file, unsigned newFileMode, platform::ExistingMode existing)
+{
     if (!validNames(section, entry, value))
-        return false;
+        return Error("a name or the value would break the layout of the settings file");
     fs::path folder = file.parent_path();
     if (folder.empty())
         folder = ".";
     std::error_code ec;
     if (!fs::is_directory(folder, ec))
-        return false;
+        return Error("its folder " + folder.string() + " does not exist");
     FolderLock lock(folder);
 
     std::string content;
     if (fs::exists(file, ec)) {
         // A read-only file stays as it is, although the folder would let us replace it.
         if (::access(file.c_str(), W_OK) != 0)
-            return false;
+            return Error(std::string("the file cannot be written (") + std::strerror(errno) + ")");
         Result<std::string> read = platform::readWholeFile(file);
         if (!read)
-            return false;
+            return read.error();
         content = std::move(read).value();
     }
     const std::vector<Line> lines = splitLines(content);
@@ -251,7 +259,7 @@ bool writeProfileString(const std::string& section, const std::string& entry, co
         // Already stored: nothing to rewrite, unless the file's permission bits
         // are not yet those that every write promises.
         if (entryOf(old.text)->value == value && modeAsWritten(file, newFileMode, existing))
-            return true;
+            return {};
         for (std::size_t i = 0; i < lines.size(); ++i) {
             if (i != *where.entry) {
                 appendLine(lines[i]);
@@ -279,7 +287,7 @@ bool writeProfileString(const std::string& section, const std::string& entry, co
             out += closingLineEnd(out, eol);
         out += "[" + std::string(sectionName) + "]" + eol + std::string(entryName) + "=" + value + eol;
     }
-    return replaceFile(file, out, newFileMode, existing).ok();
+    return replaceFile(file, out, newFileMode, existing);
 }
 
 } // namespace pel::common

@@ -42,5 +42,10 @@ std::string profileValue(std::string_view content, const std::string& section, c
 bool writeProfileString(const std::string& section, const std::string& entry, const std::string& value,
                         const std::filesystem::path& file, unsigned newFileMode = 0644,
                         platform::ExistingMode existing = platform::ExistingMode::Keep);
+// The same write, with the reason when it fails (a read-only file, a full disk,
+// a missing folder), for the user to read.
+Result<void> writeProfileEntry(const std::string& section, const std::string& entry, const std::string& value,
+                               const std::filesystem::path& file, unsigned newFileMode = 0644,
+                               platform::ExistingMode existing = platform::ExistingMode::Keep);
 
 } // namespace pel::common

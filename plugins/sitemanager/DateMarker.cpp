@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 
 namespace pel::siteman {
 
@@ -26,6 +27,35 @@ std::size_t runOf(const std::string& s, std::size_t at)
     return end - at;
 }
 
+// The morning/afternoon codes: "AM/PM", "A/P" (each as written, so "am/pm"
+// gives "am" or "pm") and "AMPM" ("AM" or "PM"); any of them puts the hours on
+// a 12-hour clock.
+struct HalfDayCode {
+    std::size_t length = 0;
+    std::string morning, afternoon;
+};
+
+std::optional<HalfDayCode> halfDayCodeAt(const std::string& pattern, std::size_t at)
+{
+    const std::string rest = platform::asciiLower(pattern.substr(at, 5));
+    if (rest.starts_with("am/pm"))
+        return HalfDayCode{5, pattern.substr(at, 2), pattern.substr(at + 3, 2)};
+    if (rest.starts_with("ampm"))
+        return HalfDayCode{4, "AM", "PM"};
+    if (rest.starts_with("a/p"))
+        return HalfDayCode{3, pattern.substr(at, 1), pattern.substr(at + 2, 1)};
+    return std::nullopt;
+}
+
+bool hasHalfDayCode(const std::string& pattern)
+{
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (halfDayCodeAt(pattern, i))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 std::string DateMarker::format(const std::string& pattern, std::time_t now)
@@ -39,7 +69,14 @@ std::string DateMarker::format(const std::string& pattern, std::time_t now)
     localtime_r(&now, &t);
     std::string out;
     bool afterHour = false;
+    const bool twelveHours = hasHalfDayCode(pattern);
+    const int hour = twelveHours ? (t.tm_hour + 11) % 12 + 1 : t.tm_hour;
     for (std::size_t i = 0; i < pattern.size();) {
+        if (const std::optional<HalfDayCode> code = halfDayCodeAt(pattern, i)) {
+            out += t.tm_hour < 12 ? code->morning : code->afternoon;
+            i += code->length;
+            continue;
+        }
         const char c = platform::asciiLowerChar(pattern[i]);
         const std::size_t run = runOf(pattern, i);
         std::size_t used = run;
@@ -75,7 +112,7 @@ std::string DateMarker::format(const std::string& pattern, std::time_t now)
             break;
         case 'h':
             used = std::min<std::size_t>(run, 2);
-            out += digits(t.tm_hour, static_cast<int>(used));
+            out += digits(hour, static_cast<int>(used));
             break;
         case 'n':
             used = std::min<std::size_t>(run, 2);

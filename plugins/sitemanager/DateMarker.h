@@ -9,8 +9,10 @@ namespace pel::siteman {
 // replaced at fill time by the current local date and time, formatted with the
 // pattern after the marker. Pattern codes: d, dd (day), ddd, dddd (name of the
 // day), m, mm (month; minutes right after an hour code), mmm, mmmm (month
-// name), yy, yyyy (year), h, hh (hour), n, nn (minute), s, ss (second); other
-// characters stand for themselves.
+// name), yy, yyyy (year), h, hh (hour), n, nn (minute), s, ss (second), and
+// AM/PM, am/pm, A/P, a/p (the half of the day, in the letter case written) and
+// AMPM ("AM" or "PM"); with any of these the hours are on a 12-hour clock (12,
+// 1 .. 11). Other characters stand for themselves.
 class DateMarker {
 public:
     // `value` with the marker expanded at `now`; `value` itself when it has none.

@@ -16,7 +16,8 @@ std::string FieldRecord::text() const
 
 std::string fieldType(std::string_view reported)
 {
-    static constexpr std::string_view kTextTypes[] = {"email", "tel", "search", "url", "number"};
+    static constexpr std::string_view kTextTypes[] = {
+        "email", "tel", "search", "url", "number", "date", "time", "datetime-local", "month", "week", "color"};
     std::string type = platform::asciiLower(reported);
     if (std::find(std::begin(kTextTypes), std::end(kTextTypes), type) != std::end(kTextTypes))
         return "text";

@@ -25,8 +25,9 @@ struct FieldRecord {
 inline constexpr char kFieldSeparator = '\x01';
 
 // The type of a page field as capture, matching and filling know it: the type
-// the page reports, in lower case, where the newer single-line text fields
-// ("email", "tel", "search", "url" and "number") are text fields ("text"), as
+// the page reports, in lower case, where the newer single-line fields
+// ("email", "tel", "search", "url", "number", "date", "time",
+// "datetime-local", "month", "week" and "color") are text fields ("text"), as
 // the browsers of the format's first programs reported them.
 std::string fieldType(std::string_view reported);
 

@@ -7,6 +7,7 @@
 #include "plugins/sitemanager/clsSiteManGeneral.h"
 
 #include "common/settings/AppPath.h"
+#include "common/settings/ProfileFile.h"
 #include "common/settings/clsIni.h"
 #include "platform/core/AsciiText.h"
 #include "platform/crypto/Crypto.h"
@@ -114,11 +115,13 @@ bool MasterPassword::save(const std::string& password, std::string& error)
     std::string scrambled = clsSiteManGeneral::Encrypt_Dynamic(bytes);
     platform::wipeSecret(bytes);
     const std::filesystem::path file = common::SettingsFilePath();
-    common::clsIni ini;
-    const bool written = !scrambled.empty() && ini.FileWrite(kSection, kKey, scrambled, file.string());
+    const Result<void> written =
+        scrambled.empty() ? Result<void>(Error("the password cannot be scrambled"))
+                          : common::writeProfileEntry(kSection, kKey, scrambled, file, common::clsIni::kNewFileMode,
+                                                      platform::ExistingMode::Replace);
     platform::wipeSecret(scrambled);
     if (!written) {
-        error = "The settings file " + file.string() + " cannot be written.";
+        error = "The settings file " + file.string() + " cannot be written: " + written.message() + ".";
         platform::wipeSecret(value);
         return false;
     }
@@ -131,6 +134,13 @@ bool MasterPassword::save(const std::string& password, std::string& error)
 
 std::string MasterPassword::ShowDialog(const std::string& current)
 {
+    std::string whyNotSaved;
+    return ShowDialog(current, whyNotSaved);
+}
+
+std::string MasterPassword::ShowDialog(const std::string& current, std::string& whyNotSaved)
+{
+    whyNotSaved.clear();
     const std::string now = trimmedText(current);
     const bool hasPassword = now != kReserved;
     if (hasPassword && !PasswordPrompt::ShowDialog(now))
@@ -142,8 +152,7 @@ std::string MasterPassword::ShowDialog(const std::string& current)
                                                                                 : askTwiceInInputBoxes(prefill);
     if (!entry)
         return {};
-    std::string error;
-    const bool saved = save(*entry, error);
+    const bool saved = save(*entry, whyNotSaved);
     platform::wipeSecret(*entry);
     return saved ? moduleState().masterPassword : std::string(kSaveFailed);
 }
@@ -152,9 +161,19 @@ void MasterPassword::SetMasterPasswordCommand()
 {
     ModuleState& state = moduleState();
     const std::string before = state.masterPassword;
-    const std::string result = ShowDialog(before);
+    const bool change = !trimmedText(before).empty() && trimmedText(before) != kReserved;
+    std::string whyNotSaved;
+    const std::string result = ShowDialog(before, whyNotSaved);
     state.masterPassword = before;
-    if (result != kSaveFailed && !trimmedText(result).empty())
+    if (result == kSaveFailed) {
+        // The user believes the sites protected: say that they are not, or not by the new password.
+        platform::MsgBox(std::string(change ? "The master password was not changed; the old one still holds."
+                                            : "The master password was not set; the sites are not protected by one.")
+                             + "\n\n" + whyNotSaved,
+                         platform::vbOKOnly + platform::vbCritical, kBoxTitle);
+        return;
+    }
+    if (!trimmedText(result).empty())
         state.setMasterPassword(result);
 }
 

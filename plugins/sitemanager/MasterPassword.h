@@ -43,10 +43,13 @@ public:
     // was not given. Entries that differ (box 985) or that are refused (a box
     // saying why) are asked for again.
     static std::string ShowDialog(const std::string& current);
+    // The same; after kSaveFailed, `whyNotSaved` says why (for the user).
+    static std::string ShowDialog(const std::string& current, std::string& whyNotSaved);
 
     // The site list window's "Set master password" command: ShowDialog with the
     // current master password; the module's master password changes only when
-    // a new one was saved.
+    // a new one was saved. When the new one could not be saved, a box says that
+    // the password was not set (or not changed) and why.
     static void SetMasterPasswordCommand();
 };
 

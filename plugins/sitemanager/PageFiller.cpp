@@ -4,11 +4,17 @@
 #include "plugins/sitemanager/FieldRecord.h"
 #include "plugins/sitemanager/PageCapture.h"
 #include "plugins/sitemanager/SiteInfo.h"
+#include "plugins/sitemanager/SiteMatcher.h"
 
 #include "platform/browser/Document.h"
 #include "platform/core/AsciiText.h"
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
+#include <set>
+#include <string_view>
+#include <utility>
 
 namespace pel::siteman {
 
@@ -42,46 +48,76 @@ bool isOptionSelected(const std::vector<std::string>& pairs, const std::string& 
     return false;
 }
 
-void fillElement(platform::Element& element, StoredValues& values, std::time_t now)
+bool isFillable(const std::string& type)
+{
+    static constexpr std::string_view kTypes[] = {"text",  "password",   "textarea",       "checkbox",
+                                                  "radio", "select-one", "select-multiple"};
+    return std::find(std::begin(kTypes), std::end(kTypes), type) != std::end(kTypes);
+}
+
+// Fills one field; whether it found a stored value of its name.
+bool fillElement(platform::Element& element, StoredValues& values, std::time_t now)
 {
     const std::string type = fieldType(element.type());
     if (type == "text" || type == "password" || type == "textarea") {
-        if (const std::optional<std::string> value = values.take(element.name(), now))
+        const std::optional<std::string> value = values.take(element.name(), now);
+        if (value)
             element.setValue(*value);
-    } else if (type == "checkbox" || type == "radio") {
-        if (const std::optional<std::string> value = values.take(element.name(), now)) {
+        return value.has_value();
+    }
+    if (type == "checkbox" || type == "radio") {
+        const std::optional<std::string> value = values.take(element.name(), now);
+        if (value) {
             if (const std::optional<bool> state = asBoolean(*value))
                 element.setChecked(*state);
         }
-    } else if (type == "select-one") {
+        return value.has_value();
+    }
+    if (type == "select-one") {
         const std::optional<std::string> value = values.take(element.name(), now);
         if (value)
             element.setValue(*value);
         PageFiller::selectOptionByText(element, value.value_or(std::string()));
-    } else if (type == "select-multiple") {
-        PageFiller::fillMultiSelect(element, values);
+        return value.has_value();
     }
+    if (type == "select-multiple") {
+        const bool stored = values.peek(element.name()).has_value();
+        PageFiller::fillMultiSelect(element, values);
+        return stored;
+    }
+    return false;
+}
+
+// The fields of a document, INPUT, then SELECT, then TEXTAREA.
+std::vector<ElementPtr> fieldsOf(const platform::Document& document)
+{
+    std::vector<ElementPtr> fields;
+    for (const char* tag : kFieldTags) {
+        for (ElementPtr& element : document.getElementsByTagName(tag))
+            fields.push_back(std::move(element));
+    }
+    return fields;
 }
 
 } // namespace
 
-std::string PageFiller::origin(const std::string& url)
-{
-    const std::size_t schemeEnd = url.find("://");
-    if (schemeEnd == std::string::npos || schemeEnd == 0)
-        return {};
-    const std::string scheme = platform::asciiLower(url.substr(0, schemeEnd));
-    const std::size_t hostStart = schemeEnd + 3;
-    std::string authority = url.substr(hostStart, url.find_first_of("/?#", hostStart) - hostStart);
-    if (const std::size_t at = authority.rfind('@'); at != std::string::npos)
-        authority.erase(0, at + 1);
-    authority = platform::asciiLower(authority);
-    if ((scheme == "http" && authority.ends_with(":80")) || (scheme == "https" && authority.ends_with(":443")))
-        authority.erase(authority.rfind(':'));
-    if (authority.empty())
-        return {};
-    return scheme + "://" + authority;
-}
+// One fill of a page: the stored values, the top page's address, the names
+// filled so far and the fields seen only in frames that are kept empty.
+struct PageFiller::Pass {
+    StoredValues& values;
+    std::time_t now;
+    std::string topUrl;
+    std::set<std::string> filled;
+    std::vector<std::pair<std::string, std::string>> keptEmpty; // field name, frame origin
+
+    void fillDocument(const platform::Document& document)
+    {
+        for (const ElementPtr& element : fieldsOf(document)) {
+            if (fillElement(*element, values, now))
+                filled.insert(element->name());
+        }
+    }
+};
 
 void PageFiller::selectOptionByText(platform::Element& list, const std::string& text)
 {
@@ -108,37 +144,55 @@ void PageFiller::fillAll(const BrowserPtr& browser, StoredValues& values, std::t
     const platform::DocumentPtr document = browser ? browser->document() : nullptr;
     if (!document)
         return;
-    for (const char* tag : kFieldTags) {
-        for (const ElementPtr& element : document->getElementsByTagName(tag))
-            fillElement(*element, values, now);
-    }
+    for (const ElementPtr& element : fieldsOf(*document))
+        fillElement(*element, values, now);
 }
 
-void PageFiller::fillFrames(const BrowserPtr& browser, const std::string& topOrigin, StoredValues& values,
-                            std::time_t now)
+void PageFiller::fillFrames(const BrowserPtr& browser, Pass& pass)
 {
     for (const BrowserPtr& frame : BrowserFinder::frames(browser, kMaxEmbeddedObjects)) {
         const platform::DocumentPtr frameDocument = frame->document();
-        if (!frameDocument || origin(frameDocument->url()) != topOrigin)
+        if (!frameDocument)
             continue;
-        fillAll(frame, values, now);
-        fillFrames(frame, topOrigin, values, now);
+        if (!SiteMatcher::mayFillFrame(pass.topUrl, frameDocument->url())) {
+            // Another site's page: it gets nothing, but what it asks for is noted.
+            for (const ElementPtr& element : fieldsOf(*frameDocument)) {
+                if (isFillable(fieldType(element->type())))
+                    pass.keptEmpty.emplace_back(element->name(), SiteMatcher::originOf(frameDocument->url()));
+            }
+            continue;
+        }
+        pass.fillDocument(*frameDocument);
+        fillFrames(frame, pass);
     }
 }
 
-void PageFiller::fill(const BrowserPtr& top, StoredValues& values, std::time_t now)
+PageFiller::Withheld PageFiller::fill(const BrowserPtr& top, StoredValues& values, std::time_t now)
 {
     const platform::DocumentPtr document = top ? top->document() : nullptr;
     if (!document)
-        return;
+        return {};
+    Pass pass{values, now, document->url(), {}, {}};
     try {
-        const std::string topOrigin = origin(document->url());
-        if (!topOrigin.empty())
-            fillFrames(top, topOrigin, values, now);
-        fillAll(top, values, now);
+        fillFrames(top, pass);
+        pass.fillDocument(*document);
     } catch (const platform::BrowserDisconnected&) {
         // the window closed while it was filled
     }
+    // A stored field is withheld when the page has it only in frames kept
+    // empty: it was filled nowhere and its stored value is still unused.
+    Withheld withheld;
+    for (const auto& [name, frameOrigin] : pass.keptEmpty) {
+        const std::optional<std::string> stored = values.peek(name);
+        if (pass.filled.contains(name) || !stored || stored->empty())
+            continue;
+        if (std::find(withheld.names.begin(), withheld.names.end(), name) == withheld.names.end())
+            withheld.names.push_back(name);
+        if (std::find(withheld.frameOrigins.begin(), withheld.frameOrigins.end(), frameOrigin)
+            == withheld.frameOrigins.end())
+            withheld.frameOrigins.push_back(frameOrigin);
+    }
+    return withheld;
 }
 
 } // namespace pel::siteman

@@ -2,6 +2,7 @@
 
 #include "common/strings/Windows1252.h"
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 
@@ -67,28 +68,64 @@ std::optional<Marker> markerAt(std::string_view text, std::size_t at)
     return std::nullopt;
 }
 
-// The position of the next marker at or after `from`, and the marker.
-std::optional<std::pair<std::size_t, Marker>> nextMarker(std::string_view text, std::size_t from)
-{
-    for (std::size_t at = text.find_first_of("@p", from); at != std::string_view::npos;
-         at = text.find_first_of("@p", at + 1)) {
-        if (const std::optional<Marker> m = markerAt(text, at))
-            return std::make_pair(at, *m);
+// Finds the markers of a dump text, counting the bytes that its searches go
+// over. Each field's end marker is searched for once per stretch of the text: a
+// search that found nothing is not repeated, and one that found a marker
+// further on is remembered, so a text of many start markers without their end
+// marker is read in one pass per field, not once per marker.
+class MarkerScan {
+public:
+    explicit MarkerScan(std::string_view text)
+        : text_(text)
+    {
     }
-    return std::nullopt;
-}
 
-// The position of the first whole end marker of field n at or after `from`.
-std::size_t endMarkerFrom(std::string_view text, std::size_t from, int n)
-{
-    const std::string end = SiteDumpFormat::endMarker(n);
-    for (std::size_t at = text.find(end, from); at != std::string_view::npos; at = text.find(end, at + 1)) {
-        const std::optional<Marker> m = markerAt(text, at);
-        if (m && !m->start && m->n == n)
-            return at;
+    // The position of the next marker at or after `from`, and the marker.
+    std::optional<std::pair<std::size_t, Marker>> next(std::size_t from)
+    {
+        for (std::size_t at = text_.find_first_of("@p", from); at != std::string_view::npos;
+             at = text_.find_first_of("@p", at + 1)) {
+            if (const std::optional<Marker> m = markerAt(text_, at)) {
+                searched_ += at - from;
+                return std::make_pair(at, *m);
+            }
+        }
+        searched_ += text_.size() - std::min(from, text_.size());
+        return std::nullopt;
     }
-    return std::string_view::npos;
-}
+
+    // The position of the first whole end marker of field n at or after `from`.
+    std::size_t endMarkerFrom(std::size_t from, int n)
+    {
+        Found& known = ends_[static_cast<std::size_t>(n - 1)];
+        if (known.searched && from >= known.from && (known.at == std::string_view::npos || known.at >= from))
+            return known.at;
+        const std::string end = SiteDumpFormat::endMarker(n);
+        std::size_t found = std::string_view::npos;
+        for (std::size_t at = text_.find(end, from); at != std::string_view::npos; at = text_.find(end, at + 1)) {
+            const std::optional<Marker> m = markerAt(text_, at);
+            if (m && !m->start && m->n == n) {
+                found = at;
+                break;
+            }
+        }
+        searched_ += (found == std::string_view::npos ? text_.size() : found) - std::min(from, text_.size());
+        known = {true, from, found};
+        return found;
+    }
+
+    std::size_t bytesSearched() const { return searched_; }
+
+private:
+    struct Found {
+        bool searched = false;
+        std::size_t from = 0;
+        std::size_t at = std::string_view::npos;
+    };
+    std::string_view text_;
+    std::array<Found, kFieldCount> ends_{};
+    std::size_t searched_ = 0;
+};
 
 bool holdsListSeparator(std::string_view value)
 {
@@ -284,10 +321,21 @@ Result<SiteDumpFormat::Composed> SiteDumpFormat::compose(const SiteInfo& given, 
 
 std::optional<SiteInfo> SiteDumpFormat::readInfo(std::string_view text)
 {
+    std::size_t bytesSearched = 0;
+    return readInfo(text, bytesSearched);
+}
+
+std::optional<SiteInfo> SiteDumpFormat::readInfo(std::string_view text, std::size_t& bytesSearched)
+{
+    MarkerScan scan(text);
     std::array<std::optional<std::string_view>, kFieldCount> values;
     const auto known = [&](int n) { return values[static_cast<std::size_t>(n - 1)].has_value(); };
+    const auto done = [&](std::optional<SiteInfo> result) {
+        bytesSearched = scan.bytesSearched();
+        return result;
+    };
     for (std::size_t at = 0;;) {
-        const auto found = nextMarker(text, at);
+        const auto found = scan.next(at);
         if (!found)
             break;
         const auto& [where, marker] = *found;
@@ -295,27 +343,27 @@ std::optional<SiteInfo> SiteDumpFormat::readInfo(std::string_view text)
         if (known(marker.n) || (!marker.start && marker.n == kAliasMarker))
             continue; // the first start marker counts; what follows its value is page text
         if (!marker.start)
-            return std::nullopt; // an end marker before the start of its field
-        const std::size_t end = endMarkerFrom(text, at, marker.n);
+            return done(std::nullopt); // an end marker before the start of its field
+        const std::size_t end = scan.endMarkerFrom(at, marker.n);
         if (end == std::string_view::npos) {
             if (marker.n == kAliasMarker)
                 continue; // dumps without an alias
-            return std::nullopt;
+            return done(std::nullopt);
         }
         const std::string_view value = text.substr(at, end - at);
         if (holdsListSeparator(value))
-            return std::nullopt;
+            return done(std::nullopt);
         values[static_cast<std::size_t>(marker.n - 1)] = value;
         at = end + endMarker(marker.n).size();
     }
     SiteInfo info;
     for (int n = 1; n <= kFieldCount; ++n) {
         if (!known(n) && n != kAliasMarker)
-            return std::nullopt;
+            return done(std::nullopt);
         if (known(n))
             info.fields[static_cast<std::size_t>(n - 1)] = std::string(*values[static_cast<std::size_t>(n - 1)]);
     }
-    return info;
+    return done(info);
 }
 
 std::string SiteDumpFormat::textOfFile(std::string_view bytes)

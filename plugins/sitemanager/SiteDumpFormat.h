@@ -65,6 +65,10 @@ public:
     // The info fields of a dump text; nothing when the dump is damaged (see
     // above). Field 10 (Alias) is empty when either of its markers is missing.
     static std::optional<SiteInfo> readInfo(std::string_view text);
+    // The same, and how many bytes of the text its searches went over: at most
+    // a small multiple of the text's length, whatever the text holds (a dump
+    // from outside may hold any number of markers).
+    static std::optional<SiteInfo> readInfo(std::string_view text, std::size_t& bytesSearched);
 
     // The text of a dump file's bytes (see Encoding above).
     static std::string textOfFile(std::string_view bytes);

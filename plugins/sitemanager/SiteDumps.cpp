@@ -7,11 +7,13 @@
 
 #include "common/dialogs/clsOpenSave.h"
 #include "common/settings/AppPath.h"
+#include "platform/com/ComError.h"
 #include "platform/crypto/Crypto.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
 
 #include <filesystem>
+#include <optional>
 
 namespace fs = std::filesystem;
 
@@ -21,18 +23,29 @@ namespace {
 
 const char* const kDumpPattern = "*.pmc";
 
-// The open or save dialog of Export and Import, as the user left it.
-common::clsOpenSave dumpDialog(const std::string& proposedName, bool save)
+// The open or save dialog of Export and Import, as the user left it; nothing
+// when the dialog could not be shown: then the error box of `procedure` says
+// why, after language text `textNumber`.
+std::optional<common::clsOpenSave> dumpDialog(const std::string& proposedName, bool save, const char* procedure,
+                                              long textNumber)
 {
     common::clsOpenSave dlg;
     dlg.Filter(LangText(966));
     dlg.InitDir(common::AppPath().string());
     dlg.Flags(platform::OFN_HIDEREADONLY);
     dlg.FileName(proposedName);
-    if (save)
-        dlg.ShowSave();
-    else
-        dlg.ShowOpen();
+    try {
+        if (save)
+            dlg.ShowSave();
+        else
+            dlg.ShowOpen();
+    } catch (const com::ComError& e) {
+        // The dialog's own error, such as a proposed name (a long site title)
+        // beyond its path buffer: the command fails with its box.
+        const std::string why = e.detail().empty() ? e.description() : e.description() + ": " + e.detail();
+        ShowErrorBox(procedure, LangText(textNumber) + ": (" + why + ")");
+        return std::nullopt;
+    }
     return dlg;
 }
 
@@ -174,10 +187,10 @@ void SiteDumps::makeDecryptedTempDump(const std::string& sourcePath, const std::
 
 bool SiteDumps::exportDump(const std::string& path, const std::string& title)
 {
-    const common::clsOpenSave dlg = dumpDialog(title + ".pmc", true);
-    if (dlg.CancelError() || dlg.FileName().empty())
+    const std::optional<common::clsOpenSave> dlg = dumpDialog(title + ".pmc", true, "Export", 967);
+    if (!dlg || dlg->CancelError() || dlg->FileName().empty())
         return false;
-    const Result<void> copied = copyDump(path, dlg.FileName());
+    const Result<void> copied = copyDump(path, dlg->FileName());
     if (!copied) {
         ShowErrorBox("Export", LangText(967) + ": (" + copied.message() + ")");
         return false;
@@ -187,10 +200,10 @@ bool SiteDumps::exportDump(const std::string& path, const std::string& title)
 
 bool SiteDumps::importDump()
 {
-    const common::clsOpenSave dlg = dumpDialog({}, false);
-    if (dlg.CancelError() || dlg.FileName().empty())
+    const std::optional<common::clsOpenSave> dlg = dumpDialog({}, false, "Import", 968);
+    if (!dlg || dlg->CancelError() || dlg->FileName().empty())
         return false;
-    std::string chosen = dlg.FileName();
+    std::string chosen = dlg->FileName();
     const std::string info = dumpInfo(chosen, true, Unreadable::ReturnError);
     const Result<fs::path> folder = DumpStore::ensureFolder();
     if (info.empty() || info == "ERROR" || !folder

@@ -18,9 +18,13 @@ public:
     // equals it, or one of its masks matches.
     static bool siteMatches(const SiteInfo& site, const std::string& lowerUrl);
 
-    // The origin of an address: its scheme, host and port (the scheme's default
-    // port when none is written), lower-cased, as "https://host:443"; the whole
-    // address, lower-cased, when it names no host.
+    // An address as a browser opens it: one typed without a scheme
+    // ("shop.example/login.html", "localhost:8080/x") is its http address; any
+    // other is left as it is.
+    static std::string withScheme(const std::string& url);
+    // The origin of an address (withScheme() first): its scheme, host and port
+    // (the scheme's default port when none is written), lower-cased, as
+    // "https://host:443"; the whole address, lower-cased, when it names no host.
     static std::string originOf(const std::string& url);
     // Whether a page at `shownUrl` may be filled with a site matched for the
     // origin `matchedOrigin` (an originOf()): the same origin, or the same host
@@ -28,6 +32,11 @@ public:
     // default port (a site that moved to https). Any other host, port or scheme,
     // and a move from https to http, may not.
     static bool mayFill(const std::string& matchedOrigin, const std::string& shownUrl);
+    // Whether a frame showing `frameUrl` inside a page at `topUrl` may be
+    // filled: its origin is the page's, or it is of the page's site (a host of
+    // the same registrable domain, such as the site's sign-in host) on the
+    // page's scheme or on https. A page without a host fills no frame.
+    static bool mayFillFrame(const std::string& topUrl, const std::string& frameUrl);
 
     struct Candidate {
         std::size_t index; // in the site list

@@ -55,6 +55,15 @@ void removeStaleTempDumpsOnce()
     std::call_once(once, [] { DumpStore::removeTempDumps(); });
 }
 
+// Texts joined by ", ".
+std::string joined(const std::vector<std::string>& texts)
+{
+    std::string out;
+    for (const std::string& t : texts)
+        out += (out.empty() ? "" : ", ") + t;
+    return out;
+}
+
 std::string versionText()
 {
     char revision[16];
@@ -327,7 +336,14 @@ bool clsSiteMan::fillTop(const BrowserPtr& top)
             return false;
         }
     }
-    PageFiller::fill(top, storedValues_, std::time(nullptr));
+    const PageFiller::Withheld withheld = PageFiller::fill(top, storedValues_, std::time(nullptr));
+    if (!withheld.empty()) {
+        // The user would otherwise take the empty fields for a fill that failed unseen.
+        platform::MsgBox("These stored fields were not filled: " + joined(withheld.names)
+                             + ". The page has them only in a frame of another site (" + joined(withheld.frameOrigins)
+                             + "), which gets no stored values.",
+                         platform::vbOKOnly + platform::vbExclamation, kBoxTitle);
+    }
     return true;
 }
 
@@ -376,7 +392,7 @@ Variant clsSiteMan::fillAllElements(CallArgs& a)
 
 Variant clsSiteMan::openAndFillIE(CallArgs& a)
 {
-    const std::string url = a[0].toString();
+    const std::string url = SiteMatcher::withScheme(a[0].toString());
     const std::string dumpPath = a[1].toString();
     storedValues_.clear();
     if (windows())
@@ -416,7 +432,7 @@ Variant clsSiteMan::surf(CallArgs& a)
         browser->setRegisterAsBrowser(true);
         QCoreApplication::processEvents();
         browser->setVisible(true);
-        browser->navigate2(a[0].toString());
+        browser->navigate2(SiteMatcher::withScheme(a[0].toString()));
         QCoreApplication::processEvents();
     } catch (const platform::BrowserDisconnected&) {
         // the window was closed at once

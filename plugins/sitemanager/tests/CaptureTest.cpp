@@ -81,13 +81,24 @@ TEST_F(CaptureTest, EmailAndOtherNewerFieldsAreTextFields)
         "http://shop.example/signin",
         "<form><input type=email name=a value=x maxlength=4><input type=TEL name=b><input type=search name=c>"
         "<input type=url name=d><input type=number name=e value=7 size=3><input type=date name=f>"
-        "<input type=hidden name=g value=h><input type=submit name=h></form>");
+        "<input type=hidden name=g value=h><input type=submit name=h><input type=time name=i>"
+        "<input type=Datetime-Local name=j><input type=month name=k><input type=week name=l>"
+        "<input type=color name=m><input type=range name=n><input type=file name=o></form>");
     const auto browser = driver.openBrowser("http://shop.example/signin");
     std::vector<std::pair<std::string, std::string>> found;
     for (const FieldRecord& r : capture(browser))
         found.emplace_back(r.name, r.type);
-    EXPECT_EQ(found, (std::vector<std::pair<std::string, std::string>>{
-                         {"a", "text"}, {"b", "text"}, {"c", "text"}, {"d", "text"}, {"e", "text"}}));
+    EXPECT_EQ(found, (std::vector<std::pair<std::string, std::string>>{{"a", "text"},
+                                                                       {"b", "text"},
+                                                                       {"c", "text"},
+                                                                       {"d", "text"},
+                                                                       {"e", "text"},
+                                                                       {"f", "text"},
+                                                                       {"i", "text"},
+                                                                       {"j", "text"},
+                                                                       {"k", "text"},
+                                                                       {"l", "text"},
+                                                                       {"m", "text"}}));
     EXPECT_EQ(field(browser, "a")->maxLength(), 15);
     EXPECT_EQ(field(browser, "e")->size(), 10);
 }

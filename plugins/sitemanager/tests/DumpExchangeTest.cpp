@@ -321,5 +321,39 @@ TEST_F(DumpExchangeTest, ValueHoldingItsOwnEndMarkerIsRefusedByName)
                                                    "which ends that value in a site file; the site was not saved."});
 }
 
+// A dump without an alias whose page holds the alias's start marker many times
+// (allowed: the alias is optional, the page text is anything) is read in work
+// that grows with its size, not with its square: the reader's searches go over
+// each byte a few times at most.
+TEST_F(DumpExchangeTest, ManyAliasStartMarkersAreReadInOnePass)
+{
+    ForeignDump dump;
+    dump.title = "Markers";
+    dump.url = "http://shop.example/login";
+    dump.memo = "@10_peltag in the memo";
+    dump.passwords = "pw";
+    dump.withAlias = false;
+    for (const int markers : {2000, 20000}) {
+        SCOPED_TRACE(markers);
+        std::string note = "<textarea name=\"note\">";
+        for (int i = 0; i < markers; ++i)
+            note += "@10_peltag peltag_@1 ";
+        dump.fields = {{"note", note + "</textarea>"}};
+        const std::string text = dump.text();
+
+        std::size_t searched = 0;
+        const std::optional<SiteInfo> info = SiteDumpFormat::readInfo(text, searched);
+        ASSERT_TRUE(info);
+        EXPECT_EQ((*info)[InfoField::PageTitle], "Markers");
+        EXPECT_EQ((*info)[InfoField::Memo], "@10_peltag in the memo");
+        EXPECT_EQ((*info)[InfoField::Passwords], "pw");
+        EXPECT_EQ((*info)[InfoField::Alias], "");
+        EXPECT_LE(searched, 3 * text.size()) << "bytes searched in a text of " << text.size();
+
+        const std::string path = dump.store(dir, "markers.pmc");
+        EXPECT_EQ(infoOf(path)[InfoField::PageTitle], "Markers") << "and the site manager lists it";
+    }
+}
+
 } // namespace
 } // namespace pel::siteman::test

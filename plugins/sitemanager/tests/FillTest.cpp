@@ -2,6 +2,7 @@
 #include "plugins/sitemanager/DateMarker.h"
 #include "plugins/sitemanager/SiteManWindows.h"
 #include "plugins/sitemanager/SiteMatcher.h"
+#include "plugins/sitemanager/tests/ForeignDump.h"
 #include "plugins/sitemanager/tests/LoginPages.h"
 #include "plugins/sitemanager/tests/SitemanFixture.h"
 
@@ -111,6 +112,13 @@ TEST_F(FillTest, FillOriginTable)
         {"http://mail.example/", "https://mail.example:8443/", false},
         {"http://mail.example/", "https://webmail.example/", false},
         {"http://mail.example/", "https://mail.example.evil.example/", false},
+        // An address typed without a scheme is its http address.
+        {"mail.example/login.asp", "http://mail.example/inbox.asp", true},
+        {"MAIL.example/login.asp", "https://mail.example/login.asp", true},
+        {"mail.example:8080/", "http://mail.example:8080/x", true},
+        {"mail.example/", "http://evil.example/", false},
+        {"localhost:8080/login", "http://localhost:8080/", true},
+        {"localhost:8080/login", "http://localhost:8081/", false},
     };
     for (const Case& c : cases)
         EXPECT_EQ(SiteMatcher::mayFill(SiteMatcher::originOf(c.matched), c.shown), c.mayFill)
@@ -162,8 +170,18 @@ TEST_F(FillTest, EmailAndOtherTextFieldsAreCapturedAndFilled)
         const char* value;
     };
     const Case cases[] = {
-        {"email", "jdoe@mail.example"},   {"tel", "+49 30 1234"}, {"search", "shoes"},
-        {"url", "https://jdoe.example/"}, {"number", "42"},       {"EMAIL", "upper@mail.example"},
+        {"email", "jdoe@mail.example"},
+        {"tel", "+49 30 1234"},
+        {"search", "shoes"},
+        {"url", "https://jdoe.example/"},
+        {"number", "42"},
+        {"EMAIL", "upper@mail.example"},
+        {"date", "2026-12-18"},
+        {"time", "10:31"},
+        {"datetime-local", "2026-12-18T10:31"},
+        {"month", "2026-12"},
+        {"week", "2026-W51"},
+        {"color", "#ff8800"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.type);
@@ -218,6 +236,63 @@ TEST_F(FillTest, FramesOfAnotherSiteAreNeverFilled)
     EXPECT_EQ(field(portal, "email")->value(), "") << "the advertiser's frame gets nothing";
     EXPECT_EQ(field(portal, "user")->value(), "thomas");
     EXPECT_EQ(field(portal, "pass")->value(), "matrix");
+}
+
+// A page that frames its login form from its site's sign-in host: the frame is
+// filled as stored. A frame of another site stays empty, and a box names the
+// stored fields that were filled nowhere for that.
+TEST_F(FillTest, FrameOfTheSignInHostIsFilledAndOtherSitesAreNamed)
+{
+    struct Case {
+        const char* what;
+        std::string top;
+        std::string frame;
+        bool filled;
+    };
+    const Case cases[] = {
+        {"the sign-in host", "http://www.shop.example/", "http://login.shop.example/form.html", true},
+        {"the sign-in host on https", "http://www.shop.example/", "https://login.shop.example/form.html", true},
+        {"the same host", "https://shop.example/", "https://shop.example/form.html", true},
+        {"under a public suffix", "http://www.shop.co.uk/", "http://login.shop.co.uk/form.html", true},
+        {"https page, http frame", "https://www.shop.example/", "http://login.shop.example/form.html", false},
+        {"another site", "http://www.shop.example/", "http://login.shopauth.example/form.html", false},
+        {"another site under the same public suffix", "http://www.shop.co.uk/", "http://login.other.co.uk/form.html",
+         false},
+        {"numbers", "http://192.168.1.10/", "http://192.168.1.11/form.html", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dumpFolder());
+        fs::create_directory(dumpFolder());
+        driver.addPage(c.top, "<html><body><h1>Shop</h1><iframe name=signin src=\"" + c.frame
+                                  + "\"></iframe><form><input name=q></form></body></html>");
+        driver.addPage(c.frame, "<form><input name=user><input type=password name=pass></form>");
+        const auto browser = driver.openBrowser(c.top);
+        ASSERT_TRUE(field(browser, "user"));
+        field(browser, "user")->setValue("jdoe");
+        field(browser, "pass")->setValue("s3cret");
+        field(browser, "q")->setValue("shoes");
+        storeSite(browser, "Shop");
+        reload(browser);
+        ASSERT_EQ(field(browser, "user")->value(), "");
+
+        platform::DialogScript local;
+        Variant url = c.top;
+        EXPECT_TRUE(siteMan->call("FillIE", byRef(url), handleOf(browser)).toBool());
+        EXPECT_EQ(field(browser, "q")->value(), "shoes");
+        EXPECT_EQ(field(browser, "user")->value(), c.filled ? "jdoe" : "");
+        EXPECT_EQ(field(browser, "pass")->value(), c.filled ? "s3cret" : "");
+        if (c.filled) {
+            EXPECT_TRUE(local.messageBoxes().empty());
+        } else {
+            ASSERT_EQ(local.messageBoxes().size(), 1u);
+            EXPECT_EQ(local.messageBoxes()[0].prompt,
+                      "These stored fields were not filled: user, pass. The page has them only in a frame of another "
+                      "site ("
+                          + SiteMatcher::originOf(c.frame) + "), which gets no stored values.");
+        }
+        driver.close(browser);
+    }
 }
 
 // Between the match and the fill the window may move on: within the site's
@@ -319,6 +394,36 @@ TEST_F(FillTest, DateMarkerPatterns)
     };
     for (const auto& [pattern, expected] : cases)
         EXPECT_EQ(DateMarker::expand(std::string("%pmc_") + pattern, at), expected) << pattern;
+}
+
+// The half-day codes put the hours on a 12-hour clock.
+TEST_F(FillTest, DateMarkerTwelveHourClock)
+{
+    const auto at = [](int hour, int minute) {
+        std::tm local{};
+        local.tm_year = 2026 - 1900;
+        local.tm_mon = 11;
+        local.tm_mday = 18;
+        local.tm_hour = hour;
+        local.tm_min = minute;
+        local.tm_isdst = -1;
+        return std::mktime(&local);
+    };
+    struct Case {
+        int hour, minute;
+        const char* pattern;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {10, 31, "hh:nn AM/PM", "10:31 AM"}, {22, 31, "hh:nn AM/PM", "10:31 PM"},
+        {13, 5, "h:nn am/pm", "1:05 pm"},    {9, 5, "h:nn am/pm", "9:05 am"},
+        {0, 10, "hh:nn AM/PM", "12:10 AM"},  {12, 0, "hh:nn AM/PM", "12:00 PM"},
+        {15, 45, "h:mm A/P", "3:45 P"},      {8, 45, "h:mm a/p", "8:45 a"},
+        {23, 59, "hh:nn AMPM", "11:59 PM"},  {23, 59, "dd.mm.yyyy hh:nn", "18.12.2026 23:59"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DateMarker::expand(std::string("%PMC_") + c.pattern, at(c.hour, c.minute)), c.expected)
+            << c.pattern << " at " << c.hour << ":" << c.minute;
 }
 
 TEST_F(FillTest, AddressesAndMasksChooseTheSite)
@@ -462,6 +567,29 @@ TEST_F(FillTest, SurfAndFillFollowsTheSameHostToHttpsOnly)
         driver.close(shown);
     }
     clsSiteMan::setPageWaitTiming({});
+}
+
+// An address stored as the user typed it, without its scheme: "Surf and fill"
+// opens its http address and fills it.
+TEST_F(FillTest, SurfAndFillOpensAnAddressWithoutSchemeAsHttp)
+{
+    ChoiceDouble windows;
+    moduleState().windows = &windows;
+    driver.addPage("http://shop.example/login.html", "<form><input name=user><input type=password name=pw></form>");
+    ForeignDump typed;
+    typed.title = "Shop";
+    typed.url = "shop.example/login.html";
+    typed.fields = {{"user", "<input name=\"user\" value=\"jdoe\">"},
+                    {"pw", "<input type=\"password\" name=\"pw\" value=\"s3cret\">"}};
+    const std::string path = typed.store(dir, "typed.pmc");
+
+    EXPECT_TRUE(siteMan->call("OpenAndFillIE", "shop.example/login.html", path).toBool());
+    const auto windowsOpen = platform::shellWindows().items();
+    ASSERT_EQ(windowsOpen.size(), 1u);
+    EXPECT_EQ(windowsOpen[0]->document()->url(), "http://shop.example/login.html");
+    EXPECT_EQ(field(windowsOpen[0], "user")->value(), "jdoe");
+    EXPECT_EQ(field(windowsOpen[0], "pw")->value(), "s3cret");
+    EXPECT_TRUE(script.messageBoxes().empty());
 }
 
 TEST_F(FillTest, OpenAndFillWaitsForThePageThenFills)

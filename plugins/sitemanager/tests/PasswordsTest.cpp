@@ -241,6 +241,55 @@ TEST_F(PasswordsTest, SettingsFileIsTheUsersAloneAndAFailedWriteIsReported)
     EXPECT_EQ(moduleState().trimmedMasterPassword(), "abc");
 }
 
+// A new master password that cannot be saved is not dropped without a word: a
+// box says that none was set (or that the old one still holds) and why.
+TEST_F(PasswordsTest, PasswordThatCannotBeSavedIsReported)
+{
+    struct Case {
+        const char* what;
+        std::string before; // stored before; empty: none
+        bool folderInstead; // a folder where the settings file belongs, else a read-only file
+        std::vector<std::optional<std::string>> entries;
+        std::string says;
+    };
+    const Case cases[] = {
+        {"first password, read-only file", "", false, {"", "new pw", "new pw"}, "The master password was not set"},
+        {"first password, no file can be made", "", true, {"", "new pw", "new pw"}, "The master password was not set"},
+        {"change, read-only file", "old", false, {"old", "newer", "newer"}, "The master password was not changed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(dir / "pel.ini");
+        moduleState().setMasterPassword({});
+        if (!c.before.empty())
+            storeMaster(c.before);
+        else if (!c.folderInstead)
+            dir.write("pel.ini", "[General]\r\nLanguage=[US] English\r\n");
+        if (c.folderInstead)
+            fs::create_directory(dir / "pel.ini");
+        else
+            fs::permissions(dir / "pel.ini", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        const std::string signatureBefore = c.folderInstead ? std::string() : storedSignature();
+
+        platform::DialogScript local;
+        queueEntries(local, c.entries);
+        MasterPassword::SetMasterPasswordCommand();
+        EXPECT_EQ(local.pendingAnswers(), 0u);
+        ASSERT_EQ(local.messageBoxes().size(), 1u);
+        const std::string box = local.messageBoxes()[0].prompt;
+        EXPECT_EQ(box.rfind(c.says, 0), 0u) << box;
+        EXPECT_NE(box.find("The settings file " + (dir / "pel.ini").string() + " cannot be written: "),
+                  std::string::npos)
+            << box;
+        EXPECT_EQ(local.messageBoxes()[0].title, "Fillbee!");
+        EXPECT_EQ(moduleState().trimmedMasterPassword(), c.before) << "the password in memory stays";
+        if (!c.folderInstead) {
+            EXPECT_EQ(storedSignature(), signatureBefore);
+        }
+        fs::permissions(dir / "pel.ini", fs::perms::owner_all, fs::perm_options::add);
+    }
+}
+
 TEST_F(PasswordsTest, SetLangPackReloadsTheMasterPasswordOrSaysThatNoneIsSet)
 {
     auto siteMan = newSiteMan();

@@ -25,7 +25,8 @@ const char* BankPage = R"html(<html><head><title>Bank</title></head><body>
 </body></html>)html";
 
 const char* LogonPage = R"html(<html><head><title>Logon</title></head><body>
-<form><input name="customer"><input type="email" name="mail"><input type="password" name="pin"></form>
+<form><input name="customer"><input type="email" name="mail"><input type="password" name="pin">
+<input type="date" name="born"><input type="time" name="at"><input type="color" name="shade"></form>
 </body></html>)html";
 
 class RealBrowserFill : public SitemanFixture {
@@ -70,6 +71,9 @@ TEST_F(RealBrowserFill, LoginInAFrameIsCapturedAndFilledIn)
     frameField("customer")->setValue("12345678");
     frameField("mail")->setValue("jdoe@bank.example");
     frameField("pin")->setValue("0815");
+    frameField("born")->setValue("1990-05-17");
+    frameField("at")->setValue("10:31");
+    frameField("shade")->setValue("#ff8800");
 
     auto capturer = newSiteMan();
     capturer->call("GetElements_start", hwnd());
@@ -88,6 +92,9 @@ TEST_F(RealBrowserFill, LoginInAFrameIsCapturedAndFilledIn)
     EXPECT_EQ(frameField("customer")->value(), "12345678");
     EXPECT_EQ(frameField("mail")->value(), "jdoe@bank.example") << "an email field is a text field";
     EXPECT_EQ(frameField("pin")->value(), "0815");
+    EXPECT_EQ(frameField("born")->value(), "1990-05-17") << "date, time and colour fields are text fields";
+    EXPECT_EQ(frameField("at")->value(), "10:31");
+    EXPECT_EQ(frameField("shade")->value(), "#ff8800");
 }
 
 // "Surf and fill" fills the page that loaded: a stored page that replaces

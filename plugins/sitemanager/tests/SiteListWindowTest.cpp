@@ -8,7 +8,9 @@
 #include "controls/FXPanel.h"
 #include "controls/HoverControl.h"
 #include "controls/vbalGrid.h"
+#include "platform/com/ComError.h"
 #include "platform/core/SmallFile.h"
+#include "platform/testdriver/DialogScript.h"
 #include "platform/ui/MessageBox.h"
 #include "testing/WindowPicture.h"
 
@@ -195,6 +197,73 @@ TEST_F(SiteListWindowTest, ExportAsksThePasswordsAndImportTakesOnlySiteFiles)
     EXPECT_EQ(dumpNames().size(), 4u);
     EXPECT_EQ(column(w, 4), (std::vector<std::string>{"Bank", "Bank", "mail", "shop"}));
     EXPECT_EQ(host->calls, 1);
+}
+
+// A file dialog that fails as the component runtime's dialogs fail: with an
+// error raised to the caller (a proposed name beyond the dialog's path buffer).
+class FailingFileDialogs : public platform::DialogScript {
+public:
+    platform::FileDialogResult showFileDialog(const platform::FileDialogRequest& request) override
+    {
+        shown.push_back(request.fileName);
+        throw com::ComError(com::errc::InvalidProcedureCall, {}, "FileName is longer than MaxFileSize");
+    }
+    std::vector<std::string> shown;
+};
+
+// A file dialog that fails as the runtime's dialogs do, by raising its error to
+// the caller: Export and Import show their error box and go no further, no
+// error leaves the window's command, and the window goes on working.
+TEST_F(SiteListWindowTest, ExportAndImportWhoseDialogFailsShowTheirErrorAndTheWindowLivesOn)
+{
+    storeThree();
+    frmManMain& w = show();
+    select(w, "mail");
+    {
+        FailingFileDialogs failing;
+        EXPECT_NO_THROW(w.mnuExport->trigger());
+        EXPECT_EQ(failing.shown, std::vector<std::string>{"mail.pmc"});
+        EXPECT_NO_THROW(w.mnuImport->trigger());
+        std::vector<std::string> boxes;
+        for (const auto& box : failing.messageBoxes()) {
+            boxes.push_back(box.prompt);
+            EXPECT_EQ(box.title, "Fillbee!");
+        }
+        EXPECT_EQ(boxes, (std::vector<std::string>{
+                             "Error: Export, Export failed: (Invalid procedure call or argument: FileName is longer "
+                             "than MaxFileSize)",
+                             "Error: Import, Import failed: (Invalid procedure call or argument: FileName is longer "
+                             "than MaxFileSize)"}));
+    }
+    EXPECT_EQ(dumpNames().size(), 3u);
+
+    const std::string exported = (dir / "mail-copy.pmc").string();
+    script.chooseFile(exported);
+    w.mnuExport->trigger();
+    EXPECT_EQ(*platform::readWholeFile(exported), *platform::readWholeFile(mail)) << "the window is alive";
+}
+
+// Export of a site whose title and ".pmc" are longer than the classic path
+// buffer (100 CJK characters, 300 bytes): never an error out of the command;
+// the save dialog opens, or Export's error box says why it cannot.
+TEST_F(SiteListWindowTest, ExportOfALongTitleEndsInItsDialogOrItsErrorBox)
+{
+    std::string longTitle;
+    for (int i = 0; i < 100; ++i)
+        longTitle += "\xE6\xBC\xA2"; // U+6F22
+    store("L", {longTitle, "http://long.example/", "", "", "", {}});
+    frmManMain& w = show();
+    select(w, longTitle);
+    script.cancelFileDialog();
+    EXPECT_NO_THROW(w.mnuExport->trigger());
+    const std::vector<std::string> boxes = boxTexts();
+    const bool dialogShown = script.fileDialogs().size() == 1;
+    EXPECT_EQ(boxes.size(), dialogShown ? 0u : 1u);
+    if (!dialogShown) {
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind("Error: Export, Export failed: (", 0), 0u) << boxes[0];
+    }
+    EXPECT_TRUE(w.isVisible());
 }
 
 TEST_F(SiteListWindowTest, StaysOpenWhileAPageIsFilledAndDropsTheHostWhenClosed)
