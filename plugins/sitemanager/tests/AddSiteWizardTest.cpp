@@ -85,6 +85,8 @@ TEST_F(AddSiteWizardTest, ListsTheOpenBrowsersAndNeedsANameAndOne)
             EXPECT_EQ(w->cmdNext->enabled(), step.next) << step.name;
         }
         EXPECT_FALSE(pel::test::saveWindowPicture(*w, "frmSitemanAddNew").empty());
+        EXPECT_GE(w->lblAddi->height(), w->lblAddi->heightForWidth(w->lblAddi->width()))
+            << "the label of the masks shows all its lines";
 
         // Back from page 1, the list is filled again and asks for a new choice.
         w->cmdNext_Click();

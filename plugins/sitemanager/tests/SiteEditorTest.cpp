@@ -84,6 +84,8 @@ TEST_F(SiteEditorTest, ViewShowsTheSiteReadOnlyAfterItsPassword)
         EXPECT_EQ(pageBox(*w, "pass")->text(), "s3cret");
         EXPECT_EQ(pageBox(*w, "pass")->echoMode(), QLineEdit::Password);
         EXPECT_FALSE(pel::test::saveWindowPicture(*w, "frmSitemanEdit").empty());
+        EXPECT_GE(w->lblExtMasks->height(), w->lblExtMasks->heightForWidth(w->lblExtMasks->width()))
+            << "the label of the masks shows all its lines";
         // Enter in the list window views; in the editor it changes nothing.
         w->reject();
     });
