@@ -217,20 +217,20 @@ Result<void> writeProfileEntry(const std::string& section, const std::string& en
                                const fs::path& file, unsigned newFileMode, platform::ExistingMode existing)
 {
     if (!validNames(section, entry, value))
-        return Error("a name or the value would break the layout of the settings file");
+        return Error("cannot write " + file.string() + ": a name or the value would break its layout");
     fs::path folder = file.parent_path();
     if (folder.empty())
         folder = ".";
     std::error_code ec;
     if (!fs::is_directory(folder, ec))
-        return Error("its folder " + folder.string() + " does not exist");
+        return Error("cannot write " + file.string() + ": its folder does not exist");
     FolderLock lock(folder);
 
     std::string content;
     if (fs::exists(file, ec)) {
         // A read-only file stays as it is, although the folder would let us replace it.
         if (::access(file.c_str(), W_OK) != 0)
-            return Error(std::string("the file cannot be written (") + std::strerror(errno) + ")");
+            return Error("cannot write " + file.string() + ": " + std::strerror(errno));
         Result<std::string> read = platform::readWholeFile(file);
         if (!read)
             return read.error();

@@ -121,7 +121,7 @@ bool MasterPassword::save(const std::string& password, std::string& error)
                                                       platform::ExistingMode::Replace);
     platform::wipeSecret(scrambled);
     if (!written) {
-        error = "The settings file " + file.string() + " cannot be written: " + written.message() + ".";
+        error = "The settings file could not be saved: " + written.message() + ".";
         platform::wipeSecret(value);
         return false;
     }

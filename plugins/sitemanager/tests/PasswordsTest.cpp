@@ -278,9 +278,8 @@ TEST_F(PasswordsTest, PasswordThatCannotBeSavedIsReported)
         ASSERT_EQ(local.messageBoxes().size(), 1u);
         const std::string box = local.messageBoxes()[0].prompt;
         EXPECT_EQ(box.rfind(c.says, 0), 0u) << box;
-        EXPECT_NE(box.find("The settings file " + (dir / "pel.ini").string() + " cannot be written: "),
-                  std::string::npos)
-            << box;
+        EXPECT_NE(box.find("\n\nThe settings file could not be saved: "), std::string::npos) << box;
+        EXPECT_NE(box.find((dir / "pel.ini").string()), std::string::npos) << "the reason names the file: " << box;
         EXPECT_EQ(local.messageBoxes()[0].title, "Fillbee!");
         EXPECT_EQ(moduleState().trimmedMasterPassword(), c.before) << "the password in memory stays";
         if (!c.folderInstead) {
