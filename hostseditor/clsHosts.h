@@ -77,7 +77,10 @@ public:
     // Loads a file (the system hosts file without a path). Path() names the file
     // afterwards whatever the outcome; on failure the rows of the previous file
     // stay in memory, but no page shows them (ShowRows, PageMax) and Loaded() is
-    // false. Missing: no regular file there. Failed: it could not be read (Error()).
+    // false. Missing: no regular file there. Failed: it could not be read, it is
+    // larger than the computer's memory (refused by its size before it is read),
+    // it has more rows than an int counts, or memory ran out while it loaded
+    // (Error()).
     LoadResult OpenHosts(const std::filesystem::path& path);
     LoadResult OpenHosts();
     // True while the file that Path() names is loaded: from a successful load to
@@ -135,7 +138,9 @@ public:
     void CleanUpRows();
 
     // Cleans up the rows, then drops every host row that repeats an earlier one
-    // (letter case aside) and every removed row; comments and blank rows always
+    // (letter case aside: the letters of the row's own encoding, UTF-8 or
+    // Windows-1252, rows of the two encodings never being the same) and every
+    // removed row; comments and blank rows always
     // stay. Rows are renumbered. Returns the number of duplicates dropped.
     int RemoveDuplicates(const DedupeProgress& progress = {});
 
@@ -148,6 +153,7 @@ private:
         bool removed = false;
     };
 
+    LoadResult load(const std::filesystem::path& path);
     const char* store(std::string_view text);
     bool checkIndex(int lIndex, bool mustBeLive);
     bool checkRowText(std::string_view before, std::string_view text);

@@ -594,13 +594,19 @@ TEST_F(EditorFixture, AFileThatDidNotLoadShowsNoRowsOfTheFileBefore)
         content += "10.2.0." + std::to_string(i % 200) + " before" + std::to_string(i) + "\n";
     const fs::path before = dir.write("hosts", content);
     const fs::path unreadable = dir.write("unreadable", "10.0.0.1 other\n");
+    // A disk image chosen by mistake: far larger than the computer's memory, and
+    // sparse, so that it takes no room on the disk.
+    const fs::path huge = dir.write("disk.img", "");
+    ASSERT_EQ(::truncate(huge.c_str(), off_t{1} << 42), 0);
     struct Case {
         const char* what;
         fs::path file;
-        bool box; // a load that fails (not a missing file) says why in a box
+        const char* panel; // the start of the error panel's text
+        bool box;          // a load that fails (not a missing file) says why in a box
     } cases[] = {
-        {"missing", dir / "absent", false},
-        {"unreadable", unreadable, true},
+        {"missing", dir / "absent", "Hosts file not found: ", false},
+        {"unreadable", unreadable, "Error while loading: ", true},
+        {"larger than memory", huge, "Error while loading: ", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -617,11 +623,15 @@ TEST_F(EditorFixture, AFileThatDidNotLoadShowsNoRowsOfTheFileBefore)
         window.mnuOpenActive->trigger();
         EXPECT_EQ(window.windowTitle().toStdString(), "Tavro Host Editor - " + c.file.string());
         EXPECT_FALSE(window.pnlHostsError->isHidden());
+        EXPECT_TRUE(caption(window.pnlHostsError).starts_with(c.panel)) << caption(window.pnlHostsError);
+        EXPECT_FALSE(window.mnuSave->isEnabled());
         EXPECT_EQ(window.scroll->maximum(), 0);
         window.scroll->setValue(2);
         EXPECT_EQ(window.lstHosts->mcListBox->count(), 0) << "rows of the file before";
         EXPECT_EQ(rowDialogOpenedBy([&] { typeKey(window.lstHosts->mcListBox, Qt::Key_Return); }), "");
         EXPECT_EQ(script.waiting, std::vector<bool>(c.box ? 1 : 0, false)) << "the wait pointer over the box";
+        if (c.box && !script.messageBoxes().empty())
+            EXPECT_NE(script.messageBoxes()[0].prompt.find(c.file.string()), std::string::npos);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
 }
