@@ -178,7 +178,7 @@ std::string refusedSize(const struct stat& st, const fs::path& path)
            + " bytes) is larger than this computer's memory, so it cannot be edited.";
 }
 
-bool readFile(const fs::path& path, Bytes& data, std::string& error)
+bool readFile(const fs::path& path, Bytes& data, struct stat& st, std::string& error)
 {
     Result<platform::UniqueFd> opened = platform::openRegularFile(path);
     if (!opened) {
@@ -191,7 +191,6 @@ bool readFile(const fs::path& path, Bytes& data, std::string& error)
         return false;
     }
     const int fd = opened->release();
-    struct stat st {};
     if (::fstat(fd, &st) != 0) {
         error = common::describeFileError(errno, path);
         ::close(fd);
@@ -269,7 +268,8 @@ std::uint64_t foldedHash(std::string_view s, bool& ascii)
 std::string foldedText(std::string_view row, bool utf8)
 {
     const std::string text = utf8 ? std::string(row) : common::Windows1252::decode(row);
-    const QByteArray folded = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toCaseFolded().toUtf8();
+    const QByteArray folded =
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toCaseFolded().toUtf8();
     return {folded.constData(), static_cast<std::size_t>(folded.size())};
 }
 
@@ -399,7 +399,8 @@ clsHosts::LoadResult clsHosts::OpenHosts(const fs::path& path)
 clsHosts::LoadResult clsHosts::load(const fs::path& path)
 {
     Bytes data;
-    if (!readFile(path, data, error_))
+    struct stat st {};
+    if (!readFile(path, data, st, error_))
         return LoadResult::Failed;
 
     const std::size_t lineEnds = countLineEnds(data.data(), data.size());
@@ -445,8 +446,49 @@ clsHosts::LoadResult clsHosts::load(const fs::path& path)
             break;
         }
     }
+    stamp_ = stampOf(st);
     loaded_ = true;
     return LoadResult::Loaded;
+}
+
+clsHosts::DiskStamp clsHosts::stampOf(const struct ::stat& st)
+{
+    constexpr std::int64_t kBillion = 1'000'000'000;
+    DiskStamp stamp;
+    stamp.valid = true;
+    stamp.device = static_cast<std::uint64_t>(st.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+    stamp.size = static_cast<std::int64_t>(st.st_size);
+    stamp.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * kBillion + st.st_mtim.tv_nsec;
+    stamp.changed = static_cast<std::int64_t>(st.st_ctim.tv_sec) * kBillion + st.st_ctim.tv_nsec;
+    return stamp;
+}
+
+bool clsHosts::isLoadedFile(const fs::path& path, const struct ::stat* st) const
+{
+    if (!stamp_.valid)
+        return false;
+    if (st && static_cast<std::uint64_t>(st->st_dev) == stamp_.device
+        && static_cast<std::uint64_t>(st->st_ino) == stamp_.inode)
+        return true;
+    std::error_code ec1;
+    std::error_code ec2;
+    const fs::path target = fs::weakly_canonical(path, ec1);
+    const fs::path loaded = fs::weakly_canonical(fs::path(path_), ec2);
+    return !ec1 && !ec2 ? target == loaded : path == fs::path(path_);
+}
+
+bool clsHosts::ChangedOnDisk(const fs::path& path) const
+{
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (!isLoadedFile(path, exists ? &st : nullptr))
+        return false;
+    if (!exists)
+        return true;
+    const DiskStamp now = stampOf(st);
+    return now.device != stamp_.device || now.inode != stamp_.inode || now.size != stamp_.size
+           || now.modified != stamp_.modified || now.changed != stamp_.changed;
 }
 
 bool clsHosts::SaveHostFile()
@@ -552,10 +594,15 @@ bool clsHosts::SaveHostFile(const fs::path& path)
         content = out;
     }
 
+    struct stat before {};
+    const bool loadedFile = isLoadedFile(path, ::stat(path.c_str(), &before) == 0 ? &before : nullptr);
     if (const Result<void> replaced = common::replaceFile(path, content); !replaced) {
         error_ = replaced.message();
         return false;
     }
+    // The file on disk is now what is in memory: a later change is measured from here.
+    if (struct stat after{}; loadedFile && ::stat(path.c_str(), &after) == 0)
+        stamp_ = stampOf(after);
     return true;
 }
 

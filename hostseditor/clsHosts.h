@@ -2,6 +2,8 @@
 
 #include "hostseditor/LargeAllocator.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -93,6 +95,13 @@ public:
     bool SaveHostFile(const std::filesystem::path& path);
     bool SaveHostFile();
 
+    // True when `path` names the file that was loaded (by its path, or as the same
+    // file on disk) and that file changed on disk since it was loaded or last
+    // saved here: another file took its place, or its size, modification time or
+    // change time differ (the change time moves with every write and cannot be set
+    // back). A file that is gone counts as changed. False for any other path.
+    bool ChangedOnDisk(const std::filesystem::path& path) const;
+
     const std::string& Error() const { return error_; }
     const std::string& Path() const { return path_; }
 
@@ -164,8 +173,21 @@ private:
     template <class Table>
     int dropDuplicates(const DedupeProgress& progress);
 
+    // What the loaded file was on disk when it was loaded or last saved here.
+    struct DiskStamp {
+        bool valid = false;
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t modified = 0; // nanoseconds
+        std::int64_t changed = 0;  // nanoseconds
+    };
+    static DiskStamp stampOf(const struct ::stat& st);
+    bool isLoadedFile(const std::filesystem::path& path, const struct ::stat* st) const;
+
     std::string path_;
     std::string error_;
+    DiskStamp stamp_;
     int pageSize_ = kDefaultPageSize;
     bool loaded_ = false;
 

@@ -304,9 +304,11 @@ TEST_F(HostsFixture, RemovingDuplicatesFoldsTheLettersOfEachRowsEncoding)
         {"Windows-1252 beyond Latin-1", "10.0.0.1 \x8Akoda\n10.0.0.1 \x9Akoda\n", {"10.0.0.1 \x8Akoda"}},
         {"Greek", "10.0.0.1 \xCE\xA3\xCE\xB1\n10.0.0.1 \xCF\x83\xCE\x91\n", {"10.0.0.1 \xCE\xA3\xCE\xB1"}},
         // The same letters in the two encodings are not the same row's bytes.
-        {"two encodings", "10.0.0.1 z\xC3\xBCrich\n10.0.0.1 Z\xDCRICH\n",
+        {"two encodings",
+         "10.0.0.1 z\xC3\xBCrich\n10.0.0.1 Z\xDCRICH\n",
          {"10.0.0.1 z\xC3\xBCrich", "10.0.0.1 Z\xDCRICH"}},
-        {"different letters", "10.0.0.1 m\xC3\xBCnchen\n10.0.0.1 m\xC3\xB6nchen\n",
+        {"different letters",
+         "10.0.0.1 m\xC3\xBCnchen\n10.0.0.1 m\xC3\xB6nchen\n",
          {"10.0.0.1 m\xC3\xBCnchen", "10.0.0.1 m\xC3\xB6nchen"}},
     };
     for (const Case& c : cases) {
