@@ -230,9 +230,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK_EQ(readBytes(target), content);
 
     while (in.remaining_bytes() > 0) {
-        const int slots = static_cast<int>(model.rows.size());
-        const int index = in.ConsumeIntegralInRange<int>(-1, slots);
-        const bool inRange = index >= 0 && index < slots;
+        const int rowSlots = static_cast<int>(model.rows.size());
+        const int index = in.ConsumeIntegralInRange<int>(-1, rowSlots);
+        const bool inRange = index >= 0 && index < rowSlots;
         const bool live = inRange && !model.rows[static_cast<std::size_t>(index)].removed;
         switch (in.ConsumeIntegralInRange(0, 5)) {
         case 0: {
@@ -246,7 +246,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         case 1: {
             const std::string text = in.ConsumeRandomLengthString(128);
-            const bool ok = index >= 0 && index <= slots && !addsControl({}, text);
+            const bool ok = index >= 0 && index <= rowSlots && !addsControl({}, text);
             FUZZ_CHECK(hosts.AddNewRow(index, text) == ok, "AddNewRow(" + std::to_string(index) + ")");
             if (ok)
                 model.rows.insert(model.rows.begin() + index, ModelRow{text, model.fileEol, false});
