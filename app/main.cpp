@@ -11,6 +11,7 @@
 #include "platform/core/ProgramStart.h"
 #include "platform/desktop/x11/DesktopStart.h"
 #include "platform/process/linux/LinuxProcessControl.h"
+#include "platform/ui/GuardedApplication.h"
 
 #include <QApplication>
 #include <QSocketNotifier>
@@ -79,7 +80,8 @@ int main(int argc, char** argv)
     // main window exists.
     const bool signalsWatched = watchTerminationSignals();
 
-    QApplication app(argc, argv);
+    // Its loop runs the windows of the plug-ins too: one barrier for all of them.
+    pel::platform::GuardedApplication app(argc, argv);
     app.setQuitOnLastWindowClosed(false);
     if (!lock.held())
         pel::app::warnUnguardedStart(lock.error(), std::cerr);

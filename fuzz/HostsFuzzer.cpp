@@ -6,17 +6,21 @@
 // - reference model: a plain list of rows (text, line end, removed) that the same
 //   operations are applied to, with the documented rules of each (control
 //   characters refused unless the row held them already, rows only marked when
-//   removed, clean-up to "address host", duplicates compared without ASCII case by
-//   a quadratic scan). After every operation the rows must match; the saved file
+//   removed, clean-up to "address host", duplicates compared without letter case
+//   (Unicode folding in each row's encoding, UTF-8 or Windows-1252) by a
+//   quadratic scan). After every operation the rows must match; the saved file
 //   must be the model's rows with their line ends; saving twice gives the same
 //   bytes, the saved file loads back as the saved rows, and a second duplicate
 //   removal after saving and loading drops nothing.
 
+#include "common/strings/Windows1252.h"
 #include "fuzz/FuzzCheck.h"
 #include "fuzz/FuzzWorkspace.h"
 #include "hostseditor/clsHosts.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
+
+#include <QString>
 
 #include <algorithm>
 #include <fstream>
@@ -132,13 +136,15 @@ std::string trimmedHostPart(std::string_view s)
     return std::string(s);
 }
 
+// The row's letters folded in the row's own encoding (UTF-8 when its bytes are
+// valid UTF-8, else Windows-1252), marked with that encoding: rows of the two
+// encodings never match.
 std::string folded(std::string_view s)
 {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c + 32);
-    return out;
+    const bool utf8 = pel::common::Windows1252::isUtf8(s);
+    const std::string text = utf8 ? std::string(s) : pel::common::Windows1252::decode(s);
+    return (utf8 ? "U" : "W")
+           + QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toCaseFolded().toStdString();
 }
 
 void cleanUp(Model& m)
@@ -224,9 +230,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK_EQ(readBytes(target), content);
 
     while (in.remaining_bytes() > 0) {
-        const int slots = static_cast<int>(model.rows.size());
-        const int index = in.ConsumeIntegralInRange<int>(-1, slots);
-        const bool inRange = index >= 0 && index < slots;
+        const int rowSlots = static_cast<int>(model.rows.size());
+        const int index = in.ConsumeIntegralInRange<int>(-1, rowSlots);
+        const bool inRange = index >= 0 && index < rowSlots;
         const bool live = inRange && !model.rows[static_cast<std::size_t>(index)].removed;
         switch (in.ConsumeIntegralInRange(0, 5)) {
         case 0: {
@@ -240,7 +246,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         case 1: {
             const std::string text = in.ConsumeRandomLengthString(128);
-            const bool ok = index >= 0 && index <= slots && !addsControl({}, text);
+            const bool ok = index >= 0 && index <= rowSlots && !addsControl({}, text);
             FUZZ_CHECK(hosts.AddNewRow(index, text) == ok, "AddNewRow(" + std::to_string(index) + ")");
             if (ok)
                 model.rows.insert(model.rows.begin() + index, ModelRow{text, model.fileEol, false});

@@ -2,10 +2,14 @@
 
 #include "hostseditor/KeptRowTable.h"
 
+#include "common/strings/Windows1252.h"
 #include "common/textfiles/FileSupport.h"
 #include "platform/core/AsciiText.h"
 #include "platform/core/SmallFile.h"
 #include "platform/shell/SystemFiles.h"
+
+#include <QByteArray>
+#include <QString>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -153,7 +157,28 @@ std::size_t countLineEnds(const char* text, std::size_t size)
 
 using Bytes = std::vector<char, LargeAllocator<char>>;
 
-bool readFile(const fs::path& path, Bytes& data, std::string& error)
+// The bytes of the computer's memory; 0 when the system does not say.
+std::uint64_t physicalMemory()
+{
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    return pages > 0 && pageSize > 0 ? static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize) : 0;
+}
+
+// Why a file of this size cannot be loaded, or nothing. The model holds the whole
+// file in memory: a file larger than the computer's memory (a disk image or a log
+// chosen by mistake) is refused before anything is allocated for it.
+std::string refusedSize(const struct stat& st, const fs::path& path)
+{
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    const std::uint64_t memory = physicalMemory();
+    if (memory == 0 || size <= memory)
+        return {};
+    return "The file " + path.string() + " (" + std::to_string(size)
+           + " bytes) is larger than this computer's memory, so it cannot be edited.";
+}
+
+bool readFile(const fs::path& path, Bytes& data, struct stat& st, std::string& error)
 {
     Result<platform::UniqueFd> opened = platform::openRegularFile(path);
     if (!opened) {
@@ -166,9 +191,13 @@ bool readFile(const fs::path& path, Bytes& data, std::string& error)
         return false;
     }
     const int fd = opened->release();
-    struct stat st {};
     if (::fstat(fd, &st) != 0) {
         error = common::describeFileError(errno, path);
+        ::close(fd);
+        return false;
+    }
+    if (const std::string tooLarge = refusedSize(st, path); !tooLarge.empty()) {
+        error = tooLarge;
         ::close(fd);
         return false;
     }
@@ -204,11 +233,14 @@ std::uint64_t foldWord(std::uint64_t w)
     return w | (upper >> 2);
 }
 
-// Hash of the row with ASCII letters folded to lower case, eight bytes a step.
-std::uint64_t foldedHash(std::string_view s)
+// Hash of the row with ASCII letters folded to lower case, eight bytes a step;
+// `ascii` tells whether the row holds ASCII only.
+std::uint64_t foldedHash(std::string_view s, bool& ascii)
 {
     std::uint64_t h = 0x9e3779b97f4a7c15ull ^ s.size();
+    std::uint64_t high = 0;
     const auto mix = [&](std::uint64_t w) {
+        high |= w;
         h ^= foldWord(w);
         h *= 0xff51afd7ed558ccdull;
         h ^= h >> 32;
@@ -224,9 +256,33 @@ std::uint64_t foldedHash(std::string_view s)
         std::memcpy(&w, s.data() + i, s.size() - i);
         mix(w);
     }
+    ascii = (high & 0x8080808080808080ull) == 0;
     h ^= h >> 29;
     h *= 0xc4ceb9fe1a85ec53ull;
     return h ^ (h >> 32);
+}
+
+// The text of a row beyond ASCII with its letters folded (Unicode simple case
+// folding), in UTF-8: the letters of the row's own encoding, UTF-8 when its bytes
+// are valid UTF-8, else Windows-1252.
+std::string foldedText(std::string_view row, bool utf8)
+{
+    const std::string text = utf8 ? std::string(row) : common::Windows1252::decode(row);
+    const QByteArray folded =
+        QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).toCaseFolded().toUtf8();
+    return {folded.constData(), static_cast<std::size_t>(folded.size())};
+}
+
+// The hash under which duplicate removal files a row: rows that differ only in
+// letter case share it. ASCII rows, nearly all of a hosts file, are hashed as
+// they are read; others through their folded text.
+std::uint64_t rowHash(std::string_view row)
+{
+    bool ascii = true;
+    const std::uint64_t hash = foldedHash(row, ascii);
+    if (ascii)
+        return hash;
+    return foldedHash(foldedText(row, common::Windows1252::isUtf8(row)), ascii);
 }
 
 // platform::asciiEqualNoCase with a shortcut for equal bytes, the common case on
@@ -239,6 +295,23 @@ bool equalFolded(std::string_view a, std::string_view b)
         if (a[i] != b[i] && platform::asciiLowerChar(a[i]) != platform::asciiLowerChar(b[i]))
             return false;
     return true;
+}
+
+bool hasHighBytes(std::string_view s)
+{
+    return std::any_of(s.begin(), s.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+// Whether two rows differ at most in letter case, the letters being those of each
+// row's encoding; rows in different encodings are never the same.
+bool sameRowButCase(std::string_view a, std::string_view b)
+{
+    if (equalFolded(a, b))
+        return true;
+    if (!hasHighBytes(a) && !hasHighBytes(b))
+        return false;
+    const bool utf8 = common::Windows1252::isUtf8(a);
+    return utf8 == common::Windows1252::isUtf8(b) && foldedText(a, utf8) == foldedText(b, utf8);
 }
 
 } // namespace
@@ -313,12 +386,30 @@ clsHosts::LoadResult clsHosts::OpenHosts(const fs::path& path)
     if (!fs::is_regular_file(path, ec))
         return LoadResult::Missing;
 
+    // A file within the size limits may still find too little memory free: the
+    // allocations for its bytes and rows fail the load, not the program.
+    try {
+        return load(path);
+    } catch (const std::bad_alloc&) {
+        error_ = "There is not enough memory to load the file " + path_ + ".";
+        return LoadResult::Failed;
+    }
+}
+
+clsHosts::LoadResult clsHosts::load(const fs::path& path)
+{
     Bytes data;
-    if (!readFile(path, data, error_))
+    struct stat st {};
+    if (!readFile(path, data, st, error_))
         return LoadResult::Failed;
 
+    const std::size_t lineEnds = countLineEnds(data.data(), data.size());
+    if (lineEnds >= INT_MAX - 1) {
+        error_ = "The file " + path_ + " has too many rows to edit.";
+        return LoadResult::Failed;
+    }
     std::vector<Line, LargeAllocator<Line>> rows;
-    rows.reserve(countLineEnds(data.data(), data.size()) + 1);
+    rows.reserve(lineEnds + 1);
     const char* p = data.data();
     const char* const end = p + data.size();
     while (p < end) {
@@ -355,8 +446,49 @@ clsHosts::LoadResult clsHosts::OpenHosts(const fs::path& path)
             break;
         }
     }
+    stamp_ = stampOf(st);
     loaded_ = true;
     return LoadResult::Loaded;
+}
+
+clsHosts::DiskStamp clsHosts::stampOf(const struct ::stat& st)
+{
+    constexpr std::int64_t kBillion = 1'000'000'000;
+    DiskStamp stamp;
+    stamp.valid = true;
+    stamp.device = static_cast<std::uint64_t>(st.st_dev);
+    stamp.inode = static_cast<std::uint64_t>(st.st_ino);
+    stamp.size = static_cast<std::int64_t>(st.st_size);
+    stamp.modified = static_cast<std::int64_t>(st.st_mtim.tv_sec) * kBillion + st.st_mtim.tv_nsec;
+    stamp.changed = static_cast<std::int64_t>(st.st_ctim.tv_sec) * kBillion + st.st_ctim.tv_nsec;
+    return stamp;
+}
+
+bool clsHosts::isLoadedFile(const fs::path& path, const struct ::stat* st) const
+{
+    if (!stamp_.valid)
+        return false;
+    if (st && static_cast<std::uint64_t>(st->st_dev) == stamp_.device
+        && static_cast<std::uint64_t>(st->st_ino) == stamp_.inode)
+        return true;
+    std::error_code ec1;
+    std::error_code ec2;
+    const fs::path target = fs::weakly_canonical(path, ec1);
+    const fs::path loaded = fs::weakly_canonical(fs::path(path_), ec2);
+    return !ec1 && !ec2 ? target == loaded : path == fs::path(path_);
+}
+
+bool clsHosts::ChangedOnDisk(const fs::path& path) const
+{
+    struct stat st {};
+    const bool exists = ::stat(path.c_str(), &st) == 0;
+    if (!isLoadedFile(path, exists ? &st : nullptr))
+        return false;
+    if (!exists)
+        return true;
+    const DiskStamp now = stampOf(st);
+    return now.device != stamp_.device || now.inode != stamp_.inode || now.size != stamp_.size
+           || now.modified != stamp_.modified || now.changed != stamp_.changed;
 }
 
 bool clsHosts::SaveHostFile()
@@ -462,10 +594,15 @@ bool clsHosts::SaveHostFile(const fs::path& path)
         content = out;
     }
 
+    struct stat before {};
+    const bool loadedFile = isLoadedFile(path, ::stat(path.c_str(), &before) == 0 ? &before : nullptr);
     if (const Result<void> replaced = common::replaceFile(path, content); !replaced) {
         error_ = replaced.message();
         return false;
     }
+    // The file on disk is now what is in memory: a later change is measured from here.
+    if (struct stat after{}; loadedFile && ::stat(path.c_str(), &after) == 0)
+        stamp_ = stampOf(after);
     return true;
 }
 
@@ -703,7 +840,7 @@ int clsHosts::dropDuplicates(const DedupeProgress& progress)
         bool& candidate = compared[i % kAhead];
         candidate = !row.removed && first != std::string_view::npos && text[first] != '#';
         if (candidate) {
-            hashes[i % kAhead] = foldedHash(text);
+            hashes[i % kAhead] = rowHash(text);
             table.prefetch(hashes[i % kAhead]);
         }
     };
@@ -721,7 +858,7 @@ int clsHosts::dropDuplicates(const DedupeProgress& progress)
         if (row.removed)
             continue;
         if (candidate && table.findOrKeep(hash, kept, [&](std::size_t other) {
-                return equalFolded(view(rows_[other]), view(row));
+                return sameRowButCase(view(rows_[other]), view(row));
             })) {
             ++duplicates;
             if (progress)

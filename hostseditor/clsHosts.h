@@ -2,6 +2,8 @@
 
 #include "hostseditor/LargeAllocator.h"
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -77,7 +79,10 @@ public:
     // Loads a file (the system hosts file without a path). Path() names the file
     // afterwards whatever the outcome; on failure the rows of the previous file
     // stay in memory, but no page shows them (ShowRows, PageMax) and Loaded() is
-    // false. Missing: no regular file there. Failed: it could not be read (Error()).
+    // false. Missing: no regular file there. Failed: it could not be read, it is
+    // larger than the computer's memory (refused by its size before it is read),
+    // it has more rows than an int counts, or memory ran out while it loaded
+    // (Error()).
     LoadResult OpenHosts(const std::filesystem::path& path);
     LoadResult OpenHosts();
     // True while the file that Path() names is loaded: from a successful load to
@@ -89,6 +94,13 @@ public:
     // is followed, so the file it points to is replaced.
     bool SaveHostFile(const std::filesystem::path& path);
     bool SaveHostFile();
+
+    // True when `path` names the file that was loaded (by its path, or as the same
+    // file on disk) and that file changed on disk since it was loaded or last
+    // saved here: another file took its place, or its size, modification time or
+    // change time differ (the change time moves with every write and cannot be set
+    // back). A file that is gone counts as changed. False for any other path.
+    bool ChangedOnDisk(const std::filesystem::path& path) const;
 
     const std::string& Error() const { return error_; }
     const std::string& Path() const { return path_; }
@@ -135,7 +147,9 @@ public:
     void CleanUpRows();
 
     // Cleans up the rows, then drops every host row that repeats an earlier one
-    // (letter case aside) and every removed row; comments and blank rows always
+    // (letter case aside: the letters of the row's own encoding, UTF-8 or
+    // Windows-1252, rows of the two encodings never being the same) and every
+    // removed row; comments and blank rows always
     // stay. Rows are renumbered. Returns the number of duplicates dropped.
     int RemoveDuplicates(const DedupeProgress& progress = {});
 
@@ -148,6 +162,7 @@ private:
         bool removed = false;
     };
 
+    LoadResult load(const std::filesystem::path& path);
     const char* store(std::string_view text);
     bool checkIndex(int lIndex, bool mustBeLive);
     bool checkRowText(std::string_view before, std::string_view text);
@@ -158,8 +173,21 @@ private:
     template <class Table>
     int dropDuplicates(const DedupeProgress& progress);
 
+    // What the loaded file was on disk when it was loaded or last saved here.
+    struct DiskStamp {
+        bool valid = false;
+        std::uint64_t device = 0;
+        std::uint64_t inode = 0;
+        std::int64_t size = 0;
+        std::int64_t modified = 0; // nanoseconds
+        std::int64_t changed = 0;  // nanoseconds
+    };
+    static DiskStamp stampOf(const struct ::stat& st);
+    bool isLoadedFile(const std::filesystem::path& path, const struct ::stat* st) const;
+
     std::string path_;
     std::string error_;
+    DiskStamp stamp_;
     int pageSize_ = kDefaultPageSize;
     bool loaded_ = false;
 

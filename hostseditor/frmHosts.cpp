@@ -412,7 +412,27 @@ bool frmHosts::OpenHosts(const std::optional<std::string>& path, bool hourglass)
 
 void frmHosts::SaveHosts(const std::optional<std::string>& path)
 {
-    const bool saved = path ? hosts_.SaveHostFile(*path) : hosts_.SaveHostFile();
+    const std::string file = path ? *path : clsHosts::GetHostsFilePath().string();
+    // Another program (the text editor of "Open with notepad") may have written
+    // the file meanwhile: its rows are not written over without a question.
+    if (hosts_.ChangedOnDisk(file)) {
+        const int answer = platform::MsgBox(
+            "The file " + file
+                + " changed on disk after it was loaded here.\n\n"
+                  "Yes: overwrite it with the rows of this window (the changes made outside are lost).\n"
+                  "No: load it again (the changes made here are lost).\n"
+                  "Cancel: leave both as they are.",
+            platform::vbYesNoCancel + platform::vbExclamation + platform::vbDefaultButton3, kProgramTitle);
+        if (answer == platform::vbNo) {
+            ClearFindList();
+            setLoadedControls(OpenHosts(hosts_.Path(), true));
+            if (hosts_.Loaded())
+                ActivateTab(0);
+        }
+        if (answer != platform::vbYes)
+            return;
+    }
+    const bool saved = hosts_.SaveHostFile(file);
     if (!saved)
         platform::MsgBox(hosts_.Error(), platform::vbOKOnly + platform::vbCritical, kProgramTitle);
 }

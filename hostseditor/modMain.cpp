@@ -4,6 +4,7 @@
 #include "common/settings/InstallSettings.h"
 #include "common/strings/CommandTail.h"
 #include "hostseditor/frmHosts.h"
+#include "platform/ui/GuardedApplication.h"
 
 #include <QApplication>
 #include <QTimer>
@@ -56,7 +57,7 @@ int Main(int argc, char** argv)
     if (!language)
         return 0;
 
-    QApplication app(argc, argv);
+    platform::GuardedApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tavro Hosts Editor"));
     common::clsLangPack& pack = common::g_LangPack();
     pack.SetOwner(common::LangPackOwner::HostsEditor);

@@ -9,7 +9,7 @@
 
 namespace pel::test {
 
-int runTestsOnFreshRoot(int argc, char** argv)
+int runTestsOnFreshRoot(int argc, char** argv, const MakeApplication& makeApplication)
 {
     QTemporaryDir root;
     if (!root.isValid())
@@ -18,7 +18,8 @@ int runTestsOnFreshRoot(int argc, char** argv)
     // The user's configuration (autostart entries) lies in the root too.
     setenv("XDG_CONFIG_HOME", (root.path() + "/config").toLocal8Bit().constData(), 1);
 
-    QApplication app(argc, argv);
+    const std::unique_ptr<QApplication> app =
+        makeApplication ? makeApplication(argc, argv) : std::make_unique<QApplication>(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -4,11 +4,14 @@
 #include "platform/ui/FileDialog.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace pel::common {
 
 clsOpenSave::clsOpenSave()
+    : maxFileSize_(static_cast<std::int16_t>(platform::kMaxPath))
 {
+    static_assert(platform::kMaxPath <= INT16_MAX);
     Filter("All Files (*.*)|*.*");
 }
 

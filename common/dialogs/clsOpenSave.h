@@ -53,7 +53,9 @@ public:
     // within the chosen path, counted from 0; 0 when it has none.
     std::int16_t FileExt() const { return fileExt_; }
     void FileExt(std::int16_t iValue) { fileExt_ = iValue; }
-    // Longest path accepted, in characters, its closing NUL included.
+    // Longest path accepted, in bytes, its closing NUL included; at creation the
+    // longest path of the system (pel::platform::kMaxPath). A longer choice is
+    // refused with a message box and the dialog counts as cancelled.
     std::int16_t MaxFileSize() const { return maxFileSize_; }
     void MaxFileSize(std::int16_t iValue) { maxFileSize_ = iValue; }
     // True after a dialog that was cancelled or failed; each dialog sets it afresh.
@@ -78,7 +80,7 @@ private:
     std::string fileName_;
     std::string fileTitle_;
     std::int16_t fileExt_ = 0;
-    std::int16_t maxFileSize_ = 260;
+    std::int16_t maxFileSize_;
     bool cancelError_ = false;
 };
 

@@ -35,6 +35,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <fstream>
 #include <functional>
 #include <memory>
 
@@ -594,13 +595,19 @@ TEST_F(EditorFixture, AFileThatDidNotLoadShowsNoRowsOfTheFileBefore)
         content += "10.2.0." + std::to_string(i % 200) + " before" + std::to_string(i) + "\n";
     const fs::path before = dir.write("hosts", content);
     const fs::path unreadable = dir.write("unreadable", "10.0.0.1 other\n");
+    // A disk image chosen by mistake: far larger than the computer's memory, and
+    // sparse, so that it takes no room on the disk.
+    const fs::path huge = dir.write("disk.img", "");
+    ASSERT_EQ(::truncate(huge.c_str(), off_t{1} << 42), 0);
     struct Case {
         const char* what;
         fs::path file;
-        bool box; // a load that fails (not a missing file) says why in a box
+        const char* panel; // the start of the error panel's text
+        bool box;          // a load that fails (not a missing file) says why in a box
     } cases[] = {
-        {"missing", dir / "absent", false},
-        {"unreadable", unreadable, true},
+        {"missing", dir / "absent", "Hosts file not found: ", false},
+        {"unreadable", unreadable, "Error while loading: ", true},
+        {"larger than memory", huge, "Error while loading: ", true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -617,11 +624,15 @@ TEST_F(EditorFixture, AFileThatDidNotLoadShowsNoRowsOfTheFileBefore)
         window.mnuOpenActive->trigger();
         EXPECT_EQ(window.windowTitle().toStdString(), "Tavro Host Editor - " + c.file.string());
         EXPECT_FALSE(window.pnlHostsError->isHidden());
+        EXPECT_TRUE(caption(window.pnlHostsError).starts_with(c.panel)) << caption(window.pnlHostsError);
+        EXPECT_FALSE(window.mnuSave->isEnabled());
         EXPECT_EQ(window.scroll->maximum(), 0);
         window.scroll->setValue(2);
         EXPECT_EQ(window.lstHosts->mcListBox->count(), 0) << "rows of the file before";
         EXPECT_EQ(rowDialogOpenedBy([&] { typeKey(window.lstHosts->mcListBox, Qt::Key_Return); }), "");
         EXPECT_EQ(script.waiting, std::vector<bool>(c.box ? 1 : 0, false)) << "the wait pointer over the box";
+        if (c.box && !script.messageBoxes().empty())
+            EXPECT_NE(script.messageBoxes()[0].prompt.find(c.file.string()), std::string::npos);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
     }
 }
@@ -646,6 +657,76 @@ TEST_F(EditorFixture, OpenAndSaveDialogsStartInTheHostsFilesFolder)
     EXPECT_EQ(script.fileDialogs()[1].request.initialFolder, (dir / "lists").string());
     EXPECT_EQ(script.fileDialogs()[2].request.initialFolder, (dir / "lists").string());
     EXPECT_EQ(script.fileDialogs()[3].request.initialFolder, (dir / "etc").string());
+}
+
+TEST_F(EditorFixture, AFileInADeepFolderOpensAndSavesThere)
+{
+    // A path of 288 bytes and more: longer than the classic dialogs took.
+    std::string folder;
+    while ((dir / folder).string().size() < 280)
+        folder += std::string(40, 'd') + "/";
+    const fs::path file = dir.write(folder + "hosts.list", "127.0.0.1 localhost\n");
+    ASSERT_GE(file.string().size(), 288u);
+    const fs::path copy = dir / (folder + "copy of the list");
+    frmHosts window;
+    DialogScript script;
+    script.chooseFile(file.string());
+    window.mnuOpen->trigger();
+    ASSERT_EQ(window.lstHosts->mcListBox->count(), 1);
+    EXPECT_TRUE(window.pnlHostsError->isHidden());
+    script.chooseFile(copy.string());
+    window.mnuSave->trigger();
+    EXPECT_EQ(dir.read(folder + "copy of the list"), "127.0.0.1 localhost\n");
+    EXPECT_TRUE(script.messageBoxes().empty());
+}
+
+TEST_F(EditorFixture, AFileChangedOutsideIsNotWrittenOverWithoutAQuestion)
+{
+    using pel::platform::vbCancel;
+    using pel::platform::vbNo;
+    using pel::platform::vbYes;
+    const std::string loaded = "127.0.0.1 localhost\n10.0.0.1 old\n";
+    const std::string added = loaded + "10.0.0.9 added.outside\n";
+    const std::string renamed = "127.0.0.1 localhost\n10.0.0.1 new\n"; // the same size, another file
+    struct Case {
+        const char* what;
+        std::string outside; // what the other program leaves on disk; empty: nothing changes
+        bool renameOver;     // it writes a new file and renames it over the old one
+        int answer;          // 0: no question
+        std::string onDisk;  // afterwards
+        int rowsShown;
+    } cases[] = {
+        {"no change", "", false, 0, "127.0.0.1 localhost\n10.0.0.1 edited\n", 2},
+        {"row added, cancel", added, false, vbCancel, added, 2},
+        {"row added, load again", added, false, vbNo, added, 3},
+        {"row added, overwrite", added, false, vbYes, "127.0.0.1 localhost\n10.0.0.1 edited\n", 2},
+        {"renamed over, cancel", renamed, true, vbCancel, renamed, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = dir.write("etc/hosts", loaded);
+        pel::platform::setHostsFilePath(file);
+        frmHosts window;
+        window.mnuOpenActive->trigger();
+        ASSERT_TRUE(window.g_Hosts().SetHostsRow(1, "10.0.0.1 edited"));
+        if (c.renameOver) {
+            std::filesystem::rename(dir.write("etc/hosts.new", c.outside), file);
+        } else if (!c.outside.empty()) {
+            std::ofstream(file, std::ios::app | std::ios::binary) << c.outside.substr(loaded.size());
+        }
+        DialogScript script;
+        if (c.answer != 0)
+            script.answerMsgBox(c.answer);
+        window.mnuSaveActive->trigger();
+        ASSERT_EQ(script.messageBoxes().size(), c.answer != 0 ? 1u : 0u);
+        if (c.answer != 0)
+            EXPECT_NE(script.messageBoxes()[0].prompt.find("changed on disk"), std::string::npos);
+        EXPECT_EQ(dir.read("etc/hosts"), c.onDisk);
+        EXPECT_EQ(window.lstHosts->mcListBox->count(), c.rowsShown);
+        // Once saved or loaded again, the file on disk is what the window holds.
+        if (c.answer == vbYes || c.answer == vbNo || c.answer == 0)
+            EXPECT_FALSE(window.g_Hosts().ChangedOnDisk(file));
+    }
 }
 
 TEST_F(EditorFixture, AVeryLongRowIsShownElidedInTheLists)

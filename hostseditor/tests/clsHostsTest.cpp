@@ -292,6 +292,33 @@ TEST_F(HostsFixture, RemoveDuplicates)
     EXPECT_EQ(saved(), "# hosts\r\n127.0.0.1 localhost\r\n\r\n# hosts\r\n\r\n\t\r\n10.0.0.1 a\r\n10.0.0.1 b");
 }
 
+TEST_F(HostsFixture, RemovingDuplicatesFoldsTheLettersOfEachRowsEncoding)
+{
+    struct Case {
+        const char* what;
+        std::string file;
+        std::vector<std::string> kept;
+    } cases[] = {
+        {"UTF-8", "10.0.0.1 m\xC3\xBCnchen\n10.0.0.1 M\xC3\x9CNCHEN\n", {"10.0.0.1 m\xC3\xBCnchen"}},
+        {"Windows-1252", "10.0.0.1 Z\xDCRICH\n10.0.0.1 z\xFCrich\n", {"10.0.0.1 Z\xDCRICH"}},
+        {"Windows-1252 beyond Latin-1", "10.0.0.1 \x8Akoda\n10.0.0.1 \x9Akoda\n", {"10.0.0.1 \x8Akoda"}},
+        {"Greek", "10.0.0.1 \xCE\xA3\xCE\xB1\n10.0.0.1 \xCF\x83\xCE\x91\n", {"10.0.0.1 \xCE\xA3\xCE\xB1"}},
+        // The same letters in the two encodings are not the same row's bytes.
+        {"two encodings",
+         "10.0.0.1 z\xC3\xBCrich\n10.0.0.1 Z\xDCRICH\n",
+         {"10.0.0.1 z\xC3\xBCrich", "10.0.0.1 Z\xDCRICH"}},
+        {"different letters",
+         "10.0.0.1 m\xC3\xBCnchen\n10.0.0.1 m\xC3\xB6nchen\n",
+         {"10.0.0.1 m\xC3\xBCnchen", "10.0.0.1 m\xC3\xB6nchen"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        load(c.file);
+        EXPECT_EQ(hosts.RemoveDuplicates(), static_cast<int>(2 - c.kept.size()));
+        EXPECT_EQ(liveRows(hosts), c.kept);
+    }
+}
+
 TEST_F(HostsFixture, RemovingDuplicatesTwiceChangesNothingTheSecondTime)
 {
     const std::string files[] = {

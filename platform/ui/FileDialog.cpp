@@ -3,6 +3,7 @@
 #include "platform/core/AsciiText.h"
 
 #include "platform/ui/DialogService.h"
+#include "platform/ui/MessageBox.h"
 
 #include <algorithm>
 
@@ -61,9 +62,15 @@ FileDialogResult ShowFileDialog(const FileDialogRequest& request)
     else
         result.flags &= ~OFN_EXTENSIONDIFFERENT;
 
-    // The caller's buffer holds the path and its closing NUL.
-    if (result.path.size() + 1 > request.maxPath)
+    // The caller's buffer holds the path and its closing NUL: a longer path is
+    // refused, never cut or dropped without a word.
+    if (result.path.size() + 1 > request.maxPath) {
+        MsgBox("The path " + result.path + " is " + std::to_string(result.path.size()) + " bytes long; no more than "
+                   + std::to_string(request.maxPath > 0 ? request.maxPath - 1 : 0)
+                   + " bytes can be taken here. Please choose a shorter path.",
+               vbOKOnly + vbExclamation);
         return FileDialogResult{false, {}, request.filterIndex, request.flags};
+    }
     return result;
 }
 

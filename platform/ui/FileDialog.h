@@ -1,5 +1,6 @@
 #pragma once
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -20,6 +21,10 @@ constexpr std::uint32_t OFN_PATHMUSTEXIST = 0x800;
 constexpr std::uint32_t OFN_FILEMUSTEXIST = 0x1000;
 constexpr std::uint32_t OFN_CREATEPROMPT = 0x2000;
 
+// The longest path the system takes, its final NUL included: the longest a dialog
+// hands back unless its caller asks for less.
+constexpr std::size_t kMaxPath = PATH_MAX;
+
 enum class FileDialogMode { Open, Save };
 
 struct FileDialogRequest {
@@ -34,7 +39,7 @@ struct FileDialogRequest {
     std::string fileName;   // proposed name (may hold a folder)
     std::string defaultExt; // added to a name chosen without an extension
     std::uint32_t flags = 0;
-    std::size_t maxPath = 260; // longest path the caller accepts, its final NUL included
+    std::size_t maxPath = kMaxPath; // longest path the caller accepts, its final NUL included
 
     // The pairs of `filter` (a description without its pattern is dropped).
     std::vector<std::pair<std::string, std::string>> filters() const;
@@ -51,7 +56,7 @@ struct FileDialogResult {
 // DialogService.h; without a display and without a script it is written to
 // standard error and cancelled, so nothing is ever chosen behind the user's back). A chosen name
 // without an extension gets `defaultExt`; a chosen path that does not fit in
-// `maxPath` fails the dialog, as the platform's buffer would.
+// `maxPath` fails the dialog, after a message box that tells the user so.
 FileDialogResult ShowFileDialog(const FileDialogRequest& request);
 
 struct InputBoxRequest {

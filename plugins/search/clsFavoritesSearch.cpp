@@ -1,6 +1,7 @@
 #include "plugins/search/clsFavoritesSearch.h"
 
 #include "common/settings/ProfileFile.h"
+#include "common/strings/Windows1252.h"
 #include "platform/core/AsciiText.h"
 #include "platform/core/SmallFile.h"
 #include "platform/core/UniqueFd.h"
@@ -45,15 +46,16 @@ std::string_view titleOf(std::string_view name)
     return name.substr(0, platform::asciiLower(name).find(kShortcutEnding));
 }
 
-bool isInside(const fs::path& path, const fs::path& root)
-{
-    auto [rootEnd, pathAt] = std::mismatch(root.begin(), root.end(), path.begin(), path.end());
-    return rootEnd == root.end();
-}
-
+// The address of a shortcut file's content, as text: shortcut files are written
+// in UTF-8 or in the system's Western code page, so a value that is valid UTF-8
+// stays as it is and any other is read as Windows-1252, as the hosts rows are.
 std::string addressIn(std::string_view content)
 {
-    return common::profileValue(content, "InternetShortcut", "URL", {}, clsFavoritesSearch::kMaxAddressBytes);
+    std::string value =
+        common::profileValue(content, "InternetShortcut", "URL", {}, clsFavoritesSearch::kMaxAddressBytes);
+    if (common::Windows1252::isUtf8(value))
+        return value;
+    return common::Windows1252::decode(value);
 }
 
 // A folder's entry: its name, and where it leads when it is a link (else empty).
@@ -110,8 +112,7 @@ void clsFavoritesSearch::Collect(const fs::path& folder)
     folders_.clear();
     problems_.clear();
     std::error_code ec;
-    root_ = fs::canonical(folder, ec);
-    if (ec)
+    if (fs::canonical(folder, ec); ec)
         return;
     const std::int64_t settled =
         std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::system_clock::now().time_since_epoch())
@@ -127,13 +128,11 @@ void clsFavoritesSearch::Collect(const fs::path& folder)
     folders_.clear();
 }
 
-fs::path clsFavoritesSearch::insideTarget(const fs::path& path) const
+fs::path clsFavoritesSearch::linkTarget(const fs::path& path)
 {
     std::error_code ec;
     fs::path target = fs::canonical(path, ec);
-    if (ec || !isInside(target, root_))
-        return {};
-    return target;
+    return ec ? fs::path() : target;
 }
 
 // A folder of the open path: the folder, open, and its subfolders that are
@@ -162,7 +161,7 @@ void clsFavoritesSearch::walk(platform::UniqueFd top, const fs::path& shown, Rea
                                 + " folders deep; it was left out.");
             continue;
         }
-        // A real folder is opened without following a link; a link was checked to lead inside.
+        // A real folder is opened without following a link; a link by the place it leads to.
         const int at = level.folder.get();
         platform::UniqueFd opened(sub.link.empty() ? ::openat(at, sub.name.c_str(), kOpenFolder | O_NOFOLLOW)
                                                    : ::openat(at, sub.link.c_str(), kOpenFolder));
@@ -209,10 +208,13 @@ void clsFavoritesSearch::enter(platform::UniqueFd folder, const fs::path& shown,
                 shortcuts.push_back({std::string(name), {}});
             break;
         case DT_LNK: {
-            const fs::path place = insideTarget(shown / name);
+            // A link is followed wherever it leads (a shared folder, say): the
+            // folders walked are known by device and inode, so none is walked
+            // twice and a loop of links ends.
+            const fs::path place = linkTarget(shown / name);
             std::error_code ec;
             if (place.empty())
-                break;
+                break; // a link that leads nowhere
             if (fs::is_directory(place, ec))
                 linkedFolders.push_back({std::string(name), place.string()});
             else if (fs::is_regular_file(place, ec) && isShortcutName(name))

@@ -21,9 +21,9 @@ namespace pel::search {
 // folder into a list of favourite records, and filters that list by a text.
 //
 // The walk lists a folder's own shortcuts (in name order) before those of its
-// subfolders. A symbolic link is followed only when it leads to a place inside
-// the favourites folder, and a folder reached a second time (a loop of links)
-// is not walked again. A shortcut's address is the value of "URL" in its section
+// subfolders. A symbolic link is followed wherever it leads, after the real
+// subfolders of its folder; a folder reached a second time (through another link,
+// or a loop of links) is not walked again, so each folder is walked once. A shortcut's address is the value of "URL" in its section
 // "InternetShortcut", read with the settings-file rules from a regular file of
 // at most kMaxShortcutBytes. The walk reads each folder once and opens what lies
 // in it relative to the open folder; the files are read whole, by several
@@ -108,9 +108,8 @@ private:
     void share(int folder, std::vector<Found> shortcuts, Reading& reading, std::int64_t settled);
     // The favourites list and what is kept for the next walk, from the shares read.
     void takeRead(std::deque<Share>& shares);
-    // Where a link at `path` leads when that place lies inside the walked
-    // folder; empty otherwise.
-    std::filesystem::path insideTarget(const std::filesystem::path& path) const;
+    // Where a link at `path` leads; empty when it leads nowhere.
+    static std::filesystem::path linkTarget(const std::filesystem::path& path);
 
     static void read(Share& share);
     // What `found` in the open folder `folder` holds; `before` is what the last
@@ -122,7 +121,6 @@ private:
     ResultList list_{std::string()};
     std::unordered_map<std::string, KnownFolder> known_; // by folder as in folders_
     std::vector<std::string> folders_;                   // of the walk under way
-    std::filesystem::path root_;
     std::set<std::pair<unsigned long, unsigned long>> visited_;
     std::counting_semaphore<kMaxReadHandles> readHandles_{kMaxReadHandles};
     std::vector<std::string> problems_;

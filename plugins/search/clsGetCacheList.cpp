@@ -75,6 +75,7 @@ clsGetCacheList::clsGetCacheList()
 ResultList clsGetCacheList::GetCacheURLList(const std::string& sStr)
 {
     ResultList list(1);
+    problems_.clear();
     const std::string needle = foldCase(sStr);
     platform::urlCache().forEachEntry([&](const platform::UrlCacheEntry& entry) {
         if ((entry.type & platform::url_cache_entry::Normal) == 0)
@@ -82,7 +83,14 @@ ResultList clsGetCacheList::GetCacheURLList(const std::string& sStr)
         const std::string folded = foldCase(entry.sourceUrl);
         if (folded.find(kCookie) != std::string::npos || folded.find(needle) == std::string::npos)
             return true;
-        list.back() = cacheRecord(withoutUserName(entry.sourceUrl));
+        // The character 1 separates a record's fields: a record holding it would split elsewhere.
+        std::string address = withoutUserName(entry.sourceUrl);
+        if (address.find(kFieldSeparator) != std::string::npos) {
+            std::replace(address.begin(), address.end(), kFieldSeparator, ' ');
+            problems_.push_back("The cache entry \"" + address + "\" was left out: its address holds the character 1.");
+            return true;
+        }
+        list.back() = cacheRecord(address);
         list.emplace_back();
         return true;
     });

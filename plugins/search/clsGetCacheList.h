@@ -4,6 +4,7 @@
 #include "plugins/search/SearchRecord.h"
 
 #include <string>
+#include <vector>
 
 namespace pel::search {
 
@@ -17,12 +18,20 @@ namespace pel::search {
 //                          listed; a user name before "@" in the host part
 //                          is left out of what is listed ("user@host/path"
 //                          as "host/path", "http://user@host/" as
-//                          "http://host/"), an "@" elsewhere stays.
+//                          "http://host/"), an "@" elsewhere stays. An
+//                          address that holds the character 1, which would
+//                          split its record, is left out and reported.
 class clsGetCacheList : public com::DispatchObject {
 public:
     clsGetCacheList();
 
     ResultList GetCacheURLList(const std::string& sStr);
+
+    // What the last GetCacheURLList left out, one message each.
+    const std::vector<std::string>& Problems() const { return problems_; }
+
+private:
+    std::vector<std::string> problems_;
 };
 
 } // namespace pel::search

@@ -214,6 +214,10 @@ void frmMainFavSearch::addShortcuts()
 
 bool frmMainFavSearch::event(QEvent* e)
 {
+    // Shown again while the search that its close was to end still runs: the
+    // search goes on into the window, which stays.
+    if (e->type() == QEvent::Show && closedWhileSearching_)
+        closedWhileSearching_ = false;
     if (e->type() == QEvent::WindowActivate && !activated_) {
         activated_ = true;
         txtSearchStr->setFocus();
@@ -246,9 +250,9 @@ void frmMainFavSearch::cmdSearch_Click()
         runSearch(txtSearchStr->text().toStdString());
     QApplication::restoreOverrideCursor();
     searching_ = false;
+    setAttribute(Qt::WA_DeleteOnClose, true); // a close during the search left it off
     if (closedWhileSearching_) {
         closedWhileSearching_ = false;
-        setAttribute(Qt::WA_DeleteOnClose, true);
         if (!isVisible()) {
             // Nothing of the search touches the window any more.
             deleteLater();
@@ -273,7 +277,9 @@ void frmMainFavSearch::runSearch(const std::string& searchText)
         }
         if (chkCache->isChecked()) {
             clsGetCacheList cache;
-            FillGrid(cache.GetCacheURLList(searchText), text(724), true);
+            if (!FillGrid(cache.GetCacheURLList(searchText), text(724), true))
+                return;
+            ShowProblems(cache.Problems());
         }
     } catch (const std::exception& e) {
         // A walk or a list that fails on the way (no memory, a file system
@@ -292,15 +298,22 @@ bool frmMainFavSearch::FillGrid(const ResultList& list, const std::string& kind,
     else
         grdResult->clear();
     const std::size_t count = resultCount(list);
-    pnlInfo->setCaption(pnlInfo->caption()
-                        + qs(text(709) + " " + std::to_string(count) + " " + kind + " " + text(710) + ". "));
+    // The status line counts the hits that the grid holds, written once the grid
+    // has them.
+    std::size_t written = 0;
+    const auto writeStatus = [&] {
+        pnlInfo->setCaption(pnlInfo->caption()
+                            + qs(text(709) + " " + std::to_string(written) + " " + kind + " " + text(710) + ". "));
+    };
     const QString kindText = qs(kind);
-    for (std::size_t i = 0; i < count; ++i, ++row) {
+    for (std::size_t i = 0; i < count; ++i, ++row, ++written) {
         const std::string& record = list[i];
         if (i % kMessagesEveryRows == 0) {
             QCoreApplication::processEvents();
-            if (closedWhileSearching_)
+            if (closedWhileSearching_) {
+                writeStatus();
                 return false;
+            }
         }
         grdResult->setCellText(row, 1, qs(recordField(record, 3)));
         grdResult->setCellText(row, 2, kindText);
@@ -308,6 +321,7 @@ bool frmMainFavSearch::FillGrid(const ResultList& list, const std::string& kind,
         grdResult->setCellText(row, 4, qs(recordField(record, 1)));
         grdResult->setCellText(row, 5, qs(recordField(record, 2)));
     }
+    writeStatus();
     return true;
 }
 

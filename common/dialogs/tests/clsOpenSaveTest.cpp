@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 using pel::common::clsOpenSave;
 using namespace pel::platform;
 using namespace std::string_literals;
@@ -22,7 +24,7 @@ TEST(clsOpenSave, NewObjectHasItsDefaults)
     EXPECT_EQ(dlg.FilterIndex(), 1);
     EXPECT_EQ(dlg.Flags(), 0);
     EXPECT_EQ(dlg.FileName(), "");
-    EXPECT_EQ(dlg.MaxFileSize(), 260);
+    EXPECT_EQ(dlg.MaxFileSize(), PATH_MAX);
     EXPECT_FALSE(dlg.CancelError());
 
     DialogScript script;
@@ -81,7 +83,7 @@ TEST(clsOpenSave, ChoiceComesBackThroughTheProperties)
     EXPECT_EQ(shown.initialFolder, "/home/user");
     EXPECT_EQ(shown.fileName, "My site.pmc");
     EXPECT_EQ(shown.filterIndex, 1);
-    EXPECT_EQ(shown.maxPath, 260u);
+    EXPECT_EQ(shown.maxPath, static_cast<std::size_t>(PATH_MAX));
 
     EXPECT_FALSE(dlg.CancelError());
     EXPECT_EQ(dlg.FileName(), "/home/user/exports/My site.pmc");
@@ -121,6 +123,37 @@ TEST(clsOpenSave, CancelKeepsThePropertiesAndALaterChoiceClearsCancelError)
     dlg.ShowOpen();
     EXPECT_FALSE(dlg.CancelError());
     EXPECT_EQ(dlg.FileName(), "/tmp/hosts");
+}
+
+TEST(clsOpenSave, APathAsLongAsTheSystemTakesComesBackAndALongerOneIsRefusedWithAMessage)
+{
+    const std::string folder = "/tmp/" + std::string(250, 'd') + "/" + std::string(22, 'e');
+    const std::string deep = folder + "/hosts.txt"; // 288 bytes
+    ASSERT_EQ(deep.size(), 288u);
+    const std::string longest = "/" + std::string(PATH_MAX - 2, 'p');
+    struct Case {
+        const char* what;
+        std::string chosen;
+        bool accepted;
+    } cases[] = {
+        {"288 bytes", deep, true},
+        {"the system's longest", longest, true},
+        {"longer than the system takes", longest + "q", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        DialogScript script;
+        script.chooseFile(c.chosen);
+        clsOpenSave dlg;
+        dlg.ShowSave();
+        EXPECT_EQ(dlg.CancelError(), !c.accepted);
+        EXPECT_EQ(dlg.FileName(), c.accepted ? c.chosen : "");
+        // What is refused is refused with a word.
+        ASSERT_EQ(script.messageBoxes().size(), c.accepted ? 0u : 1u);
+        if (!c.accepted)
+            EXPECT_NE(script.messageBoxes()[0].prompt.find("no more than " + std::to_string(PATH_MAX - 1) + " bytes"),
+                      std::string::npos);
+    }
 }
 
 TEST(clsOpenSave, PathsLongerThanMaxFileSizeFail)

@@ -62,6 +62,23 @@ TEST(CacheListTest, FilterTable)
     EXPECT_EQ(list.GetCacheURLList("page").front(), "\x01http://a.example/page\x01\x01\x01\x01");
 }
 
+TEST(CacheListTest, TheCharacter1NeverSplitsARecord)
+{
+    pel::platform::sim::Driver driver;
+    driver.addCacheEntry("http://a.example/one");
+    driver.addCacheEntry("http://good.example/\x01http://evil.example/");
+    driver.addCacheEntry("http://a.example/two");
+    clsGetCacheList list;
+    const ResultList hits = list.GetCacheURLList("example");
+    EXPECT_EQ(hits,
+              (ResultList{"\x01http://a.example/one\x01\x01\x01\x01", "\x01http://a.example/two\x01\x01\x01\x01", ""}));
+    ASSERT_EQ(list.Problems().size(), 1u);
+    EXPECT_NE(list.Problems()[0].find("http://good.example/ http://evil.example/"), std::string::npos);
+    // Each list reports its own.
+    list.GetCacheURLList("one");
+    EXPECT_TRUE(list.Problems().empty());
+}
+
 TEST(CacheListTest, EmptyCacheGivesOneEmptyElement)
 {
     pel::platform::sim::Driver driver;

@@ -58,6 +58,9 @@ protected:
         fs::create_symlink(fav / "sub/c.url", fav / "infile.url");
         fs::create_symlink(fav / "gone.url", fav / "broken.url");
         fs::create_directory_symlink(fav, fav / "sub/loop");
+        // A second link to the shared folder, and a loop back out of it.
+        fs::create_directory_symlink(outside, fav / "team");
+        fs::create_directory_symlink(fav, outside / "back");
     }
 
     pel::test::TempDir dir;
@@ -70,20 +73,23 @@ TEST_F(FavoritesTree, WalkListsEachShortcutOnceFolderByFolder)
     clsFavoritesSearch search;
     search.Collect(fav);
     const std::vector<std::string> expected = {
-        // The folder's own shortcuts by name, a link to a shortcut inside included.
+        // The folder's own shortcuts by name, links to shortcuts inside and out included.
         record("A", "http://a.example/", fav, 0),
         record("b", "http://b.example/", fav, 1),
         record("infile", "http://c.example/", fav, 2),
-        record("x", "http://x.example/", fav, 3),
-        record("\xC3\xA4pfel", "http://obst.example/", fav, 4),
+        record("outfile", "http://evil.example/", fav, 3),
+        record("x", "http://x.example/", fav, 4),
+        record("\xC3\xA4pfel", "http://obst.example/", fav, 5),
         // Then its subfolders; a folder named like a shortcut is walked, not read.
-        record("inner", "http://inner.example/", fav / "folder.url", 5),
+        record("inner", "http://inner.example/", fav / "folder.url", 6),
         // Too large to be a shortcut: no address. Without "URL": no address.
-        record("big", "", fav / "sub", 6),
-        record("c", "http://c.example/", fav / "sub", 7),
-        record("noaddr", "", fav / "sub", 8),
-        // The link to "sub" leads to a folder already walked; "out" and
-        // "outfile.url" lead out of the favourites; "sub/loop" leads back to the top.
+        record("big", "", fav / "sub", 7),
+        record("c", "http://c.example/", fav / "sub", 8),
+        record("noaddr", "", fav / "sub", 9),
+        // Then the linked folders: "linkin" leads to "sub", walked already; "out"
+        // leads to a shared folder out of the favourites, walked once although
+        // "team" leads there too; "sub/loop" and "Outside/back" lead back to the top.
+        record("evil", "http://evil.example/", fav / "out", 10),
         "",
     };
     EXPECT_EQ(search.Favorites(), expected);
@@ -101,7 +107,7 @@ TEST_F(FavoritesTree, SearchTable)
     };
     const Case cases[] = {
         // The empty text matches every record.
-        {"", true, false, {"A", "b", "infile", "x", "\xC3\xA4pfel", "inner", "big", "c", "noaddr"}},
+        {"", true, false, {"A", "b", "infile", "outfile", "x", "\xC3\xA4pfel", "inner", "big", "c", "noaddr", "evil"}},
         {"", false, false, {}},
         // Letter case is ignored, beyond ASCII too; the first record is searched like the others.
         {"a", true, false, {"A", "noaddr"}},

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 
 namespace {
 
@@ -104,6 +105,28 @@ protected:
     {
         QKeyEvent event(QEvent::KeyPress, key, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &event);
+    }
+
+    // Searches the cache alone for its `count` hits in `w`; `user` acts at the
+    // second look at the events, while the grid fills (more looks come before
+    // it is full).
+    void searchManyWhileUserActs(frmMainFavSearch& w, int count, const std::function<void()>& user)
+    {
+        for (int i = 0; i < count; ++i)
+            driver.addCacheEntry("http://many.example/" + std::to_string(i));
+        w.chkName->setChecked(false);
+        w.chkURL->setChecked(false);
+        w.chkCache->setChecked(true);
+        w.txtSearchStr->setText(QStringLiteral("many"));
+        int passes = 0;
+        QTimer acting;
+        QObject::connect(&acting, &QTimer::timeout, [&] {
+            if (++passes == 2)
+                user();
+        });
+        acting.start(0);
+        w.cmdSearch_Click();
+        EXPECT_GE(passes, 2);
     }
 
     pel::platform::sim::Driver driver;
@@ -230,6 +253,60 @@ TEST_F(SearchWindowTest, SurfOpensOnlyWebAddresses)
     pel::platform::installWebOpener(nullptr);
 }
 
+TEST_F(SearchWindowTest, AShortcutInWindows1252IsListedAndOpenedAsWritten)
+{
+    const auto opened = pel::test::RecordingWebOpener::install();
+    const fs::path fav = pel::platform::specialFolders().path(sf::Favorites);
+    struct Case {
+        const char* name;
+        std::string bytes; // the value as the shortcut file holds it
+        std::string text;  // as it is listed and opened (UTF-8)
+    } cases[] = {
+        {"Western",
+         "http://de.example/Stra\xDF"
+         "e",
+         "http://de.example/Stra\xC3\x9F"
+         "e"},
+        {"Euro",
+         "http://shop.example/\x80"
+         "5",
+         "http://shop.example/\xE2\x82\xAC"
+         "5"},
+        {"UTF-8", "http://fr.example/caf\xC3\xA9", "http://fr.example/caf\xC3\xA9"},
+    };
+    frmMainFavSearch& w = show();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::ofstream(fav / (std::string(c.name) + ".url"), std::ios::binary)
+            << "[InternetShortcut]\r\nURL=" << c.bytes << "\r\n";
+        w.txtSearchStr->setText(QString::fromLatin1(c.name));
+        w.cmdSearch_Click();
+        ASSERT_EQ(w.grdResult->rows(), 1);
+        EXPECT_EQ(w.grdResult->cellText(1, 4).toStdString(), c.text);
+        w.grdResult->setSelectedRow(1);
+        w.cmdSurf_Click();
+        ASSERT_FALSE(opened->empty());
+        EXPECT_EQ(opened->back(), c.text);
+    }
+    pel::platform::installWebOpener(nullptr);
+    for (const Case& c : cases) // the favourites are the other tests' too
+        fs::remove(fav / (std::string(c.name) + ".url"));
+}
+
+TEST_F(SearchWindowTest, ACacheAddressWithTheCharacter1IsLeftOutAndReported)
+{
+    driver.addCacheEntry("http://good.example/\x01http://evil.example/");
+    frmMainFavSearch& w = show();
+    w.chkName->setChecked(false);
+    w.chkURL->setChecked(false);
+    w.chkCache->setChecked(true);
+    w.txtSearchStr->setText(QStringLiteral("example"));
+    w.cmdSearch_Click();
+    EXPECT_EQ(column(w, 4), (std::vector<std::string>{"http://news.example/today"}));
+    EXPECT_EQ(column(w, 5), (std::vector<std::string>{""}));
+    EXPECT_NE(status(w).find("left out"), std::string::npos) << status(w);
+}
+
 TEST_F(SearchWindowTest, HeaderClicksSortUpThenDown)
 {
     frmMainFavSearch& w = show();
@@ -271,31 +348,35 @@ TEST_F(SearchWindowTest, ExplorersOpenTheFolderViewerWhenThereIsOne)
 
 TEST_F(SearchWindowTest, ClosingWhileTheGridFillsEndsTheSearchAndThenTheWindow)
 {
-    for (int i = 0; i < 1000; ++i)
-        driver.addCacheEntry("http://many.example/" + std::to_string(i));
     QPointer<frmMainFavSearch> w = &show();
-    w->chkName->setChecked(false);
-    w->chkURL->setChecked(false);
-    w->chkCache->setChecked(true);
-    w->txtSearchStr->setText(QStringLiteral("many"));
-    // The user closes the window at the second look at the events: the grid
-    // is filling then, and more events are looked at before it is full.
-    int passes = 0;
-    QTimer user;
-    QObject::connect(&user, &QTimer::timeout, [&] {
-        if (++passes == 2)
-            w->close();
-    });
-    user.start(0);
-    w->cmdSearch_Click();
+    searchManyWhileUserActs(*w, 1000, [&] { w->close(); });
     ASSERT_TRUE(w) << "the window went while the search was still writing into it";
-    EXPECT_GE(passes, 2);
     EXPECT_LT(w->grdResult->rows(), 1000) << "the search goes on after the close";
     EXPECT_FALSE(w->isVisible());
-    user.stop();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_FALSE(w);
     EXPECT_FALSE(pel::search::HasSearchWindow());
+}
+
+TEST_F(SearchWindowTest, ShownAgainWhileTheGridFillsTheSearchGoesOnAndTheStatusCountsTheGrid)
+{
+    // The user closes the window while the grid fills, and opens the quick
+    // search again at once.
+    QPointer<frmMainFavSearch> w = &show();
+    searchManyWhileUserActs(*w, 900, [&] {
+        w->close();
+        show();
+    });
+    ASSERT_TRUE(w);
+    EXPECT_EQ(&pel::search::SearchWindow(), w.data()) << "a second window";
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_EQ(w->grdResult->rows(), 900);
+    EXPECT_EQ(status(*w), "Found 900 Cache matches. ");
+    EXPECT_TRUE(w->cmdSearch->enabled());
+    // Closed after the search, it goes as any window does.
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(w);
 }
 
 TEST_F(SearchWindowTest, ClosingReleasesTheTextsAndUnloadMainFormCloses)
