@@ -373,6 +373,11 @@ void frmMain::changeEvent(QEvent* event)
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized) || !loaded_)
         return;
+    // A window manager that minimizes a modal dialog minimizes the window under
+    // it too (openbox does); the dialog keeps no minimized state (its frame has
+    // no minimize box) and brings this window back with it.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this)
+        return;
     // Minimized to the tray icon; without one that the user can reach, the
     // window stays on the task bar, where the user finds it again.
     if (!trayIconReachable())

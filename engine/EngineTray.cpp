@@ -31,7 +31,7 @@ EngineTray::EngineTray(clsMain& engine)
 EngineTray::~EngineTray()
 {
     DestroyTrayIcon();
-    retired_.reset();
+    retired_.clear();
 }
 
 void EngineTray::CreateTrayIcon()
@@ -52,10 +52,12 @@ void EngineTray::DestroyTrayIcon()
     moTray_->remove();
     // The icon may go from inside one of its own events (a double click
     // switches the engine, which renews the icon): the removed icon and its
-    // listener are kept until the icon is renewed again, so that the release
-    // after the double click still arrives here, however often the event loop
-    // turns in between.
-    retired_ = std::make_unique<Retired>(Retired{std::move(moTray_), std::move(events_)});
+    // listener are kept, so that the release after the double click still
+    // arrives here however often the event loop turns in between. Those
+    // retired earlier go now, unless an icon's event is under way.
+    if (delivering_ == 0)
+        retired_.clear();
+    retired_.push_back(Retired{std::move(moTray_), std::move(events_)});
 }
 
 bool EngineTray::ShowIcon(int number)
@@ -70,6 +72,14 @@ bool EngineTray::ShowIcon(int number)
 void EngineTray::onMouse(const platform::TrayMouseEvent& event)
 {
     using Kind = platform::TrayMouseEvent::Kind;
+    const struct Delivery {
+        int& depth;
+        explicit Delivery(int& d)
+            : depth(++d)
+        {
+        }
+        ~Delivery() { --depth; }
+    } delivery(delivering_);
     // A press begins another click: the release that ended a double click can
     // no longer come, so only that release is ever ignored.
     if (event.kind == Kind::Down)

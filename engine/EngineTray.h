@@ -3,6 +3,7 @@
 #include "platform/desktop/Listeners.h"
 
 #include <memory>
+#include <vector>
 
 namespace pel::platform {
 class TrayIcon;
@@ -52,12 +53,13 @@ private:
     clsMain& engine_;
     std::unique_ptr<platform::TrayIcon> moTray_;
     platform::Subscription events_;
-    // The icon that the last renewal removed, with its listener.
+    // Icons that renewals removed, with their listeners (see DestroyTrayIcon).
     struct Retired {
         std::unique_ptr<platform::TrayIcon> icon;
         platform::Subscription events;
     };
-    std::unique_ptr<Retired> retired_;
+    std::vector<Retired> retired_;
+    int delivering_ = 0; // icon events under way
     bool ignoreNextUp_ = false;
 };
 
