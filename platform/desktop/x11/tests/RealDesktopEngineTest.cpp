@@ -9,6 +9,7 @@
 #include "platform/desktop/x11/DesktopStart.h"
 #include "platform/process/linux/LinuxProcessControl.h"
 #include "testing/ChildProcess.h"
+#include "testing/EventLoopWait.h"
 
 #include <QWidget>
 
@@ -121,7 +122,7 @@ TEST_F(RealDesktopEngine, TheWindowListOffersRealWindowsAndNotTheProgramsOwn)
     QWidget own;
     own.setWindowTitle("Own window");
     own.show();
-    ASSERT_TRUE(waitFor([&] { return x11().isWindow(claimer.handle()); }));
+    ASSERT_TRUE(waitFor([&] { return x11().isVisible(claimer.handle()); }));
     ASSERT_EQ(x11().owner(claimer.handle()).process, x11().currentProcessId());
     ASSERT_TRUE(x11().isVisible(x11().handleOf(&own)));
     const std::string list = e->engine.WatchDog().GetWindowList();
@@ -137,7 +138,7 @@ TEST_F(RealDesktopEngine, AWindowClaimingTheProgramsProcessIsClosedByItsRule)
     using namespace std::string_literals;
     ASSERT_TRUE(e->engine.Rules().Assign({{rule_type::Window, "Big Offer\1AdClass"}}).ok());
     const ClaimingXWindow ad(displayName(), "Big Offer", "ad\0AdClass"s);
-    ASSERT_TRUE(waitFor([&] { return x11().isWindow(ad.handle()); }));
+    ASSERT_TRUE(waitFor([&] { return x11().isVisible(ad.handle()); })) << "the window manager did not map it";
     EXPECT_EQ(e->engine.WatchDog().WatchDogTick(), "Big Offer");
     EXPECT_TRUE(waitFor([&] { return !x11().isWindow(ad.handle()); })) << "the window was not closed";
 }
@@ -243,8 +244,10 @@ TEST_F(RealDesktopEngine, MegabyteTitlesAreReadBoundedAndHideNoOtherWindow)
         big.push_back(std::make_unique<ClaimingXWindow>(displayName(), "Big", std::string("big\0PelBig", 11), 1));
         big.back()->setNetTitle(huge);
     }
+    // The window manager reads each whole title before it lists the window:
+    // about a second a megabyte for openbox, more on a busy machine.
     for (const auto& w : big)
-        ASSERT_TRUE(waitFor([&] { return x11().isWindow(w->handle()); }));
+        ASSERT_TRUE(pel::test::waitUntil([&] { return x11().isWindow(w->handle()); }, 60000));
     for (const auto& w : big) {
         const std::string title = x11().title(w->handle());
         EXPECT_GE(title.size(), 511u);
