@@ -136,6 +136,7 @@ void setUpDialog(QWidget* dialog, const char* name, const QString& caption)
     setFormFont(dialog);
     dialog->setAutoFillBackground(true);
     dialog->setPalette(QPalette(Qt::white));
+    platform::keepFormFrame(dialog, platform::kFixedDialogFrame);
 }
 
 void setHoverEnabled(controls::HoverControl* button, bool on)

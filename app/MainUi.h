@@ -5,6 +5,7 @@
 
 #include "controls/ControlTable.h"
 #include "controls/Twips.h"
+#include "platform/desktop/FormFrame.h"
 
 #include <QString>
 #include <Qt>
@@ -72,12 +73,12 @@ inline constexpr std::uint32_t kDesignColour = 0xFFFFFFFF;
 void buildMainControls(QWidget* client, std::span<const MainControlRow> rows);
 
 // The window flags of the main program's fixed dialogs: a tool window (not on
-// the task bar) with a title bar and a close box, of a fixed size.
+// the task bar) with a title bar and a close box only, of a fixed size.
 inline constexpr Qt::WindowFlags kFixedDialogFlags =
-    Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint;
+    Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | platform::frameHints(platform::kFixedDialogFrame);
 
-// Names a dialog by its design name, gives it its caption, the form font and a
-// white ground.
+// Names a fixed dialog by its design name, gives it its caption, the form font
+// and a white ground, and holds it to its frame (platform::keepFormFrame).
 void setUpDialog(QWidget* dialog, const char* name, const QString& caption);
 
 // Gives `window` the designs' form font ("MS Sans Serif", 8 points, drawn with

@@ -279,7 +279,8 @@ bool frmAddNew::isOwnWindow() const
 {
     platform::Desktop& d = platform::desktop();
     const platform::WindowHandle foreground = d.foregroundWindow();
-    return foreground != 0 && d.owner(foreground).process == d.currentProcessId();
+    // One the program made itself, not one that only claims its process.
+    return foreground != 0 && d.widgetOf(foreground) != nullptr;
 }
 
 void frmAddNew::tmrSniff_Timer()

@@ -27,16 +27,12 @@ enum Field { PageTitle = 0, PageURL = 1, Date = 2, Memo = 3, Style = 5 };
 } // namespace
 
 frmLogMemo::frmLogMemo(frmMain& owner)
-    : QDialog(&owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(&owner, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | platform::frameHints(platform::kFixedDialogFrame))
 {
     using controls::into;
     using controls::kNoText;
     using K = MainKind;
-    setObjectName(QStringLiteral("frmLogMemo"));
-    setWindowTitle(QString::fromLatin1(kProgramTitle));
-    setFormFont(this);
-    setAutoFillBackground(true);
-    setPalette(QPalette(Qt::white));
+    setUpDialog(this, "frmLogMemo", QString::fromLatin1(kProgramTitle));
     const auto D = kDesignColour;
     const MainControlRow rows[] = {
         // clang-format off

@@ -61,6 +61,10 @@ using controls::into;
 using controls::kNoText;
 using K = MainKind;
 
+// A fixed single border without minimize or maximize box: the engine adds the
+// minimize box when it starts (addMinimizeBox()).
+constexpr platform::FormFrame kMainFrame{};
+
 constexpr std::uint32_t kWhite = 0xFFFFFF;
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::uint32_t kButtonText = 0x80000012;
@@ -144,8 +148,7 @@ struct Design {
 } // namespace
 
 frmMain::frmMain(engine::clsMain& engine, common::clsLangPack* langPack, QWidget* parent)
-    : QMainWindow(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
-                              | Qt::WindowCloseButtonHint)
+    : QMainWindow(parent, Qt::Window | Qt::MSWindowsFixedSizeDialogHint | platform::frameHints(kMainFrame))
     , engine_(engine)
     , langPack_(langPack)
     , tools_(std::make_unique<ToolLauncher>(engine.ProgramFolder()))
@@ -154,6 +157,8 @@ frmMain::frmMain(engine::clsMain& engine, common::clsLangPack* langPack, QWidget
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QString::fromLatin1(kProgramTitle));
     setFormFont(this);
+    // Minimized, it is hidden (the engine gives it the box); never maximized.
+    platform::keepFormFrame(this, platform::FormFrame{.minButton = true});
     buildMenus();
     buildControls();
     buildTimers();
@@ -367,6 +372,11 @@ void frmMain::changeEvent(QEvent* event)
 {
     QMainWindow::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange || !(windowState() & Qt::WindowMinimized) || !loaded_)
+        return;
+    // A window manager that minimizes a modal dialog minimizes the window under
+    // it too (openbox does); the dialog keeps no minimized state (its frame has
+    // no minimize box) and brings this window back with it.
+    if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != this)
         return;
     // Minimized to the tray icon; without one that the user can reach, the
     // window stays on the task bar, where the user finds it again.

@@ -24,17 +24,13 @@ constexpr int kClientHeight = 1845;
 } // namespace
 
 frmTerminatedPopups::frmTerminatedPopups(frmMain& owner)
-    : QDialog(&owner, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(&owner, kFixedDialogFlags)
     , owner_(owner)
 {
     using controls::into;
     using controls::kNoText;
     using K = MainKind;
-    setObjectName(QStringLiteral("frmTerminatedPopups"));
-    setWindowTitle(QStringLiteral("Pelmora Ruzazavav"));
-    setFormFont(this);
-    setAutoFillBackground(true);
-    setPalette(QPalette(Qt::white));
+    setUpDialog(this, "frmTerminatedPopups", QStringLiteral("Pelmora Ruzazavav"));
     const auto D = kDesignColour;
     const MainControlRow rows[] = {
         // clang-format off

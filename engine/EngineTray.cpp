@@ -7,8 +7,6 @@
 #include "platform/desktop/Desktop.h"
 #include "platform/tray/NotificationArea.h"
 
-#include <QTimer>
-
 namespace pel::engine {
 
 namespace {
@@ -33,6 +31,7 @@ EngineTray::EngineTray(clsMain& engine)
 EngineTray::~EngineTray()
 {
     DestroyTrayIcon();
+    retired_.clear();
 }
 
 void EngineTray::CreateTrayIcon()
@@ -52,12 +51,13 @@ void EngineTray::DestroyTrayIcon()
         return;
     moTray_->remove();
     // The icon may go from inside one of its own events (a double click
-    // switches the engine, which renews the icon): it and its listener stay
-    // until the event loop turns, so that the release after the double click
-    // still arrives here.
-    auto retired = std::make_shared<std::pair<std::unique_ptr<platform::TrayIcon>, platform::Subscription>>(
-        std::move(moTray_), std::move(events_));
-    QTimer::singleShot(0, [retired] {});
+    // switches the engine, which renews the icon): the removed icon and its
+    // listener are kept, so that the release after the double click still
+    // arrives here however often the event loop turns in between. Those
+    // retired earlier go now, unless an icon's event is under way.
+    if (delivering_ == 0)
+        retired_.clear();
+    retired_.push_back(Retired{std::move(moTray_), std::move(events_)});
 }
 
 bool EngineTray::ShowIcon(int number)
@@ -72,7 +72,19 @@ bool EngineTray::ShowIcon(int number)
 void EngineTray::onMouse(const platform::TrayMouseEvent& event)
 {
     using Kind = platform::TrayMouseEvent::Kind;
-    if (event.kind == Kind::DoubleClick)
+    const struct Delivery {
+        int& depth;
+        explicit Delivery(int& d)
+            : depth(++d)
+        {
+        }
+        ~Delivery() { --depth; }
+    } delivery(delivering_);
+    // A press begins another click: the release that ended a double click can
+    // no longer come, so only that release is ever ignored.
+    if (event.kind == Kind::Down)
+        ignoreNextUp_ = false;
+    else if (event.kind == Kind::DoubleClick)
         moTray_DblClick(event.button);
     else if (event.kind == Kind::Up)
         moTray_MouseUp(event.button);

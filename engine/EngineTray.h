@@ -3,6 +3,7 @@
 #include "platform/desktop/Listeners.h"
 
 #include <memory>
+#include <vector>
 
 namespace pel::platform {
 class TrayIcon;
@@ -19,8 +20,9 @@ class clsMain;
 // A left click shows the main window or hides it; a left double click switches
 // the engine on or off and hides the window. A double click arrives as press,
 // release, double click, release: the double click sets the ignore-next-up
-// flag so that its release does not show the window again. A right click opens
-// the tray menu at the cursor.
+// flag so that its release does not show the window again; the next press
+// clears it, so that no later click is ever taken for that release. A right
+// click opens the tray menu at the cursor.
 class EngineTray {
 public:
     static constexpr const char* kTrayTip = "Tavro Pelmora Ruzazavav v.1.3.0.0";
@@ -51,6 +53,13 @@ private:
     clsMain& engine_;
     std::unique_ptr<platform::TrayIcon> moTray_;
     platform::Subscription events_;
+    // Icons that renewals removed, with their listeners (see DestroyTrayIcon).
+    struct Retired {
+        std::unique_ptr<platform::TrayIcon> icon;
+        platform::Subscription events;
+    };
+    std::vector<Retired> retired_;
+    int delivering_ = 0; // icon events under way
     bool ignoreNextUp_ = false;
 };
 

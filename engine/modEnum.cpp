@@ -39,13 +39,15 @@ modEnum::modEnum(clsMain& engine)
 {
 }
 
-bool modEnum::accepted(WindowHandle window, platform::ProcessId ownProcess, std::string& title) const
+bool modEnum::accepted(WindowHandle window, std::string& title) const
 {
     platform::Desktop& d = desktop();
     if (!d.isVisible(window))
         return false;
-    // The program's own windows (its widgets among them), whatever their title.
-    if (d.owner(window).process == ownProcess)
+    // The program's own windows, whatever their title: those it made itself
+    // (its widgets). A window's claim to belong to this process (_NET_WM_PID,
+    // which any client can set) does not make it the program's.
+    if (d.widgetOf(window))
         return false;
     title = cut(d.title(window), kMaxTitle);
     return !title.empty() && title != kLongTitle;
@@ -53,12 +55,11 @@ bool modEnum::accepted(WindowHandle window, platform::ProcessId ownProcess, std:
 
 int modEnum::CountWindows()
 {
-    const platform::ProcessId own = desktop().currentProcessId();
     std::size_t count = 0;
     for (const WindowHandle window : desktop().topLevelWindows()) {
         if (count == seen_.size())
             seen_.emplace_back();
-        if (accepted(window, own, seen_[count].title))
+        if (accepted(window, seen_[count].title))
             seen_[count++].handle = window;
     }
     seenCount_ = count;
@@ -82,10 +83,9 @@ int modEnum::BuildWindowList()
 {
     list_.clear();
     listMatched_ = false;
-    const platform::ProcessId own = desktop().currentProcessId();
     std::string title;
     for (const WindowHandle window : desktop().topLevelWindows()) {
-        if (accepted(window, own, title))
+        if (accepted(window, title))
             list_.push_back(Listed{cut(desktop().className(window), kMaxClass), title, window});
     }
     windowCount_ = static_cast<int>(list_.size());

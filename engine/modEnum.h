@@ -18,8 +18,9 @@ class clsMain;
 // window's tmrWatchDog.
 //
 // The watchdog sees only accepted windows: visible top-level windows with a
-// title that is not empty once trimmed, that are not the program's own (by
-// process, and by the program's long title). It never lists, counts or closes
+// title that is not empty once trimmed, that are not the program's own (the
+// windows it made itself, and any window of the program's long title). What a
+// window says of its owner (its process) never makes it the program's own. It never lists, counts or closes
 // any other window. A window rule with an empty title or class, or without the
 // character 1, closes nothing.
 //
@@ -68,7 +69,7 @@ private:
     // the window is visible, and the countdown in its diagnostic layout.
     static constexpr int kDiagnosticTwips = 6000;
     void showScan() const;
-    bool accepted(platform::WindowHandle window, platform::ProcessId ownProcess, std::string& title) const;
+    bool accepted(platform::WindowHandle window, std::string& title) const;
     // Counts the accepted windows and keeps their handles and titles.
     int CountWindows();
     // The window list of the windows the last count kept.

@@ -5,6 +5,7 @@
 #include "controls/HoverControl.h"
 #include "hostseditor/HostsUi.h"
 #include "hostseditor/clsHosts.h"
+#include "platform/desktop/FormFrame.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -20,11 +21,12 @@ constexpr char kBlockAddress[] = "127.0.0.1";
 } // namespace
 
 frmEdit::frmEdit(const clsHosts& hosts, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | platform::frameHints(platform::kFixedDialogFrame))
     , hosts_(hosts)
 {
     setObjectName(QStringLiteral("frmEdit"));
     setFixedSize(tw(5985), tw(2085));
+    platform::keepFormFrame(this, platform::kFixedDialogFrame);
 
     using K = HostsKind;
     constexpr int none = controls::kNoText;

@@ -9,6 +9,7 @@
 #include "hostseditor/HostsUi.h"
 #include "hostseditor/frmComment.h"
 #include "hostseditor/frmEdit.h"
+#include "platform/desktop/FormFrame.h"
 #include "platform/shell/SystemFiles.h"
 #include "platform/ui/FileDialog.h"
 #include "platform/ui/MessageBox.h"
@@ -104,7 +105,7 @@ void addEntry(QListWidget* list, std::string_view text, int row)
 
 frmHosts::frmHosts(QWidget* parent)
     : QMainWindow(parent,
-                  Qt::Window | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+                  Qt::Window | Qt::MSWindowsFixedSizeDialogHint | platform::frameHints(platform::kFixedDialogFrame))
 {
     setObjectName(QStringLiteral("frmHosts"));
     setWindowTitle(QStringLiteral("Tavro Hosts editor"));

@@ -35,6 +35,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -525,6 +526,7 @@ TEST_F(MainWindowTest, MinimizingHidesTheWindowOnlyWhenATrayIconCanBringItBack)
         {false, false, false},
         {false, true, true},
     };
+    settings.write("FirstTime", "False"); // no modal first-run window is open over it
     start();
     for (const Case& c : cases) {
         platform::sim::simNotificationArea().setReachable(c.desktopHasTray);
@@ -540,6 +542,26 @@ TEST_F(MainWindowTest, MinimizingHidesTheWindowOnlyWhenATrayIconCanBringItBack)
         frm.setWindowState(Qt::WindowNoState);
     }
     platform::sim::simNotificationArea().setReachable(true);
+}
+
+// A window manager that minimizes a modal dialog minimizes the main window
+// under it too (openbox does): the main window stays, to come back with it.
+TEST_F(MainWindowTest, MinimizedWithAModalDialogTheWindowStays)
+{
+    settings.write("FirstTime", "False");
+    start();
+    engine.Settings().Tray = false;
+    engine.CreateTrayIcon();
+    frm.showMain();
+    QDialog rules(&frm);
+    rules.setWindowModality(Qt::ApplicationModal);
+    rules.show();
+    ASSERT_EQ(QApplication::activeModalWidget(), &rules);
+    frm.setWindowState(Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(frm.isVisible());
+    rules.hide();
+    frm.setWindowState(Qt::WindowNoState);
 }
 
 TEST_F(MainWindowTest, BrowserButtonsFollowTheSelection)

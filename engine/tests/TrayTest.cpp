@@ -110,6 +110,24 @@ TEST_F(TrayTest, ADoubleClickSwitchesTheEngineAndItsLastReleaseIsIgnored)
     }
 }
 
+// Switching the engine on wraps the open browsers, and its log lines let the
+// event loop turn while the renewed icon's double click is still delivered.
+TEST_F(TrayTest, AClickAfterADoubleClickThatWrappedBrowsersIsTaken)
+{
+    startWithTray();
+    driver.openBrowser("about:blank");
+    for (const bool engineOn : {false, true}) {
+        engine.EngineState(engineOn);
+        engine.Hided(true);
+        tray.doubleClick(Left);
+        ASSERT_EQ(engine.EngineState(), !engineOn);
+        EXPECT_FALSE(frm.visible);
+        tray.click(Left);
+        EXPECT_TRUE(frm.visible) << "the click after the double click that switched the engine "
+                                 << (engineOn ? "off" : "on") << " was lost";
+    }
+}
+
 TEST_F(TrayTest, ARightClickOpensTheMenuTowardsTheMiddleOfTheScreen)
 {
     struct Row {

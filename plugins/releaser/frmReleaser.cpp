@@ -1,5 +1,6 @@
 #include "plugins/releaser/frmReleaser.h"
 
+#include "platform/desktop/FormFrame.h"
 #include "platform/memory/ProcessMemory.h"
 
 #include <QCloseEvent>
@@ -26,7 +27,7 @@ constexpr int px(int twips)
 } // namespace
 
 frmReleaser::frmReleaser(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | platform::frameHints(platform::kFixedDialogFrame))
 {
     setObjectName(QStringLiteral("frmReleaser"));
     setWindowTitle(QStringLiteral("Tavro Pelmora Ruzazavav"));

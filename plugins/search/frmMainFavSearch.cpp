@@ -8,6 +8,7 @@
 #include "controls/vbalGrid.h"
 #include "controls/vbalImageList.h"
 #include "platform/com/ComClasses.h"
+#include "platform/desktop/FormFrame.h"
 #include "platform/folders/SpecialFolders.h"
 #include "platform/ui/MessageBox.h"
 #include "plugins/search/SearchLibrary.h"
@@ -114,7 +115,7 @@ std::string text(int number)
 } // namespace
 
 frmMainFavSearch::frmMainFavSearch(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QWidget(parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | platform::frameHints(platform::kFixedDialogFrame))
 {
     setObjectName(QStringLiteral("frmMainFavSearch"));
     setWindowTitle(QStringLiteral("Findlet"));

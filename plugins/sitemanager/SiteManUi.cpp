@@ -11,6 +11,7 @@
 #include "controls/ListBoxEx.h"
 #include "controls/vbalGrid.h"
 #include "platform/browser/pageview/PageView.h"
+#include "platform/desktop/FormFrame.h"
 
 #include <QCheckBox>
 #include <QDateTime>
@@ -133,9 +134,10 @@ void buildSiteControls(QWidget* client, std::span<const SiteControlRow> rows)
 void setClientArea(QWidget* window, int widthTwips, int heightTwips, bool fixed)
 {
     const QSize size(controls::twipsToPixels(widthTwips), controls::twipsToPixels(heightTwips));
-    if (fixed)
+    if (fixed) {
         window->setFixedSize(size);
-    else
+        platform::keepFormFrame(window, platform::kFixedDialogFrame);
+    } else
         window->resize(size);
     window->setAutoFillBackground(true);
     QPalette white = window->palette();

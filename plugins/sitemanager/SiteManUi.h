@@ -60,7 +60,8 @@ struct SiteControlRow {
 void buildSiteControls(QWidget* client, std::span<const SiteControlRow> rows);
 
 // Gives a window of the site manager its look: white ground and a fixed client
-// area of the design's size in twips (resizable windows only get the size).
+// area of the design's size in twips (resizable windows only get the size). A
+// fixed one is a fixed dialog, held to its frame (platform::keepFormFrame).
 void setClientArea(QWidget* window, int widthTwips, int heightTwips, bool fixed = true);
 
 // Keeps `window` above other windows (the designs' "topmost").

@@ -1,5 +1,6 @@
 #include "plugins/sitemanager/frmFoundMultiple.h"
 
+#include "platform/desktop/FormFrame.h"
 #include "plugins/sitemanager/ModuleState.h"
 #include "plugins/sitemanager/SiteDumps.h"
 #include "plugins/sitemanager/SiteGrid.h"
@@ -23,7 +24,7 @@ constexpr std::uint32_t kFrameColor = 0xDEDEBD;
 } // namespace
 
 frmFoundMultiple::frmFoundMultiple(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | platform::frameHints(platform::kFixedDialogFrame))
 {
     setObjectName(QStringLiteral("frmFoundMultiple"));
     setWindowTitle(QString::fromLatin1(kBoxTitle));

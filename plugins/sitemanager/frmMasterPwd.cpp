@@ -1,5 +1,6 @@
 #include "plugins/sitemanager/frmMasterPwd.h"
 
+#include "platform/desktop/FormFrame.h"
 #include "plugins/sitemanager/MasterPassword.h"
 #include "plugins/sitemanager/ModuleState.h"
 #include "plugins/sitemanager/SiteManUi.h"
@@ -16,7 +17,7 @@
 namespace pel::siteman {
 
 frmMasterPwd::frmMasterPwd(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | platform::frameHints(platform::kFixedDialogFrame))
 {
     setObjectName(QStringLiteral("frmMasterPwd"));
     setWindowTitle(QString::fromLatin1(kBoxTitle));

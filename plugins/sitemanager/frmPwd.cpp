@@ -1,5 +1,6 @@
 #include "plugins/sitemanager/frmPwd.h"
 
+#include "platform/desktop/FormFrame.h"
 #include "plugins/sitemanager/ModuleState.h"
 #include "plugins/sitemanager/SiteManUi.h"
 
@@ -15,7 +16,7 @@
 namespace pel::siteman {
 
 frmPwd::frmPwd(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | platform::frameHints(platform::kFixedDialogFrame))
 {
     setObjectName(QStringLiteral("frmPwd"));
     setWindowTitle(QString::fromLatin1(kBoxTitle));

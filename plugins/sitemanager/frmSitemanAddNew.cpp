@@ -1,5 +1,6 @@
 #include "plugins/sitemanager/frmSitemanAddNew.h"
 
+#include "platform/desktop/FormFrame.h"
 #include "plugins/sitemanager/BrowserFinder.h"
 #include "plugins/sitemanager/ModuleState.h"
 #include "plugins/sitemanager/PageCapture.h"
@@ -36,7 +37,7 @@ constexpr char kCapturedAddress[] = "about:captured";
 } // namespace
 
 frmSitemanAddNew::frmSitemanAddNew(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | platform::frameHints(platform::kFixedDialogFrame))
 {
     setObjectName(QStringLiteral("frmSitemanAddNew"));
     setWindowTitle(QString::fromLatin1(kBoxTitle));

@@ -1,5 +1,6 @@
 #include "plugins/sitemanager/frmSitemanEdit.h"
 
+#include "platform/desktop/FormFrame.h"
 #include "plugins/sitemanager/ModuleState.h"
 #include "plugins/sitemanager/PasswordCheck.h"
 #include "plugins/sitemanager/SiteBoxes.h"
@@ -31,7 +32,7 @@ constexpr std::uint32_t kBlack = 0x000000;
 } // namespace
 
 frmSitemanEdit::frmSitemanEdit(QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | platform::frameHints(platform::kFixedDialogFrame))
 {
     setObjectName(QStringLiteral("frmSitemanEdit"));
     setWindowTitle(QString::fromLatin1(kBoxTitle));

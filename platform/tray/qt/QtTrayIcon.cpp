@@ -24,15 +24,24 @@ QtTrayIcon::~QtTrayIcon()
 {
     if (shown_)
         icon_->hide();
-    // A listener may destroy the icon while Qt's icon is still sending its signal.
-    icon_.release()->deleteLater();
+    // A listener may destroy the icon while Qt's icon is still sending its
+    // signal: Qt's icon then goes once the event loop turns. Otherwise it goes
+    // now: a deferred deletion posted while Qt's own clean-up holds the event
+    // queue (the program ending) would never return.
+    if (*delivering_ > 0)
+        icon_.release()->deleteLater();
 }
 
 void QtTrayIcon::activate(QSystemTrayIcon::ActivationReason reason)
 {
+    // Nothing of this object is touched once the first listener has run: it may
+    // have destroyed the icon.
     const std::shared_ptr<Listeners<Callback>> listeners = listeners_;
+    const std::shared_ptr<int> delivering = delivering_;
+    ++*delivering;
     for (const TrayMouseEvent& event : eventsFor(reason))
         (*listeners)(event);
+    --*delivering;
 }
 
 std::vector<TrayMouseEvent> QtTrayIcon::eventsFor(QSystemTrayIcon::ActivationReason reason)

@@ -43,6 +43,8 @@ private:
     bool shown_ = false;
     // Shared with a delivery under way, which may outlive the icon.
     std::shared_ptr<Listeners<Callback>> listeners_ = std::make_shared<Listeners<Callback>>();
+    // How many deliveries of Qt's signal are under way (shared likewise).
+    std::shared_ptr<int> delivering_ = std::make_shared<int>(0);
 };
 
 } // namespace pel::platform::qt

@@ -52,4 +52,9 @@ void SimTrayIcon::raise(const TrayMouseEvent& event)
         listeners_(event);
 }
 
+void SimTrayIcon::raiseGestureEnd(const TrayMouseEvent& event)
+{
+    listeners_(event);
+}
+
 } // namespace pel::platform::sim

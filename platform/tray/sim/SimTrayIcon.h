@@ -37,6 +37,10 @@ public:
 
     // Raises one mouse event to the listeners (a hidden icon hears nothing).
     void raise(const TrayMouseEvent& event);
+    // Raises an event that ends a gesture begun while the icon was shown (the
+    // release after a double click): it reaches the listeners even when the
+    // program has removed the icon since.
+    void raiseGestureEnd(const TrayMouseEvent& event);
 
 private:
     void show();

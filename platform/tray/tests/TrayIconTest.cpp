@@ -4,9 +4,19 @@
 #include "platform/tray/NotificationArea.h"
 #include "platform/tray/qt/QtTrayIcon.h"
 
+#include "testing/TestRun.h"
+
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTimer>
+
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <vector>
 
@@ -115,4 +125,45 @@ TEST(TrayIconTest, AListenerMayDestroyTheIconInTheMiddleOfADoubleClick)
     EXPECT_EQ(heard, (std::vector<TrayMouseEvent>{{Kind::DoubleClick, tray_button::Left}}));
 }
 
+// What this executable does when run with kEndProbe set: it ends, as a
+// program does, while an icon that its owner retired waits on the event loop
+// (a queued call keeps it), so that Qt's clean-up destroys it.
+constexpr char kEndProbe[] = "PEL_TRAY_END_PROBE";
+
+int endWithARetiredIcon(int argc, char** argv)
+{
+    QApplication app(argc, argv);
+    auto icon = std::make_shared<qt::QtTrayIcon>();
+    icon->add();
+    icon->remove();
+    QTimer::singleShot(0, [icon] {});
+    icon.reset();
+    return 0;
+}
+
+TEST(TrayIconTest, AProgramEndsWhileARetiredIconWaitsOnTheEventLoop)
+{
+    QProcess program;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(kEndProbe, "1");
+    program.setProcessEnvironment(environment);
+    program.start(QCoreApplication::applicationFilePath(), {});
+    ASSERT_TRUE(program.waitForStarted(30000));
+    const bool ended = program.waitForFinished(60000);
+    if (!ended)
+        program.kill();
+    EXPECT_TRUE(ended) << "the program hung at its end";
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), 0);
+}
+
 } // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    if (std::getenv(kEndProbe))
+        return endWithARetiredIcon(argc, argv);
+    return pel::test::runTestsOnFreshRoot(argc, argv);
+}

@@ -7,8 +7,8 @@
 // not offscreen as in the other tests.
 #include "platform/desktop/Desktop.h"
 #include "platform/desktop/x11/DesktopStart.h"
+#include "testing/DisplayEye.h"
 #include "testing/EventLoopWait.h"
-#include "testing/TestRun.h"
 #include "testing/XvfbDisplay.h"
 
 #include <gtest/gtest.h>
@@ -32,69 +32,21 @@ namespace {
 
 const pel::test::XvfbDisplay* g_display = nullptr;
 
-// The test's own look at the display, on a connection of its own.
-class Eye {
+// The test's own look at the display, with what the window manager does with
+// the program's windows.
+class Eye : public pel::test::DisplayEye {
 public:
-    explicit Eye(const std::string& display)
-        : c_(xcb_connect(display.c_str(), nullptr))
-    {
-    }
-    ~Eye() { xcb_disconnect(c_); }
+    using DisplayEye::DisplayEye;
 
-    bool exists(xcb_window_t window) const
-    {
-        auto* reply = xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, window), nullptr);
-        const bool found = reply != nullptr;
-        std::free(reply);
-        return found;
-    }
-    bool viewable(xcb_window_t window) const
-    {
-        auto* reply = xcb_get_window_attributes_reply(c_, xcb_get_window_attributes(c_, window), nullptr);
-        const bool shown = reply && reply->map_state == XCB_MAP_STATE_VIEWABLE;
-        std::free(reply);
-        return shown;
-    }
     // Whether the window manager holds the window in a frame of its own.
     bool framed(xcb_window_t window) const
     {
-        auto* reply = xcb_query_tree_reply(c_, xcb_query_tree(c_, window), nullptr);
+        auto* reply = xcb_query_tree_reply(connection(), xcb_query_tree(connection(), window), nullptr);
         const bool inFrame = reply && reply->parent != reply->root;
         std::free(reply);
         return inFrame;
     }
-    xcb_atom_t atom(const char* name) const
-    {
-        auto* reply = xcb_intern_atom_reply(c_, xcb_intern_atom(c_, 0, std::strlen(name), name), nullptr);
-        const xcb_atom_t a = reply ? reply->atom : XCB_ATOM_NONE;
-        std::free(reply);
-        return a;
-    }
-    std::vector<std::uint32_t> property(xcb_window_t window, const char* name) const
-    {
-        const xcb_atom_t a = atom(name);
-        auto* reply =
-            xcb_get_property_reply(c_, xcb_get_property(c_, 0, window, a, XCB_GET_PROPERTY_TYPE_ANY, 0, 64), nullptr);
-        std::vector<std::uint32_t> values;
-        if (reply && reply->format == 32) {
-            const auto* v = static_cast<const std::uint32_t*>(xcb_get_property_value(reply));
-            values.assign(v, v + xcb_get_property_value_length(reply) / 4);
-        }
-        std::free(reply);
-        return values;
-    }
-    bool above(xcb_window_t window) const
-    {
-        const xcb_atom_t a = atom("_NET_WM_STATE_ABOVE");
-        for (std::uint32_t s : property(window, "_NET_WM_STATE")) {
-            if (s == a)
-                return true;
-        }
-        return false;
-    }
-
-private:
-    xcb_connection_t* c_;
+    bool above(xcb_window_t window) const { return holds(window, "_NET_WM_STATE", "_NET_WM_STATE_ABOVE"); }
 };
 
 class OwnWindows : public ::testing::Test {
@@ -217,22 +169,7 @@ TEST_F(OwnWindows, AWindowStaysTransientForTheLiveMainWindow)
 } // namespace pel::platform::x11::test
 
 // Qt on the test's own display: the display starts before the application.
-// Listing the tests needs no display.
 int main(int argc, char** argv)
 {
-    bool listing = false;
-    for (int i = 1; i < argc; ++i)
-        listing |= std::strncmp(argv[i], "--gtest_list_tests", 18) == 0;
-    std::unique_ptr<pel::test::XvfbDisplay> display;
-    if (!listing) {
-        display = std::make_unique<pel::test::XvfbDisplay>();
-        pel::platform::x11::test::g_display = display.get();
-    }
-    if (display && display->started()) {
-        setenv("DISPLAY", display->name().c_str(), 1);
-        setenv("QT_QPA_PLATFORM", "xcb", 1);
-    } else {
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    }
-    return pel::test::runTestsOnFreshRoot(argc, argv);
+    return pel::test::runTestsOnOwnDisplay(argc, argv, pel::platform::x11::test::g_display);
 }

@@ -9,6 +9,9 @@
 #include "platform/desktop/x11/DesktopStart.h"
 #include "platform/process/linux/LinuxProcessControl.h"
 #include "testing/ChildProcess.h"
+#include "testing/EventLoopWait.h"
+
+#include <QWidget>
 
 #include <xcb/xcb.h>
 
@@ -27,13 +30,13 @@ using pel::engine::Rule;
 namespace rule_type = pel::engine::rule_type;
 
 // A top-level window made as any X program of this machine makes one, naming
-// `pid` as its owner (by default the test process itself: a window of the
-// program's own).
-class OwnXWindow {
+// `pid` as its owner in _NET_WM_PID (by default the test process itself: any
+// client can claim the program's process).
+class ClaimingXWindow {
 public:
-    OwnXWindow(const std::string& display, const std::string& title,
-               const std::string& wmClass = std::string("pelmain\0PelOwn", 14),
-               std::uint32_t pid = static_cast<std::uint32_t>(::getpid()))
+    ClaimingXWindow(const std::string& display, const std::string& title,
+                    const std::string& wmClass = std::string("pelmain\0PelOwn", 14),
+                    std::uint32_t pid = static_cast<std::uint32_t>(::getpid()))
     {
         c_ = xcb_connect(display.c_str(), nullptr);
         const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
@@ -55,7 +58,7 @@ public:
         xcb_map_window(c_, window_);
         std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));
     }
-    ~OwnXWindow() { xcb_disconnect(c_); }
+    ~ClaimingXWindow() { xcb_disconnect(c_); }
     // Sets _NET_WM_NAME (UTF-8), of any length.
     void setNetTitle(const std::string& title)
     {
@@ -110,14 +113,34 @@ TEST_F(RealDesktopEngine, AWindowRuleClosesTheMatchingRealWindowInOneStep)
     EXPECT_TRUE(x11().isWindow(static_cast<WindowHandle>(sameTitle->window())));
 }
 
+// The program's own windows are those it made; a window of another client
+// that names the program's process in _NET_WM_PID is listed like any other.
 TEST_F(RealDesktopEngine, TheWindowListOffersRealWindowsAndNotTheProgramsOwn)
 {
     const auto editor = client({.title = "Letter.txt", .className = "PelEditor"});
-    const OwnXWindow own(displayName(), "Own window");
-    ASSERT_TRUE(waitFor([&] { return x11().isWindow(own.handle()); }));
+    const ClaimingXWindow claimer(displayName(), "Claimed window");
+    QWidget own;
+    own.setWindowTitle("Own window");
+    own.show();
+    ASSERT_TRUE(waitFor([&] { return x11().isVisible(claimer.handle()); }));
+    ASSERT_EQ(x11().owner(claimer.handle()).process, x11().currentProcessId());
+    ASSERT_TRUE(x11().isVisible(x11().handleOf(&own)));
     const std::string list = e->engine.WatchDog().GetWindowList();
     EXPECT_NE(list.find("PelEditor\1Letter.txt\1" + std::to_string(editor->window())), std::string::npos) << list;
+    EXPECT_NE(list.find("PelOwn\1Claimed window\1" + std::to_string(claimer.handle())), std::string::npos) << list;
     EXPECT_EQ(list.find("Own window"), std::string::npos) << "the program's own window is left out";
+}
+
+// An advertisement that claims to be the program's own window does not escape
+// the user's rule.
+TEST_F(RealDesktopEngine, AWindowClaimingTheProgramsProcessIsClosedByItsRule)
+{
+    using namespace std::string_literals;
+    ASSERT_TRUE(e->engine.Rules().Assign({{rule_type::Window, "Big Offer\1AdClass"}}).ok());
+    const ClaimingXWindow ad(displayName(), "Big Offer", "ad\0AdClass"s);
+    ASSERT_TRUE(waitFor([&] { return x11().isVisible(ad.handle()); })) << "the window manager did not map it";
+    EXPECT_EQ(e->engine.WatchDog().WatchDogTick(), "Big Offer");
+    EXPECT_TRUE(waitFor([&] { return !x11().isWindow(ad.handle()); })) << "the window was not closed";
 }
 
 TEST_F(RealDesktopEngine, ARealPressAwayFromTheProgramOpensTheGracePeriodAndNamesTheWindow)
@@ -170,8 +193,8 @@ TEST_F(RealDesktopEngine, PanicWithCtrlLeavesAProcessThatAWindowOnlyNames)
     const pel::test::OrphanProcess stranger;
     ASSERT_TRUE(stranger.running());
     using namespace std::string_literals;
-    const OwnXWindow liar(displayName(), "Bank - Login", "iexplore\0IEFrame"s,
-                          static_cast<std::uint32_t>(stranger.id()));
+    const ClaimingXWindow liar(displayName(), "Bank - Login", "iexplore\0IEFrame"s,
+                               static_cast<std::uint32_t>(stranger.id()));
     ASSERT_TRUE(waitFor([&] { return x11().isWindow(liar.handle()); }));
     ASSERT_EQ(x11().owner(liar.handle()).process, static_cast<ProcessId>(stranger.id()));
     auto simulated = installProcessControl(std::make_unique<LinuxProcessControl>());
@@ -216,13 +239,15 @@ TEST_F(RealDesktopEngine, MegabyteTitlesAreReadBoundedAndHideNoOtherWindow)
 {
     const auto editor = client({.title = "Letter.txt", .className = "PelEditor"});
     const std::string huge = std::string(1 << 20, 'x');
-    std::vector<std::unique_ptr<OwnXWindow>> big;
+    std::vector<std::unique_ptr<ClaimingXWindow>> big;
     for (int i = 0; i < 4; ++i) {
-        big.push_back(std::make_unique<OwnXWindow>(displayName(), "Big", std::string("big\0PelBig", 11), 1));
+        big.push_back(std::make_unique<ClaimingXWindow>(displayName(), "Big", std::string("big\0PelBig", 11), 1));
         big.back()->setNetTitle(huge);
     }
+    // The window manager reads each whole title before it lists the window:
+    // about a second a megabyte for openbox, more on a busy machine.
     for (const auto& w : big)
-        ASSERT_TRUE(waitFor([&] { return x11().isWindow(w->handle()); }));
+        ASSERT_TRUE(pel::test::waitUntil([&] { return x11().isWindow(w->handle()); }, 60000));
     for (const auto& w : big) {
         const std::string title = x11().title(w->handle());
         EXPECT_GE(title.size(), 511u);
