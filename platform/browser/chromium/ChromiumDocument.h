@@ -37,9 +37,12 @@ public:
                                                  std::size_t limit = kAllElements) const override;
     ElementPtr getElementById(const std::string& id) const override;
     std::vector<EmbeddedObject> embeddedObjects() const override;
-    // Read inside the page, in one request (see ChromiumPlacementScan).
-    std::unique_ptr<PlacementScan> scanPlacements(const std::vector<std::string>& tags,
-                                                  std::size_t limitPerTag) const override;
+    // Asked inside the page, never waited for (see ChromiumPlacementScan). A
+    // document whose page watch has not started yet answers empty at once:
+    // the next pass looks at it again.
+    void findFrames(std::size_t limit, FramesFound found) const override;
+    void sweepPlacements(const std::vector<std::string>& tags, std::size_t limitPerTag, const PlacementBounds& bounds,
+                         PlacementsSwept swept) const override;
 
 private:
     // The document object in the page, looked up once (empty when the page has
