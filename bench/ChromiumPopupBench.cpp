@@ -28,7 +28,9 @@
 //                        101 ads put back every 400 ms), from its start until
 //                        the page has answered; stall_ms is the longest time
 //                        the GUI thread did not get back to its event loop
-//                        meanwhile (the pass asks and never waits);
+//                        meanwhile, hold_ms the longest that it held the loop
+//                        itself (stall_ms less its waits for a processor on a
+//                        loaded machine); the pass asks and never waits;
 //   BM_StallDuringTitleFlood  the longest time the GUI thread did not get back
 //                        to its event loop (stall_ms) while a page gives
 //                        itself an 8 MB title every 100 ms, over 2 s;
@@ -58,6 +60,7 @@
 #include "platform/core/PlatformRoot.h"
 #include "platform/shell/ShellWindows.h"
 #include "platform/testdriver/SimDriver.h"
+#include "testing/LoopHoldMeter.h"
 #include "testing/LoopbackWebServer.h"
 #include "testing/XvfbDisplay.h"
 
@@ -410,34 +413,15 @@ public:
     int refused = 0;
 };
 
-// The longest gap between two turns of the GUI thread's event loop.
-class StallMeter {
+// The longest gap between two turns of the GUI thread's event loop, and the
+// longest that the thread held the loop itself (see LoopHoldMeter).
+class StallMeter : public pel::test::LoopHoldMeter {
 public:
     StallMeter()
+        : LoopHoldMeter(1)
     {
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const auto now = Clock::now();
-            longest_ = std::max(longest_, msSince(last_, now) - 1.0);
-            last_ = now;
-        });
     }
-    void start()
-    {
-        longest_ = 0;
-        last_ = Clock::now();
-        timer_.start();
-    }
-    double stop()
-    {
-        timer_.stop();
-        return longest_;
-    }
-
-private:
-    QTimer timer_;
-    Clock::time_point last_;
-    double longest_ = 0;
+    double held() const { return heldMs(); }
 };
 
 void BM_StallDuringPopupBurst(benchmark::State& state)
@@ -570,6 +554,7 @@ void BM_FloatingAdPassOnARealPage(benchmark::State& state)
     int measured = 0;
     std::vector<double> ms;
     std::vector<double> stalls;
+    std::vector<double> holds;
     StallMeter meter;
     for (auto _ : state) {
         pel::engine::clsElementCollector collector(
@@ -584,6 +569,7 @@ void BM_FloatingAdPassOnARealPage(benchmark::State& state)
         }
         ms.push_back(msSince(start));
         stalls.push_back(meter.stop());
+        holds.push_back(meter.held());
         state.SetIterationTime(ms.back() / 1000.0);
         if (state.range(1) > 0 && collector.Removed()) {
             state.SkipWithError("the pass removed an element of a page without ads");
@@ -591,8 +577,10 @@ void BM_FloatingAdPassOnARealPage(benchmark::State& state)
         }
     }
     state.counters["measured_per_pass"] = ms.empty() ? 0.0 : static_cast<double>(measured) / ms.size();
-    if (!stalls.empty())
+    if (!stalls.empty()) {
         state.counters["stall_ms"] = *std::max_element(stalls.begin(), stalls.end());
+        state.counters["hold_ms"] = *std::max_element(holds.begin(), holds.end());
+    }
     report(state, std::move(ms));
 }
 BENCHMARK(BM_FloatingAdPassOnARealPage)

@@ -5,12 +5,11 @@
 #include "engine/clsElementCollector.h"
 #include "platform/browser/Document.h"
 #include "testing/CaseName.h"
+#include "testing/LoopHoldMeter.h"
 
 #include <QTest>
-#include <QTimer>
 
 #include <algorithm>
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -18,34 +17,6 @@ namespace {
 
 using namespace pel::platform;
 using pel::engine::test::RealBrowserWaitMs;
-using Clock = std::chrono::steady_clock;
-
-// The longest time between two ticks of a 10 ms timer: the longest that the
-// event loop was held, give or take the timer's own slack.
-class LoopHoldMeter {
-public:
-    LoopHoldMeter()
-    {
-        timer_.setInterval(10);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const auto now = Clock::now();
-            longest_ = std::max(longest_, std::chrono::duration<double, std::milli>(now - last_).count());
-            last_ = now;
-        });
-        last_ = Clock::now();
-        timer_.start();
-    }
-    // Up to now: a hold that has not ended with a tick counts too.
-    double longestMs() const
-    {
-        return std::max(longest_, std::chrono::duration<double, std::milli>(Clock::now() - last_).count());
-    }
-
-private:
-    QTimer timer_;
-    Clock::time_point last_;
-    double longest_ = 0;
-};
 
 // A frame's page with one ad (beyond the right edge of the default bounds).
 const char* SmallPage = R"html(<html><body style="margin:0">
@@ -139,15 +110,18 @@ TEST_P(HostilePages, PassesNeverHoldTheEventLoop)
     const HostileCase& c = GetParam();
     engine.Settings().FloatingAds = true; // only the passes of the test run
     load(c.path);
-    LoopHoldMeter meter;
+    pel::test::LoopHoldMeter meter(10);
+    meter.start();
     int measured = 0;
     EXPECT_TRUE(pass(measured));
     EXPECT_EQ(measured, c.adsFirstPass);
     for (int more = 0; more < 3; ++more)
         pass(measured);
-    // A generous bound: the goal is far lower (see the benchmarks), but a
-    // loaded machine may delay any timer.
-    EXPECT_LT(meter.longestMs(), 100.0);
+    // A generous bound: the goal is far lower (see the benchmarks). The time
+    // that a loaded machine kept the program waiting for a processor is the
+    // machine's, not a hold.
+    meter.stop();
+    EXPECT_LT(meter.heldMs(), 100.0) << "the loop went " << meter.longestMs() << " ms without a turn";
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, HostilePages, ::testing::ValuesIn(kHostileCases), pel::test::NamedCase());
