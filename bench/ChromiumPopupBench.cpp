@@ -319,10 +319,10 @@ void BM_NewWindowVerdictByEngine(benchmark::State& state)
 BENCHMARK(BM_NewWindowVerdictByEngine)->Arg(0)->Arg(1)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
 bool loadPage(chromium::ChromiumHub& hub, const BrowserPtr& page, const std::string& url,
-              const std::string& title = "Links")
+              const std::string& title = "Links", int waitMs = 30000)
 {
     page->navigate2(url, 0, {}, {}, {});
-    return waitFor([&] { return page->locationUrl() == url && page->readyState() == ReadyState::Complete; })
+    return waitFor([&] { return page->locationUrl() == url && page->readyState() == ReadyState::Complete; }, waitMs)
            && waitFor([&] { return page->document() && page->document()->title() == title; })
            && chromium::test::waitForFrames(hub,
                                             std::dynamic_pointer_cast<chromium::ChromiumBrowser>(page)->sessionId());
@@ -536,11 +536,17 @@ bool loadPassPage(benchmark::State& state, pel::test::LoopbackWebServer& web, In
     web.page("/positioned.html", kind > 0 ? positionedPage(kind) : hostilePage(-kind, web));
     if (!install(state, b))
         return false;
-    if (!loadPage(*b.hub, b.page, web.url("/positioned.html"), "Positioned")) {
+    try {
+        // 200 frames take long to load on a loaded machine.
+        if (loadPage(*b.hub, b.page, web.url("/positioned.html"), "Positioned", 120000))
+            return true;
         state.SkipWithError("the page did not load");
-        return false;
+    } catch (const BrowserDisconnected&) {
+        // The browser dropped the page (on a machine too loaded for it to
+        // answer in time).
+        state.SkipWithError("the browser dropped the page");
     }
-    return true;
+    return false;
 }
 
 void BM_FloatingAdPassOnARealPage(benchmark::State& state)

@@ -16,9 +16,14 @@ class ChromiumPageWindow;
 // itself. Once the page has gone on to another document, the element reads
 // give nothing.
 //
-// The title of a page's own document is the one its page watch reported (empty
-// until the document has read its head): a look at it, as on every click,
-// never waits for the page.
+// What the program reads at a page's events and on its timers (the address,
+// the title of a page's own document, the page window; the browser's ready
+// state and status text) is answered from what the browser and the page watch
+// last reported, kept current by their events: such a read never asks the
+// page. The title of a page's own document is the one its page watch reported
+// (empty until the document has read its head). The document model's reads of
+// elements ask the page and wait, up to the pipe's short limit (see
+// RemoteObjects); the floating-ad pass asks without waiting.
 class ChromiumDocument final : public Document {
 public:
     explicit ChromiumDocument(std::weak_ptr<ChromiumBrowser> browser);
