@@ -8,39 +8,6 @@ namespace pel::engine {
 
 namespace {
 
-// Gathers the answers of parts asked side by side and hands them on joined in
-// the order of the parts, once the last has answered.
-class Join {
-public:
-    using Measured = std::vector<platform::MeasuredPlacement>;
-    Join(std::size_t parts, std::function<void(Measured)> then)
-        : parts_(parts)
-        , left_(parts)
-        , then_(std::move(then))
-    {
-    }
-    static std::function<void(Measured)> part(const std::shared_ptr<Join>& join, std::size_t index)
-    {
-        return [join, index](Measured measured) { join->answer(index, std::move(measured)); };
-    }
-
-private:
-    void answer(std::size_t index, Measured measured)
-    {
-        parts_[index] = std::move(measured);
-        if (--left_ != 0)
-            return;
-        Measured all;
-        for (Measured& part : parts_)
-            all.insert(all.end(), part.begin(), part.end());
-        then_(std::move(all));
-    }
-
-    std::vector<Measured> parts_;
-    std::size_t left_;
-    std::function<void(Measured)> then_;
-};
-
 platform::DocumentPtr documentOf(const BrowserPtr& browser)
 {
     platform::DocumentPtr document;
@@ -89,15 +56,28 @@ void clsElementCollector::CollectFrames(const BrowserPtr& browser, int depth, Th
         return then({});
     const std::weak_ptr<int> alive = alive_;
     document->findFrames(kMaxObjectsPerDocument,
-                         [this, alive, depth, then = std::move(then)](std::vector<BrowserPtr> frames) {
+                         [this, alive, depth, then = std::move(then)](std::vector<BrowserPtr> frames) mutable {
                              if (alive.expired())
                                  return;
-                             if (frames.empty())
-                                 return then({});
-                             const auto join = std::make_shared<Join>(frames.size(), then);
-                             for (std::size_t i = 0; i < frames.size(); ++i)
-                                 ScanFrame(frames[i], depth, Join::part(join, i));
+                             ScanFramesFrom(std::make_shared<const std::vector<BrowserPtr>>(std::move(frames)), 0,
+                                            depth, {}, std::move(then));
                          });
+}
+
+void clsElementCollector::ScanFramesFrom(const std::shared_ptr<const std::vector<BrowserPtr>>& frames,
+                                         std::size_t index, int depth, Measured measured, Then then)
+{
+    if (index == frames->size())
+        return then(std::move(measured));
+    const std::weak_ptr<int> alive = alive_;
+    ScanFrame((*frames)[index], depth,
+              [this, alive, frames, index, depth, measured = std::move(measured),
+               then = std::move(then)](Measured part) mutable {
+                  if (alive.expired())
+                      return;
+                  measured.insert(measured.end(), part.begin(), part.end());
+                  ScanFramesFrom(frames, index + 1, depth, std::move(measured), std::move(then));
+              });
 }
 
 void clsElementCollector::ScanFrame(const BrowserPtr& frame, int depth, Then then)

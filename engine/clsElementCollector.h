@@ -26,9 +26,8 @@ using platform::BrowserPtr;
 // The pages are asked, never waited for: each document sweeps itself (see
 // Document::sweepPlacements()) and answers when it can, so a scan ends on a
 // later turn of the event loop for a browser that lives elsewhere, at once for
-// one that answers at once. The frames of a document are swept side by side;
-// what they measured is logged in the order above once the whole browser has
-// answered.
+// one that answers at once. One question is out at a time, in the order
+// above; what was measured is logged once the whole browser has answered.
 //
 // One collector serves one browser in one pass: Removed() tells whether that
 // browser lost an element. A collector dropped before its scan ended drops the
@@ -70,6 +69,10 @@ private:
     // The frames of the browser's document, each frame's own elements then
     // the frames inside it (`depth`: the browser's level below the page).
     void CollectFrames(const BrowserPtr& browser, int depth, Then then);
+    // The frames from `index` on, one after another; `measured`: what those
+    // before it measured.
+    void ScanFramesFrom(const std::shared_ptr<const std::vector<BrowserPtr>>& frames, std::size_t index, int depth,
+                        Measured measured, Then then);
     void ScanFrame(const BrowserPtr& frame, int depth, Then then);
     // The DIV elements of the browser's document, then its SPAN elements.
     void ScanTags(const BrowserPtr& browser, Then then);

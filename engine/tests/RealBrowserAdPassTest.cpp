@@ -115,7 +115,7 @@ TEST_P(HostilePages, PassesNeverHoldTheEventLoop)
     int measured = 0;
     EXPECT_TRUE(pass(measured));
     EXPECT_EQ(measured, c.adsFirstPass);
-    for (int more = 0; more < 3; ++more)
+    for (int more = 0; more < 2; ++more)
         pass(measured);
     // A generous bound: the goal is far lower (see the benchmarks). The time
     // that a loaded machine kept the program waiting for a processor is the

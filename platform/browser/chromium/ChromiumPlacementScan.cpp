@@ -64,24 +64,40 @@ QString nextGroup()
     return QStringLiteral("pel-frames-%1").arg(++n);
 }
 
-// The frame ids of the frame elements, asked all at once; answered in their
-// order once the last has come.
-void askFrameIds(const RemoteObjects& remote, const std::vector<QString>& elements,
+// The frame ids of the frame elements, in their order once the last has come.
+// A few questions are out at a time: however many frames a page has, the
+// pipe to the browser never holds more than a few of them, so that writing
+// to it never waits for a browser slow to read.
+constexpr std::size_t FrameQuestionsAtOnce = 8;
+
+struct FrameIdQuestions {
+    RemoteObjects remote;
+    std::vector<QString> elements;
+    std::vector<QString> ids;
+    std::size_t asked = 0;
+    std::size_t answered = 0;
+    std::function<void(std::vector<QString>)> answer;
+};
+
+void askMoreFrameIds(const std::shared_ptr<FrameIdQuestions>& q)
+{
+    while (q->asked < q->elements.size() && q->asked - q->answered < FrameQuestionsAtOnce) {
+        const std::size_t i = q->asked++;
+        q->remote.askFrameIdOf(q->elements[i], [q, i](QString frameId) {
+            q->ids[i] = std::move(frameId);
+            if (++q->answered == q->elements.size())
+                return q->answer(std::move(q->ids));
+            askMoreFrameIds(q);
+        });
+    }
+}
+
+void askFrameIds(const RemoteObjects& remote, std::vector<QString> elements,
                  std::function<void(std::vector<QString>)> answer)
 {
-    struct Pending {
-        std::vector<QString> ids;
-        std::size_t left;
-        std::function<void(std::vector<QString>)> answer;
-    };
-    const auto pending =
-        std::make_shared<Pending>(Pending{std::vector<QString>(elements.size()), elements.size(), std::move(answer)});
-    for (std::size_t i = 0; i < elements.size(); ++i)
-        remote.askFrameIdOf(elements[i], [pending, i](QString frameId) {
-            pending->ids[i] = std::move(frameId);
-            if (--pending->left == 0)
-                pending->answer(std::move(pending->ids));
-        });
+    const std::size_t n = elements.size();
+    askMoreFrameIds(std::make_shared<FrameIdQuestions>(
+        FrameIdQuestions{remote, std::move(elements), std::vector<QString>(n), 0, 0, std::move(answer)}));
 }
 
 } // namespace
@@ -107,7 +123,7 @@ void ChromiumPlacementScan::findFrames(std::size_t limit, FrameLookup frameOf, F
         remote.askItems(array, [remote, done](std::vector<QString> elements) {
             if (elements.empty())
                 return done({});
-            askFrameIds(remote, elements, done);
+            askFrameIds(remote, std::move(elements), done);
         });
     });
 }
