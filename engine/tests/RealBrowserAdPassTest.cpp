@@ -109,7 +109,7 @@ TEST_P(HostilePages, PassesNeverHoldTheEventLoop)
 {
     const HostileCase& c = GetParam();
     engine.Settings().FloatingAds = true; // only the passes of the test run
-    load(c.path);
+    load(c.path, 4 * RealBrowserWaitMs);
     pel::test::LoopHoldMeter meter(10);
     meter.start();
     int measured = 0;
