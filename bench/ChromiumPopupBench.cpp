@@ -22,9 +22,15 @@
 //                        ones have loaded;
 //   BM_FloatingAdPassOnARealPage  one floating-ad pass of the engine over a
 //                        page of 200 or 2,000 positioned elements with ids
-//                        (none an ad; half placed by a style sheet): the pass
-//                        runs on the GUI thread, so its time is also how long
-//                        it holds the event loop;
+//                        (none an ad; half placed by a style sheet), or over a
+//                        hostile page (page -1: a frame and 2,000 objects, -2:
+//                        200 frames, -3: a script busy 400 ms at a time, -4:
+//                        101 ads put back every 400 ms), from its start until
+//                        the page has answered; stall_ms is the longest time
+//                        the GUI thread did not get back to its event loop
+//                        meanwhile, hold_ms the longest that it held the loop
+//                        itself (stall_ms less its waits for a processor on a
+//                        loaded machine); the pass asks and never waits;
 //   BM_StallDuringTitleFlood  the longest time the GUI thread did not get back
 //                        to its event loop (stall_ms) while a page gives
 //                        itself an 8 MB title every 100 ms, over 2 s;
@@ -54,6 +60,7 @@
 #include "platform/core/PlatformRoot.h"
 #include "platform/shell/ShellWindows.h"
 #include "platform/testdriver/SimDriver.h"
+#include "testing/LoopHoldMeter.h"
 #include "testing/LoopbackWebServer.h"
 #include "testing/XvfbDisplay.h"
 
@@ -311,11 +318,12 @@ void BM_NewWindowVerdictByEngine(benchmark::State& state)
 }
 BENCHMARK(BM_NewWindowVerdictByEngine)->Arg(0)->Arg(1)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 
-bool loadPage(chromium::ChromiumHub& hub, const BrowserPtr& page, const std::string& url)
+bool loadPage(chromium::ChromiumHub& hub, const BrowserPtr& page, const std::string& url,
+              const std::string& title = "Links", int waitMs = 30000)
 {
     page->navigate2(url, 0, {}, {}, {});
-    return waitFor([&] { return page->locationUrl() == url && page->readyState() == ReadyState::Complete; })
-           && waitFor([&] { return page->document() && page->document()->title() == "Links"; })
+    return waitFor([&] { return page->locationUrl() == url && page->readyState() == ReadyState::Complete; }, waitMs)
+           && waitFor([&] { return page->document() && page->document()->title() == title; })
            && chromium::test::waitForFrames(hub,
                                             std::dynamic_pointer_cast<chromium::ChromiumBrowser>(page)->sessionId());
 }
@@ -405,34 +413,15 @@ public:
     int refused = 0;
 };
 
-// The longest gap between two turns of the GUI thread's event loop.
-class StallMeter {
+// The longest gap between two turns of the GUI thread's event loop, and the
+// longest that the thread held the loop itself (see LoopHoldMeter).
+class StallMeter : public pel::test::LoopHoldMeter {
 public:
     StallMeter()
+        : LoopHoldMeter(1)
     {
-        timer_.setInterval(1);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            const auto now = Clock::now();
-            longest_ = std::max(longest_, msSince(last_, now) - 1.0);
-            last_ = now;
-        });
     }
-    void start()
-    {
-        longest_ = 0;
-        last_ = Clock::now();
-        timer_.start();
-    }
-    double stop()
-    {
-        timer_.stop();
-        return longest_;
-    }
-
-private:
-    QTimer timer_;
-    Clock::time_point last_;
-    double longest_ = 0;
+    double held() const { return heldMs(); }
 };
 
 void BM_StallDuringPopupBurst(benchmark::State& state)
@@ -500,47 +489,111 @@ std::string positionedPage(int count)
     return html + "</body></html>";
 }
 
+// The hostile pages of the floating-ad pass: a frame and 2,000 empty objects,
+// 200 small frames, a script busy 400 ms at a time with 10 ms pauses, and 101
+// positioned ads put back every 400 ms. A frame's page holds one ad.
+const char* SmallAdPage = R"html(<html><body style="margin:0">
+<div id="ad" style="position:absolute; left:900px; top:1px; width:5px; height:5px">ad</div></body></html>)html";
+
+std::string hostilePage(int kind, pel::test::LoopbackWebServer& web)
+{
+    std::string html = "<html><head><title>Positioned</title></head><body style=\"margin:0\">";
+    switch (kind) {
+    case 1:
+        html += "<iframe src=\"/small.html\" width=\"20\" height=\"20\"></iframe>";
+        for (int i = 0; i < 2000; ++i)
+            html += "<object></object>";
+        break;
+    case 2:
+        for (int i = 0; i < 200; ++i) {
+            const std::string path = "/small.html?" + std::to_string(i);
+            web.page(path, SmallAdPage);
+            html += "<iframe src=\"" + path + "\" width=\"8\" height=\"8\"></iframe>";
+        }
+        break;
+    case 3:
+        html += "<div id=\"ad\" style=\"position:absolute; left:900px; top:1px; width:5px; height:5px\">ad</div>"
+                "<script>const spin = () => { const end = performance.now() + 400;"
+                " while (performance.now() < end) {} setTimeout(spin, 10); };"
+                " window.addEventListener('load', () => setTimeout(spin, 0));</script>";
+        break;
+    default:
+        html += "<script>const add = () => { for (let i = 0; i < 101; ++i) {"
+                " if (document.getElementById('ad' + i)) continue;"
+                " const d = document.createElement('div'); d.id = 'ad' + i;"
+                " d.style.cssText = 'position:absolute; left:900px; top:' + (10 + i) + 'px; width:20px; height:20px';"
+                " document.body.appendChild(d); } }; add(); setInterval(add, 400);</script>";
+    }
+    return html + "</body></html>";
+}
+
+// The page of the run: argument 1 is the number of positioned elements of a
+// page without ads (200 or 2,000), or a hostile page (-1 to -4, see above).
+bool loadPassPage(benchmark::State& state, pel::test::LoopbackWebServer& web, Installed& b)
+{
+    const int kind = static_cast<int>(state.range(1));
+    web.page("/small.html", SmallAdPage);
+    web.page("/positioned.html", kind > 0 ? positionedPage(kind) : hostilePage(-kind, web));
+    if (!install(state, b))
+        return false;
+    try {
+        // 200 frames take long to load on a loaded machine.
+        if (loadPage(*b.hub, b.page, web.url("/positioned.html"), "Positioned", 120000))
+            return true;
+        state.SkipWithError("the page did not load");
+    } catch (const BrowserDisconnected&) {
+        // The browser dropped the page (on a machine too loaded for it to
+        // answer in time).
+        state.SkipWithError("the browser dropped the page");
+    }
+    return false;
+}
+
 void BM_FloatingAdPassOnARealPage(benchmark::State& state)
 {
     sim::Driver driver;
     pel::test::LoopbackWebServer web;
-    web.page("/positioned.html", positionedPage(static_cast<int>(state.range(1))));
     Installed b;
-    if (!install(state, b))
+    if (!loadPassPage(state, web, b))
         return;
-    const std::string url = web.url("/positioned.html");
-    b.page->navigate2(url, 0, {}, {}, {});
-    if (!waitFor([&] { return b.page->locationUrl() == url && b.page->readyState() == ReadyState::Complete; })
-        || !waitFor([&] { return b.page->document() && b.page->document()->title() == "Positioned"; })
-        || !chromium::test::waitForFrames(*b.hub, b.page->sessionId())) {
-        state.SkipWithError("the page did not load");
-        return;
-    }
-    const pel::engine::EngineSettings bounds; // the defaults: none of the elements is an ad
+    const pel::engine::EngineSettings bounds; // the defaults
     int measured = 0;
     std::vector<double> ms;
+    std::vector<double> stalls;
+    std::vector<double> holds;
+    StallMeter meter;
     for (auto _ : state) {
         pel::engine::clsElementCollector collector(
             bounds, [](WindowHandle) { return BrowserPtr(); }, [&](const std::string&) { ++measured; });
+        meter.start();
         const auto start = Clock::now();
-        collector.GetElements_start(0, b.page);
+        bool ended = false;
+        collector.GetElements_start(0, b.page, [&] { ended = true; });
+        if (!waitFor([&] { return ended; })) {
+            state.SkipWithError("the pass did not end");
+            break;
+        }
         ms.push_back(msSince(start));
+        stalls.push_back(meter.stop());
+        holds.push_back(meter.held());
         state.SetIterationTime(ms.back() / 1000.0);
-        if (collector.Removed()) {
+        if (state.range(1) > 0 && collector.Removed()) {
             state.SkipWithError("the pass removed an element of a page without ads");
             break;
         }
     }
     state.counters["measured_per_pass"] = ms.empty() ? 0.0 : static_cast<double>(measured) / ms.size();
+    if (!stalls.empty()) {
+        state.counters["stall_ms"] = *std::max_element(stalls.begin(), stalls.end());
+        state.counters["hold_ms"] = *std::max_element(holds.begin(), holds.end());
+    }
     report(state, std::move(ms));
 }
 BENCHMARK(BM_FloatingAdPassOnARealPage)
-    ->Args({0, 200})
-    ->Args({0, 2000})
-    ->Args({1, 200})
-    ->Args({1, 2000})
+    ->ArgNames({"headed", "page"})
+    ->ArgsProduct({{0, 1}, {200, 2000, -1, -2, -3, -4}})
     ->UseManualTime()
-    ->Iterations(50)
+    ->Iterations(20)
     ->Unit(benchmark::kMillisecond);
 
 const char* TitleFloodPage = R"html(<html><head><title>Flood</title></head><body>

@@ -1,13 +1,21 @@
 #include "engine/clsElementCollector.h"
 
 #include "engine/BrowserErrors.h"
-#include "platform/browser/Document.h"
 
-#include <memory>
 #include <utility>
-#include <vector>
 
 namespace pel::engine {
+
+namespace {
+
+platform::DocumentPtr documentOf(const BrowserPtr& browser)
+{
+    platform::DocumentPtr document;
+    ignoreBrowserErrors([&] { document = browser->document(); });
+    return document;
+}
+
+} // namespace
 
 clsElementCollector::clsElementCollector(const EngineSettings& bounds, BrowserLookup lookup, Log log)
     : bounds_(bounds)
@@ -16,92 +24,122 @@ clsElementCollector::clsElementCollector(const EngineSettings& bounds, BrowserLo
 {
 }
 
-void clsElementCollector::GetElements_start(platform::WindowHandle hwnd, const BrowserPtr& browser)
+// Each step asks its page last and touches the collector only in its answer:
+// an answer given at once may end the scan, and `done` may drop the collector.
+void clsElementCollector::GetElements_start(platform::WindowHandle hwnd, const BrowserPtr& browser, Done done)
 {
     const BrowserPtr target = browser ? browser : lookup_(hwnd);
-    if (!target)
+    if (!target) {
+        if (done)
+            done();
         return;
-    CollectFrames(target, 0);
-    ScanTags(target);
-}
-
-void clsElementCollector::CollectFrames(const BrowserPtr& browser, int depth)
-{
-    ignoreBrowserErrors([&] {
-        const platform::DocumentPtr document = browser->document();
-        if (!document)
+    }
+    const std::weak_ptr<int> alive = alive_;
+    CollectFrames(target, 0, [this, alive, target, done = std::move(done)](Measured inFrames) {
+        if (alive.expired())
             return;
-        const std::vector<platform::EmbeddedObject> objects = document->embeddedObjects();
-        int taken = 0;
-        for (const platform::EmbeddedObject& object : objects) {
-            if (taken++ >= kMaxObjectsPerDocument)
-                break;
-            if (!object.browser)
-                continue; // a plug-in holds no page
-            ScanTags(object.browser);
-            if (depth + 1 < kMaxFrameDepth)
-                CollectFrames(object.browser, depth + 1);
-        }
+        ScanTags(target, [this, alive, inFrames = std::move(inFrames), done](Measured own) mutable {
+            if (alive.expired())
+                return;
+            inFrames.insert(inFrames.end(), own.begin(), own.end());
+            Report(inFrames);
+            if (done)
+                done();
+        });
     });
 }
 
-void clsElementCollector::ScanTags(const BrowserPtr& browser)
+void clsElementCollector::CollectFrames(const BrowserPtr& browser, int depth, Then then)
 {
-    ignoreBrowserErrors([&] {
-        const platform::DocumentPtr document = browser->document();
-        if (!document)
+    const platform::DocumentPtr document = documentOf(browser);
+    if (!document)
+        return then({});
+    const std::weak_ptr<int> alive = alive_;
+    document->findFrames(kMaxObjectsPerDocument,
+                         [this, alive, depth, then = std::move(then)](std::vector<BrowserPtr> frames) mutable {
+                             if (alive.expired())
+                                 return;
+                             ScanFramesFrom(std::make_shared<const std::vector<BrowserPtr>>(std::move(frames)), 0,
+                                            depth, {}, std::move(then));
+                         });
+}
+
+void clsElementCollector::ScanFramesFrom(const std::shared_ptr<const std::vector<BrowserPtr>>& frames,
+                                         std::size_t index, int depth, Measured measured, Then then)
+{
+    if (index == frames->size())
+        return then(std::move(measured));
+    const std::weak_ptr<int> alive = alive_;
+    ScanFrame((*frames)[index], depth,
+              [this, alive, frames, index, depth, measured = std::move(measured),
+               then = std::move(then)](Measured part) mutable {
+                  if (alive.expired())
+                      return;
+                  measured.insert(measured.end(), part.begin(), part.end());
+                  ScanFramesFrom(frames, index + 1, depth, std::move(measured), std::move(then));
+              });
+}
+
+void clsElementCollector::ScanFrame(const BrowserPtr& frame, int depth, Then then)
+{
+    const std::weak_ptr<int> alive = alive_;
+    ScanTags(frame, [this, alive, frame, depth, then = std::move(then)](Measured own) mutable {
+        if (alive.expired())
             return;
-        // The first elements of each tag, read together; one that went with an
-        // element removed before it is no longer on the page and is passed
-        // over, and the rest are read again after each removal.
-        const std::unique_ptr<platform::PlacementScan> scan =
-            document->scanPlacements({"DIV", "SPAN"}, static_cast<std::size_t>(kMaxElementsPerTag));
-        std::size_t first = 0;
-        std::vector<platform::ElementPlacement> placements = scan->read(first);
-        for (std::size_t i = 0; i < placements.size(); ++i) {
-            const platform::ElementPlacement& p = placements[i];
-            if (!p.connected || p.id.empty())
-                continue;
-            if (p.left == 0 && p.top == 0 && p.height == 0 && p.width == 0)
-                continue;
-            // Only an element whose own inline style places it.
-            if (p.position.empty())
-                continue;
-            if (!IsFloatingAd(p.left, p.top, p.height, p.width))
-                continue;
-            if (const platform::ElementPtr element = scan->element(first + i)) {
-                element->setOuterHTML("");
-                removed_ = true;
-            }
-            first += i + 1;
-            placements = scan->read(first);
-            i = static_cast<std::size_t>(-1); // the loop starts over at the next one
-        }
+        if (depth + 1 >= kMaxFrameDepth)
+            return then(std::move(own));
+        CollectFrames(frame, depth + 1, [own = std::move(own), then = std::move(then)](Measured nested) mutable {
+            own.insert(own.end(), nested.begin(), nested.end());
+            then(std::move(own));
+        });
     });
+}
+
+void clsElementCollector::ScanTags(const BrowserPtr& browser, Then then)
+{
+    const platform::DocumentPtr document = documentOf(browser);
+    if (!document)
+        return then({});
+    document->sweepPlacements({"DIV", "SPAN"}, static_cast<std::size_t>(kMaxElementsPerTag), Bounds(), std::move(then));
+}
+
+void clsElementCollector::Report(const Measured& measured)
+{
+    for (const platform::MeasuredPlacement& m : measured) {
+        IsFloatingAd(m.left, m.top, m.height, m.width);
+        removed_ = removed_ || m.removed;
+    }
+}
+
+platform::PlacementBounds clsElementCollector::Bounds() const
+{
+    const EngineSettings& b = bounds_;
+    return {b.FloatingAds_MinTop,      b.FloatingAds_MaxTop,       b.FloatingAds_MinLeft,
+            b.FloatingAds_MaxLeft,     b.FloatingAds_MaxHeightLow, b.FloatingAds_MaxHeightHigh,
+            b.FloatingAds_MaxWidthLow, b.FloatingAds_MaxWidthHigh};
 }
 
 bool clsElementCollector::IsFloatingAd(int left, int top, int height, int width) const
 {
     log_("FLOATING AD DET: " + std::to_string(left) + ":" + std::to_string(top) + ":" + std::to_string(height) + ":"
          + std::to_string(width));
-    const EngineSettings& b = bounds_;
+    using platform::BrokenBound;
     const struct {
-        bool holds;
+        BrokenBound bound;
         const char* text;
         int value;
-    } tests[] = {
-        {top < b.FloatingAds_MinTop, "FloatingAd disabled : MinTop ", top},
-        {top > b.FloatingAds_MaxTop, "FloatingAd disabled : MaxTop ", top},
-        {left < b.FloatingAds_MinLeft, "FloatingAd disabled : MinLeft ", left},
-        {left > b.FloatingAds_MaxLeft, "FloatingAd disabled : MaxLeft ", left},
-        {b.FloatingAds_MaxHeightLow < height && height < b.FloatingAds_MaxHeightHigh, "FloatingAd disabled : Height ",
-         height},
-        {b.FloatingAds_MaxWidthLow < width && width < b.FloatingAds_MaxWidthHigh, "FloatingAd disabled : Width ",
-         width},
+    } lines[] = {
+        {BrokenBound::MinTop, "FloatingAd disabled : MinTop ", top},
+        {BrokenBound::MaxTop, "FloatingAd disabled : MaxTop ", top},
+        {BrokenBound::MinLeft, "FloatingAd disabled : MinLeft ", left},
+        {BrokenBound::MaxLeft, "FloatingAd disabled : MaxLeft ", left},
+        {BrokenBound::Height, "FloatingAd disabled : Height ", height},
+        {BrokenBound::Width, "FloatingAd disabled : Width ", width},
     };
-    for (const auto& test : tests) {
-        if (test.holds) {
-            log_(test.text + std::to_string(test.value));
+    const BrokenBound broken = platform::brokenBound(Bounds(), left, top, height, width);
+    for (const auto& line : lines) {
+        if (line.bound == broken) {
+            log_(line.text + std::to_string(line.value));
             return true;
         }
     }

@@ -381,6 +381,11 @@ void clsMain::DisableFloatingAds()
     floatingAds_->Run();
 }
 
+bool clsMain::FloatingAdPassUnderWay() const
+{
+    return floatingAds_->Busy();
+}
+
 void clsMain::ShowHideTerminatedList(bool bShow)
 {
     if (!mfrmMain_)

@@ -102,8 +102,10 @@ public:
     static constexpr std::chrono::milliseconds kKilledCountSaveDelay{1000};
     void AnimateIcon(int iconResource);
     // One floating-ad pass over the watched browsers (see FloatingAdPass); the
-    // callers test the FloatingAds setting and mbKeyPressed first.
+    // callers test the FloatingAds setting and mbKeyPressed first. It asks the
+    // pages and returns; the pass is under way until they have answered.
     void DisableFloatingAds();
+    bool FloatingAdPassUnderWay() const;
     // Ctrl or Shift was held when the last download began: no floating-ad pass
     // runs until a download begins without them or the main window's
     // floating-ad countdown ends.

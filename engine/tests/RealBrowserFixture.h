@@ -42,15 +42,16 @@ protected:
         start();
     }
     void TearDown() override { platform::chromium::uninstallChromiumBrowser(); }
-    // Loads a page other than the one shown.
-    void load(const std::string& path)
+    // Loads a page other than the one shown (a page of many frames may take
+    // longer than usual on a loaded machine).
+    void load(const std::string& path, int waitMs = RealBrowserWaitMs)
     {
         page->navigate2(web.url(path), 0, {}, {}, {});
         ASSERT_TRUE(QTest::qWaitFor(
             [&] {
                 return page->locationUrl() == web.url(path) && page->readyState() == platform::ReadyState::Complete;
             },
-            RealBrowserWaitMs))
+            waitMs))
             << logText();
         ASSERT_TRUE(platform::chromium::test::waitForFrames(*hub, page->sessionId()));
     }

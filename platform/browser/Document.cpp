@@ -1,55 +1,84 @@
 #include "platform/browser/Document.h"
 
+#include "platform/browser/Browser.h"
+
+#include <optional>
+#include <utility>
+
 namespace pel::platform {
+
+BrokenBound brokenBound(const PlacementBounds& b, int left, int top, int height, int width)
+{
+    if (top < b.minTop)
+        return BrokenBound::MinTop;
+    if (top > b.maxTop)
+        return BrokenBound::MaxTop;
+    if (left < b.minLeft)
+        return BrokenBound::MinLeft;
+    if (left > b.maxLeft)
+        return BrokenBound::MaxLeft;
+    if (b.heightLow < height && height < b.heightHigh)
+        return BrokenBound::Height;
+    if (b.widthLow < width && width < b.widthHigh)
+        return BrokenBound::Width;
+    return BrokenBound::None;
+}
+
+void Document::findFrames(std::size_t limit, FramesFound found) const
+{
+    std::vector<std::shared_ptr<Browser>> frames;
+    try {
+        std::size_t taken = 0;
+        for (const EmbeddedObject& object : embeddedObjects()) {
+            if (taken++ >= limit)
+                break;
+            if (object.browser)
+                frames.push_back(object.browser);
+        }
+    } catch (const BrowserDisconnected&) {
+        // The document's browser went meanwhile: the frames found so far.
+    }
+    found(std::move(frames));
+}
 
 namespace {
 
-// Reads each element of a list it took at the start, one member at a time.
-class ElementListScan final : public PlacementScan {
-public:
-    explicit ElementListScan(std::vector<ElementPtr> elements)
-        : elements_(std::move(elements))
-    {
-    }
-    std::size_t count() const override { return elements_.size(); }
-    std::vector<ElementPlacement> read(std::size_t first) override
-    {
-        std::vector<ElementPlacement> out;
-        for (std::size_t i = first; i < elements_.size(); ++i) {
-            const ElementPtr& e = elements_[i];
-            ElementPlacement p;
-            // Read no further than a pass looks.
-            p.connected = e->isConnected();
-            p.id = p.connected ? e->id() : std::string();
-            if (!p.id.empty()) {
-                p.left = e->offsetLeft();
-                p.top = e->offsetTop();
-                p.height = e->offsetHeight();
-                p.width = e->offsetWidth();
-                if (p.left != 0 || p.top != 0 || p.height != 0 || p.width != 0)
-                    p.position = e->styleProperty("position");
-            }
-            out.push_back(std::move(p));
-        }
-        return out;
-    }
-    ElementPtr element(std::size_t index) override { return index < elements_.size() ? elements_[index] : nullptr; }
-
-private:
-    std::vector<ElementPtr> elements_;
-};
+// Measures one element as a sweep does; nothing when it is ruled out.
+std::optional<MeasuredPlacement> measure(const Element& e)
+{
+    if (!e.isConnected() || e.id().empty())
+        return std::nullopt;
+    MeasuredPlacement m{e.offsetLeft(), e.offsetTop(), e.offsetHeight(), e.offsetWidth(), false};
+    if (m.left == 0 && m.top == 0 && m.height == 0 && m.width == 0)
+        return std::nullopt;
+    if (e.styleProperty("position").empty())
+        return std::nullopt; // placed by a style sheet, not by itself
+    return m;
+}
 
 } // namespace
 
-std::unique_ptr<PlacementScan> Document::scanPlacements(const std::vector<std::string>& tags,
-                                                        std::size_t limitPerTag) const
+void Document::sweepPlacements(const std::vector<std::string>& tags, std::size_t limitPerTag,
+                               const PlacementBounds& bounds, PlacementsSwept swept) const
 {
-    std::vector<ElementPtr> all;
-    for (const std::string& tag : tags) {
-        std::vector<ElementPtr> some = getElementsByTagName(tag, limitPerTag);
-        all.insert(all.end(), some.begin(), some.end());
+    std::vector<MeasuredPlacement> measured;
+    try {
+        for (const std::string& tag : tags) {
+            for (const ElementPtr& element : getElementsByTagName(tag, limitPerTag)) {
+                std::optional<MeasuredPlacement> m = measure(*element);
+                if (!m)
+                    continue;
+                if (brokenBound(bounds, m->left, m->top, m->height, m->width) != BrokenBound::None) {
+                    element->setOuterHTML("");
+                    m->removed = true;
+                }
+                measured.push_back(*m);
+            }
+        }
+    } catch (const BrowserDisconnected&) {
+        // The document's browser went meanwhile: what was measured so far.
     }
-    return std::make_unique<ElementListScan>(std::move(all));
+    swept(std::move(measured));
 }
 
 } // namespace pel::platform

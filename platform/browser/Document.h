@@ -4,6 +4,7 @@
 #include "platform/desktop/Listeners.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -124,31 +125,33 @@ struct EmbeddedObject {
     std::shared_ptr<Browser> browser; // null when the object is not a browser
 };
 
-// What a pass over the positioned elements of a page reads of one element.
-// A reader may stop at the first of these that rules the element out: not
-// connected, no id, all four offsets 0.
-struct ElementPlacement {
-    bool connected = false; // isConnected()
-    std::string id;
-    int left = 0, top = 0, height = 0, width = 0; // offsetLeft, offsetTop, offsetHeight, offsetWidth
-    std::string position;                         // styleProperty("position")
+// The bounds of place and size that a positioned element must keep, in page
+// pixels: its top and left between their lowest and highest (both allowed),
+// its height and width outside their ranges (the ends are outside).
+struct PlacementBounds {
+    int minTop = 5, maxTop = 800;
+    int minLeft = 5, maxLeft = 800;
+    int heightLow = 100, heightHigh = 600;
+    int widthLow = 100, widthHigh = 600;
 };
 
-// The first elements of some tags of a document, taken once in document order
-// tag by tag (all the first tag's, then the next's), and what a pass reads of
-// them: the element at an index stays the same however the page changes.
-class PlacementScan {
-public:
-    virtual ~PlacementScan() = default;
-    // The elements taken.
-    virtual std::size_t count() const = 0;
-    // What the elements from index `first` on read now (an element removed
-    // may have changed what those after it read); fewer, or none, when the
-    // page cannot be read.
-    virtual std::vector<ElementPlacement> read(std::size_t first) = 0;
-    // The element at an index; none when it cannot be reached.
-    virtual ElementPtr element(std::size_t index) = 0;
+// The first bound, in this order, that an element at (left, top) of that
+// height and width breaks; None when it keeps them all.
+enum class BrokenBound { None, MinTop, MaxTop, MinLeft, MaxLeft, Height, Width };
+BrokenBound brokenBound(const PlacementBounds& bounds, int left, int top, int height, int width);
+
+// One element that a sweep of placements measured (see sweepPlacements()).
+struct MeasuredPlacement {
+    int left = 0, top = 0, height = 0, width = 0; // offsetLeft, offsetTop, offsetHeight, offsetWidth
+    bool removed = false;                         // it broke a bound and left the page
 };
+
+// The answers of a document's asynchronous questions. Each is given exactly
+// once, at once or on a later turn of the event loop, never by throwing; a
+// document that cannot be read (its page went on, its browser went away, it
+// does not answer) gives the empty answer.
+using FramesFound = std::function<void(std::vector<std::shared_ptr<Browser>>)>;
+using PlacementsSwept = std::function<void(std::vector<MeasuredPlacement>)>;
 
 // An HTML document: a loaded page, a frame's page or a detached document.
 class Document {
@@ -175,12 +178,21 @@ public:
     virtual ElementPtr getElementById(const std::string& id) const = 0;
     // The frames and other embedded objects, in document order.
     virtual std::vector<EmbeddedObject> embeddedObjects() const = 0;
-    // The first `limitPerTag` elements of each tag (as getElementsByTagName()
-    // takes them), for a pass over their placements. A browser that lives
-    // elsewhere reads them all in one request; this one reads each element
-    // in turn.
-    virtual std::unique_ptr<PlacementScan> scanPlacements(const std::vector<std::string>& tags,
-                                                          std::size_t limitPerTag) const;
+    // The browsers of the frames among the first `limit` embedded objects, in
+    // document order (other embedded objects hold no page and are passed
+    // over). A browser that lives elsewhere answers on a later turn.
+    virtual void findFrames(std::size_t limit, FramesFound found) const;
+    // Removes the positioned elements that break `bounds`, tag by tag: for
+    // each tag in turn its first `limitPerTag` elements, taken when its turn
+    // comes (so after the removals of the tags before it), are examined in
+    // document order. One that is still on the page, has an id, an offset
+    // other than 0 and a position in its own inline style is measured; when
+    // it breaks a bound it is removed (its outerHTML set to ""). The answer
+    // lists what was measured, in that order. A browser that lives elsewhere
+    // does all of it inside the page, in one request, and answers on a later
+    // turn; this one reads and removes each element in turn.
+    virtual void sweepPlacements(const std::vector<std::string>& tags, std::size_t limitPerTag,
+                                 const PlacementBounds& bounds, PlacementsSwept swept) const;
 };
 
 // A detached document parsed from markup, as a script creates one to read HTML

@@ -16,9 +16,14 @@ class ChromiumPageWindow;
 // itself. Once the page has gone on to another document, the element reads
 // give nothing.
 //
-// The title of a page's own document is the one its page watch reported (empty
-// until the document has read its head): a look at it, as on every click,
-// never waits for the page.
+// What the program reads at a page's events and on its timers (the address,
+// the title of a page's own document, the page window; the browser's ready
+// state and status text) is answered from what the browser and the page watch
+// last reported, kept current by their events: such a read never asks the
+// page. The title of a page's own document is the one its page watch reported
+// (empty until the document has read its head). The document model's reads of
+// elements ask the page and wait, up to the pipe's short limit (see
+// RemoteObjects); the floating-ad pass asks without waiting.
 class ChromiumDocument final : public Document {
 public:
     explicit ChromiumDocument(std::weak_ptr<ChromiumBrowser> browser);
@@ -37,9 +42,12 @@ public:
                                                  std::size_t limit = kAllElements) const override;
     ElementPtr getElementById(const std::string& id) const override;
     std::vector<EmbeddedObject> embeddedObjects() const override;
-    // Read inside the page, in one request (see ChromiumPlacementScan).
-    std::unique_ptr<PlacementScan> scanPlacements(const std::vector<std::string>& tags,
-                                                  std::size_t limitPerTag) const override;
+    // Asked inside the page, never waited for (see ChromiumPlacementScan). A
+    // document whose page watch has not started yet answers empty at once:
+    // the next pass looks at it again.
+    void findFrames(std::size_t limit, FramesFound found) const override;
+    void sweepPlacements(const std::vector<std::string>& tags, std::size_t limitPerTag, const PlacementBounds& bounds,
+                         PlacementsSwept swept) const override;
 
 private:
     // The document object in the page, looked up once (empty when the page has
