@@ -389,8 +389,8 @@ TEST_F(ChromiumBrowserTest, PageThatStopsAnsweringIsNotWaitedForAndIsDropped)
     EXPECT_EQ(doc->title(), "Form");
     EXPECT_EQ(doc->url(), web.url("/form.html"));
     EXPECT_FALSE(hub->pipe().isSilent(browser->sessionId())) << "the title was asked of the page";
-    QTest::qWait(100); // the endless script has begun
-    EXPECT_TRUE(doc->getElementsByTagName("input").empty());
+    // Once the endless script has begun, a read gives up, empty.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return doc->getElementsByTagName("input").empty(); }, WaitMs));
     EXPECT_TRUE(doc->getElementsByTagName("select").empty()) << "read from a silent page";
     ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.has("quit"); }, WaitMs)) << recorder.all();
     ASSERT_EQ(problems.size(), 1u);
