@@ -10,7 +10,6 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,27 +19,31 @@ namespace {
 using test::ChromiumBrowserTest;
 using test::WaitMs;
 
+// A case of a table: what it is named (or the page it uses), and whether the
+// browser has ended before it.
+struct BrowserRun {
+    const char* name;
+    bool ended;
+};
+
+// Ends the browser as its user does, and waits until it has gone.
+void endBrowser(ChromiumHub& hub)
+{
+    hub.pipe().post(QStringLiteral("Browser.close"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !hub.pipe().isConnected(); }, WaitMs));
+}
+
 // A new window navigated at once, as "Surf and fill" does: it is not complete
 // before the page asked for has loaded, also when the browser had ended and
 // its first window is the new one (shown, with about:blank, before the
 // navigation could be sent).
 TEST_F(ChromiumBrowserTest, AWindowWithANavigationPendingIsNotComplete)
 {
-    struct Case {
-        const char* name;
-        std::function<void(ChromiumHub&)> before;
-    };
-    const Case cases[] = {
-        {"a running browser", [](ChromiumHub&) {}},
-        {"a browser that had ended",
-         [](ChromiumHub& h) {
-             h.pipe().post(QStringLiteral("Browser.close"));
-             ASSERT_TRUE(QTest::qWaitFor([&] { return !h.pipe().isConnected(); }, WaitMs));
-         }},
-    };
-    for (const Case& c : cases) {
+    const BrowserRun cases[] = {{"a running browser", false}, {"a browser that had ended", true}};
+    for (const BrowserRun& c : cases) {
         SCOPED_TRACE(c.name);
-        c.before(*hub);
+        if (c.ended)
+            endBrowser(*hub);
         const std::string url = web.url("/other.html");
         BrowserPtr next = createBrowserApplication();
         next->setRegisterAsBrowser(true);
@@ -109,22 +112,12 @@ protected:
 // has ended, is the page of its first window at its next start.
 TEST_F(StartPageTest, TheStartPageIsThePageOfTheBrowsersFirstWindow)
 {
-    struct Case {
-        const char* path;
-        std::function<void(ChromiumHub&)> before;
-    };
-    const Case cases[] = {
-        {"/home.html", [](ChromiumHub&) {}},
-        {"/start.html",
-         [](ChromiumHub& h) {
-             h.pipe().post(QStringLiteral("Browser.close"));
-             ASSERT_TRUE(QTest::qWaitFor([&] { return !h.pipe().isConnected(); }, WaitMs));
-         }},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.path);
-        c.before(*hub);
-        const std::string url = web.url(c.path);
+    const BrowserRun cases[] = {{"/home.html", false}, {"/start.html", true}};
+    for (const BrowserRun& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.ended)
+            endBrowser(*hub);
+        const std::string url = web.url(c.name);
         ASSERT_TRUE(browserEngine().setStartPage(url).ok());
         EXPECT_EQ(browserEngine().startPage(), url);
         auto& engine = dynamic_cast<ChromiumBrowserEngine&>(browserEngine());
