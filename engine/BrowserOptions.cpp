@@ -4,6 +4,7 @@
 #include "common/services/clsServices.h"
 #include "common/settings/clsIni.h"
 #include "engine/EngineSettings.h"
+#include "platform/browser/Browser.h"
 #include "platform/browser/BrowserOptionKeys.h"
 #include "platform/core/AsciiText.h"
 #include "platform/registry/Registry.h"
@@ -48,17 +49,15 @@ BrowserOptions::BrowserOptions(std::filesystem::path programFolder)
 
 std::string BrowserOptions::GetHomePage() const
 {
-    return mainValue(keys::kStartPage);
+    return platform::browserEngine().startPage();
 }
 
 void BrowserOptions::SetHomePage(const std::string& page) const
 {
     if (platform::trimmed(page, platform::kSpace).empty())
         return;
-    // A fresh user has no browser key yet: it is made, so the page is kept.
-    common::clsSmartReg reg;
-    reg.CreateKey(HKEY_CURRENT_USER, "", keys::kMainKey);
-    reg.SetValue(HKEY_CURRENT_USER, keys::kMainKey, keys::kStartPage, page);
+    // Errors end it quietly; the browser's backend has said why where it can.
+    (void)platform::browserEngine().setStartPage(page);
 }
 
 std::optional<std::string> BrowserOptions::ChkIfHomePageChanged(const std::string& homePage) const

@@ -7,10 +7,12 @@
 
 namespace pel::engine {
 
-// The browser options that the engine reads and changes in the registry (the
-// keys of platform/browser/BrowserOptionKeys.h): the start page and its guard,
-// the script debugger, image animations, background sounds, page transitions
-// and the Flash control's kill bit; and the Messenger service.
+// The browser options that the engine reads and changes: the start page and
+// its guard, where the browser in use keeps its start page (see
+// platform::BrowserEngine::startPage()); the script debugger, image
+// animations, background sounds, page transitions and the Flash control's
+// kill bit in the registry (the keys of platform/browser/BrowserOptionKeys.h);
+// and the Messenger service.
 //
 // Readers never show anything: the tray menu reads them each time it opens,
 // and a missing or broken value must not raise a message each time. A missing

@@ -21,7 +21,8 @@ namespace pel::test {
 
 namespace {
 
-constexpr auto StartLimit = std::chrono::seconds(20);
+// Generous: a loaded machine is slow to start a display server.
+constexpr auto StartLimit = std::chrono::seconds(60);
 
 bool underCi()
 {
@@ -157,7 +158,8 @@ void XvfbDisplay::startServer(int width, int height)
     }
     ::close(numberPipe[0]);
     if (number.empty()) {
-        error_ = server_ > 0 ? "Xvfb did not start within 20 s" : "Xvfb could not be started";
+        error_ = server_ > 0 ? "Xvfb did not start within " + std::to_string(StartLimit.count()) + " s"
+                             : "Xvfb could not be started";
         stop(server_);
         return;
     }
@@ -192,7 +194,7 @@ void XvfbDisplay::startWindowManager()
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
-    error_ = "openbox did not start within 20 s on display " + name_;
+    error_ = "openbox did not start within " + std::to_string(StartLimit.count()) + " s on display " + name_;
 }
 
 bool requireXvfbDisplay(const XvfbDisplay& display)

@@ -124,10 +124,11 @@ TEST_F(RealBrowserPages, ASnapshotReopensItsBrowserAtTheSavedPlace)
         << logText();
     const BrowserPtr reopened = shellWindows().item(1);
     // With windows on a display, the desktop hears of the real window's place.
-    QTest::qWait(300);
-    const auto place = desktop().placement(reopened->hwnd());
-    ASSERT_TRUE(place.has_value());
-    EXPECT_EQ(place->normalPosition, saved);
+    const auto placed = [&] {
+        const auto place = desktop().placement(reopened->hwnd());
+        return place && place->normalPosition == saved;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(placed, RealBrowserWaitMs));
 }
 
 // Leaving a page asks it whether it may go and unloads it: either ends the

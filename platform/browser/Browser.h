@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/browser/Document.h"
+#include "platform/core/Result.h"
 #include "platform/desktop/Listeners.h"
 #include "platform/desktop/WindowTypes.h"
 
@@ -138,7 +139,7 @@ public:
                            const std::string& postData = {}, const std::string& headers = {}) = 0;
     virtual void goBack() = 0;
     virtual void goForward() = 0;
-    // Goes to the start page of the browser's options (BrowserOptionKeys.h),
+    // Goes to the browser's start page (BrowserEngine::startPage()),
     // "about:blank" when none is set.
     virtual void goHome() = 0;
     // Ends the navigation under way, if any.
@@ -172,6 +173,13 @@ public:
     // ends when the host widget goes.
     virtual BrowserPtr createControl(QWidget* host) = 0;
     virtual DocumentPtr createDetachedDocument(const std::string& html) = 0;
+    // The browser's start page, where the browser itself keeps it: the page
+    // that its Home command opens, and its first window. Empty when none is
+    // set. A change made by the browser's user (or another program) shows
+    // here.
+    virtual std::string startPage() = 0;
+    // Makes `url` the browser's start page; an Error saying why it could not.
+    virtual Result<void> setStartPage(const std::string& url) = 0;
 };
 
 // The engine in use and its installer (see ServiceSlot.h for ownership).

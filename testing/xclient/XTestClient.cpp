@@ -17,8 +17,9 @@ namespace pel::test {
 
 namespace {
 
-// Mapping takes the window manager a moment per window.
-constexpr auto StartLimit = std::chrono::seconds(10);
+// Mapping takes the window manager a moment per window; generous, for a
+// loaded machine.
+constexpr auto StartLimit = std::chrono::seconds(30);
 constexpr auto StartLimitPerWindow = std::chrono::milliseconds(100);
 
 std::vector<std::string> arguments(const XTestClient::Spec& spec)

@@ -1,10 +1,10 @@
 #include "platform/browser/chromium/ChromiumBrowser.h"
 
+#include "platform/browser/chromium/ChromiumBrowserEngine.h"
 #include "platform/browser/chromium/ChromiumDocument.h"
 #include "platform/browser/chromium/ChromiumHub.h"
 #include "platform/browser/chromium/ChromiumPageWindow.h"
 #include "platform/browser/chromium/PageWatch.h"
-#include "platform/browser/sim/SimBrowserSettings.h"
 #include "platform/core/AsciiText.h"
 #include "platform/desktop/sim/SimDesktop.h"
 
@@ -22,6 +22,9 @@ constexpr int ViewWidth = ChromiumBrowser::DefaultWidth;
 constexpr int ViewHeight = ChromiumBrowser::DefaultHeight;
 constexpr int BorderWidth = 4;
 constexpr int MaxTitleChars = 511;
+// The browser answers a navigation once the site has answered it: a slow site
+// (or a loaded machine) is no page that stopped answering.
+constexpr std::chrono::milliseconds NavigationAnswerLimit{300000};
 
 int& cascade()
 {
@@ -278,18 +281,47 @@ void ChromiumBrowser::navigate2(const std::string& url, std::int32_t flags, cons
             return;
         }
     }
-    if (kind_ == Kind::Window) {
-        ++navigationsAsked_;
-        programAsked_ = url;
+    if (kind_ == Kind::Frame) {
+        post(QStringLiteral("Page.navigate"),
+             {{QStringLiteral("url"), QString::fromStdString(url)}, {QStringLiteral("frameId"), frameId_}});
+        return;
     }
-    if (!watched_ && kind_ == Kind::Window) {
+    ++navigationsAsked_;
+    programAsked_ = url;
+    // The page shown now is not the one asked for: until that one has loaded
+    // (or the navigation has come to nothing), the page is not complete.
+    if (readyState_ > ReadyState::Loading)
+        readyState_ = ReadyState::Loading;
+    if (!watched_) {
         pendingUrl_ = url; // sent once the page is watched
         return;
     }
-    QJsonObject params{{QStringLiteral("url"), QString::fromStdString(url)}};
-    if (kind_ == Kind::Frame)
-        params.insert(QStringLiteral("frameId"), frameId_);
-    post(QStringLiteral("Page.navigate"), params);
+    sendNavigation(url);
+}
+
+void ChromiumBrowser::sendNavigation(const std::string& url)
+{
+    auto h = hub_.lock();
+    if (!h || sessionId_.isEmpty())
+        return;
+    const unsigned asked = navigationsAsked_;
+    std::weak_ptr<ChromiumBrowser> weak = self();
+    h->pipe().post(
+        QStringLiteral("Page.navigate"), {{QStringLiteral("url"), QString::fromStdString(url)}}, sessionId_,
+        [weak, asked](const Result<QJsonObject>& answer) {
+            const auto page = weak.lock();
+            if (!page || page->navigationsAsked_ != asked || page->readyState_ != ReadyState::Loading)
+                return; // another navigation, or a document, came since
+            // No new document comes: a refused address, a move
+            // within the document (no loader of its own), or a
+            // navigation aborted before it committed (a download).
+            const bool nothingLoads =
+                !answer || answer->value(QStringLiteral("loaderId")).toString().isEmpty()
+                || answer->value(QStringLiteral("errorText")).toString() == QLatin1String("net::ERR_ABORTED");
+            if (nothingLoads && page->document_)
+                page->readyState_ = ReadyState::Complete;
+        },
+        NavigationAnswerLimit);
 }
 
 std::shared_ptr<ChromiumBrowser> ChromiumBrowser::frameNamed(const std::string& name) const
@@ -340,8 +372,7 @@ void ChromiumBrowser::goForward()
 void ChromiumBrowser::goHome()
 {
     ensureAlive();
-    // The start page of the browser options that the platform keeps.
-    const std::string page = sim::readSimBrowserSettings().startPage;
+    const std::string page = browserEngine().startPage();
     navigate2(page.empty() ? "about:blank" : page, 0, {}, {}, {});
 }
 
@@ -376,7 +407,8 @@ void ChromiumBrowser::attach(const QString& sessionId, const std::string& url, b
     createWindows();
     if (loaded) {
         url_ = url;
-        readyState_ = ReadyState::Complete;
+        // A navigation asked for before the page was watched is still to come.
+        readyState_ = pendingUrl_.empty() ? ReadyState::Complete : ReadyState::Loading;
         newDocument();
     }
 }
@@ -391,7 +423,7 @@ void ChromiumBrowser::startPending()
 {
     watched_ = true;
     if (!pendingUrl_.empty())
-        navigate2(std::exchange(pendingUrl_, {}), 0, {}, {}, {});
+        sendNavigation(std::exchange(pendingUrl_, {}));
 }
 
 void ChromiumBrowser::createWindows()
@@ -854,6 +886,8 @@ void ChromiumBrowser::onFrameNavigated(const QJsonObject& frame)
     browser->url_ = text(frame, "url");
     browser->readyState_ = ReadyState::Interactive;
     browser->newDocument();
+    if (browser.get() == this && ChromiumStartPage::isSettingsAddress(url_))
+        watchSettings();
     const std::string url = browser->url_;
     raise([&](BrowserEventSink& s) { s.navigateComplete2(browser, url); });
 }
@@ -872,6 +906,15 @@ void ChromiumBrowser::onFrameStopped(const QString& frameId)
     const std::string url = frame->url_;
     BrowserPtr browser = frame;
     raise([&](BrowserEventSink& s) { s.documentComplete(browser, url); });
+}
+
+void ChromiumBrowser::watchSettings()
+{
+    // The browser's settings are shown: a change of its start page there is
+    // learned as it is made.
+    auto* engine = dynamic_cast<ChromiumBrowserEngine*>(&browserEngine());
+    if (engine && engine->hub() == hub_.lock())
+        engine->startPageOfProfile().watchSettings(sessionId_);
 }
 
 void ChromiumBrowser::onLoadEvent()

@@ -359,6 +359,8 @@ void ChromiumHub::onAttached(const QJsonObject& params)
         pipe_->post(QStringLiteral("Target.detachFromTarget"), {{QStringLiteral("sessionId"), sessionId}});
         return;
     }
+    if (ownPage_ && ownPage_(sessionId, info, waiting))
+        return;
     const QString targetId = info.value(QStringLiteral("targetId")).toString();
     const QString openerId = info.value(QStringLiteral("openerId")).toString();
     const bool openedByRefused = std::any_of(refused_.begin(), refused_.end(),
@@ -426,6 +428,9 @@ void ChromiumHub::giveDefaultSize(const std::shared_ptr<ChromiumBrowser>& page)
 void ChromiumHub::admitNewWindow(const std::shared_ptr<ChromiumBrowser>& window, const QString& openerId)
 {
     const std::shared_ptr<ChromiumBrowser> opener = openerPage(openerId);
+    // The opener may have been listed a moment ago: those who watch it hear
+    // of it before they are asked about its new window.
+    tellRegistrations();
     BrowserPtr receiver;
     bool cancel = false;
     opener->raiseNewWindow2(receiver, cancel);
@@ -623,9 +628,23 @@ void ChromiumHub::list(const std::shared_ptr<ChromiumBrowser>& browser)
             listOnAttach_.push_back(browser);
         return;
     }
+    // Whoever hears of a registration takes the list's last entry for the
+    // window registered: an earlier registration still untold is told now,
+    // while its window is still the last entry.
+    tellRegistrations();
     const std::int32_t cookie = nextCookie_++;
     entries_.push_back(Entry{cookie, browser});
-    QTimer::singleShot(0, this, [this, cookie] { registered_(cookie); });
+    untold_.push_back(cookie);
+    QTimer::singleShot(0, this, [this, cookie] {
+        if (std::erase(untold_, cookie) > 0)
+            registered_(cookie);
+    });
+}
+
+void ChromiumHub::tellRegistrations()
+{
+    for (const std::int32_t cookie : std::exchange(untold_, {}))
+        registered_(cookie);
 }
 
 bool ChromiumHub::isListed(const ChromiumBrowser* browser) const

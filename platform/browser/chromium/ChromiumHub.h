@@ -86,6 +86,13 @@ public:
     // already may be navigated from then on without missing its events).
     void watchSession(const QString& sessionId, bool alreadyLoaded, bool resume, std::function<void()> watched = {});
 
+    // Pages that the platform opens for itself (a page of the browser's
+    // settings): `handler` is asked first about every page target that is
+    // attached; one that it claims is neither watched nor listed, and its
+    // session's events are not handled.
+    using OwnPageHandler = std::function<bool(const QString& sessionId, const QJsonObject& targetInfo, bool waiting)>;
+    void setOwnPageHandler(OwnPageHandler handler) { ownPage_ = std::move(handler); }
+
     // Problems worth telling the user, one line each (a page or the browser
     // that stopped answering and was dropped). Each is also written to the
     // error output.
@@ -161,6 +168,9 @@ private:
         std::shared_ptr<ChromiumBrowser> browser;
     };
     std::vector<Entry> entries_;
+    std::vector<std::int32_t> untold_; // listed, their registration not told yet
+    // Tells the registrations not told yet, in order.
+    void tellRegistrations();
     // Listed before their target was attached: listed once it is, so that a
     // listed page has its windows on the desktop.
     std::vector<std::shared_ptr<ChromiumBrowser>> listOnAttach_;
@@ -174,6 +184,7 @@ private:
     };
     std::map<QString, Refused> refused_; // by session
     std::set<QString> probed_;           // sessions asked whether they still answer
+    OwnPageHandler ownPage_;
     Listeners<ProblemHandler> problems_;
     Listeners<ShellWindows::WindowEvent> registered_;
     Listeners<ShellWindows::WindowEvent> revoked_;

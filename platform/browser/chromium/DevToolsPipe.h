@@ -94,8 +94,10 @@ public:
 
     // What the GUI thread may wait for one answer.
     static constexpr std::chrono::milliseconds DefaultTimeout{250};
-    // How long a posted command's answer may take.
-    static constexpr std::chrono::milliseconds ReplyLimit{10000};
+    // How long a posted command's answer may take: generous, as a browser on
+    // a loaded machine may take seconds to make a window or start a page's
+    // process, and one that passes it is dropped.
+    static constexpr std::chrono::milliseconds ReplyLimit{30000};
     static constexpr qsizetype MaxMessageBytes = qsizetype(64) << 20;
     // The work done at one turn of the event loop: what is read when the
     // pipe wakes it, and how long messages are handed to the handlers before

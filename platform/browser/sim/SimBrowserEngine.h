@@ -15,6 +15,10 @@ public:
     BrowserPtr createApplication() override;
     BrowserPtr createControl(QWidget* host) override;
     DocumentPtr createDetachedDocument(const std::string& html) override;
+    // The value "Start Page" of the browser's options in the registry
+    // (BrowserOptionKeys.h).
+    std::string startPage() override;
+    Result<void> setStartPage(const std::string& url) override;
 
 private:
     BrowserVersion version_ = kDefaultVersion;

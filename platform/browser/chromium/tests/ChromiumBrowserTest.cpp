@@ -27,6 +27,8 @@ namespace {
 
 using test::ChromiumBrowserTest;
 using test::CrossSitePage;
+using test::readAs;
+using test::readUntil;
 using test::Recorder;
 using test::WaitMs;
 using test::WindowRecorder;
@@ -104,27 +106,36 @@ TEST_F(ChromiumBrowserTest, DocumentModelReadsAndWritesThePage)
     EXPECT_EQ(doc->url(), web.url("/form.html"));
     EXPECT_EQ(doc->title(), "Form");
 
-    ElementPtr ad = doc->getElementById("ad");
+    ElementPtr ad = readUntil([&] { return doc->getElementById("ad"); }, [](const ElementPtr& e) { return e; });
     ASSERT_TRUE(ad);
-    EXPECT_EQ(ad->tagName(), "DIV");
-    EXPECT_EQ(
-        (std::vector<int>{ad->offsetLeft(), ad->offsetTop(), ad->offsetWidth(), ad->offsetHeight(), ad->zIndex()}),
-        (std::vector<int>{40, 30, 200, 100, 7}));
-    EXPECT_EQ(ad->styleProperty("position"), "absolute");
+    EXPECT_EQ(readAs([&] { return ad->tagName(); }, std::string("DIV")), "DIV");
+    const std::vector<int> box{40, 30, 200, 100, 7};
+    EXPECT_EQ(readAs(
+                  [&] {
+                      return std::vector<int>{ad->offsetLeft(), ad->offsetTop(), ad->offsetWidth(), ad->offsetHeight(),
+                                              ad->zIndex()};
+                  },
+                  box),
+              box);
+    EXPECT_EQ(readAs([&] { return ad->styleProperty("position"); }, std::string("absolute")), "absolute");
 
-    const auto inputs = doc->getElementsByTagName("input");
+    const auto inputs = readUntil([&] { return doc->getElementsByTagName("input"); },
+                                  [](const auto& found) { return found.size() == 2; });
     ASSERT_EQ(inputs.size(), 2u);
-    EXPECT_EQ(inputs[0]->name(), "user");
-    EXPECT_EQ(inputs[0]->type(), "text");
-    EXPECT_EQ(inputs[1]->type(), "password");
+    EXPECT_EQ(readAs([&] { return inputs[0]->name(); }, std::string("user")), "user");
+    EXPECT_EQ(readAs([&] { return inputs[0]->type(); }, std::string("text")), "text");
+    EXPECT_EQ(readAs([&] { return inputs[1]->type(); }, std::string("password")), "password");
     inputs[0]->setValue("new user");
-    EXPECT_EQ(inputs[0]->value(), "new user");
-    EXPECT_NE(inputs[0]->outerHTML().find("value=\"new user\""), std::string::npos)
+    EXPECT_EQ(readAs([&] { return inputs[0]->value(); }, std::string("new user")), "new user");
+    EXPECT_NE(readUntil([&] { return inputs[0]->outerHTML(); }, [](const std::string& html) { return !html.empty(); })
+                  .find("value=\"new user\""),
+              std::string::npos)
         << "the markup shows the field's value";
-    const auto selects = doc->getElementsByTagName("SELECT");
+    const auto selects = readUntil([&] { return doc->getElementsByTagName("SELECT"); },
+                                   [](const auto& found) { return found.size() == 1; });
     ASSERT_EQ(selects.size(), 1u);
-    EXPECT_EQ(selects[0]->value(), "b");
-    EXPECT_EQ(selects[0]->options().size(), 2u);
+    EXPECT_EQ(readAs([&] { return selects[0]->value(); }, std::string("b")), "b");
+    EXPECT_EQ(readAs([&] { return selects[0]->options().size(); }, std::size_t{2}), 2u);
 
     ad->setOuterHTML("");
     EXPECT_FALSE(ad->isConnected());
@@ -134,7 +145,8 @@ TEST_F(ChromiumBrowserTest, DocumentModelReadsAndWritesThePage)
 TEST_F(ChromiumBrowserTest, FramesAreFrameBrowsersWithDocumentsOfTheirOwn)
 {
     load("/form.html");
-    const auto embedded = page->document()->embeddedObjects();
+    const auto embedded = readUntil([&] { return page->document()->embeddedObjects(); },
+                                    [](const auto& found) { return found.size() == 1; });
     ASSERT_EQ(embedded.size(), 1u);
     EXPECT_EQ(embedded[0].tagName, "IFRAME");
     BrowserPtr frame = embedded[0].browser;
@@ -142,14 +154,16 @@ TEST_F(ChromiumBrowserTest, FramesAreFrameBrowsersWithDocumentsOfTheirOwn)
     EXPECT_EQ(frame->hwnd(), 0);
     EXPECT_EQ(frame->parentBrowser(), page);
     EXPECT_EQ(frame->locationUrl(), web.url("/inner.html"));
-    const auto inputs = frame->document()->getElementsByTagName("input");
+    const auto inputs = readUntil([&] { return frame->document()->getElementsByTagName("input"); },
+                                  [](const auto& found) { return found.size() == 1; });
     ASSERT_EQ(inputs.size(), 1u);
-    EXPECT_EQ(inputs[0]->value(), "in the frame");
+    EXPECT_EQ(readAs([&] { return inputs[0]->value(); }, std::string("in the frame")), "in the frame");
 
     // A page without frames lists its other embedded objects, none a browser.
     load("/other.html");
     run("document.body.innerHTML = '<object></object><embed>'");
-    const auto objects = page->document()->embeddedObjects();
+    const auto objects = readUntil([&] { return page->document()->embeddedObjects(); },
+                                   [](const auto& found) { return found.size() == 2; });
     ASSERT_EQ(objects.size(), 2u);
     EXPECT_EQ(objects[0].tagName, "OBJECT");
     EXPECT_EQ(objects[1].tagName, "EMBED");
@@ -165,7 +179,8 @@ TEST_F(ChromiumBrowserTest, TargetFrameNamePicksTheFrameOrANewWindow)
     const std::string other = web.url("/other.html");
     page->navigate2(other, 0, "INNER", {}, {});
     ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.has("complete " + other); }, WaitMs)) << recorder.all();
-    const auto embedded = page->document()->embeddedObjects();
+    const auto embedded = readUntil([&] { return page->document()->embeddedObjects(); },
+                                    [](const auto& found) { return found.size() == 1; });
     ASSERT_EQ(embedded.size(), 1u);
     EXPECT_EQ(embedded[0].browser->locationUrl(), other);
     EXPECT_EQ(page->locationUrl(), top);
@@ -342,17 +357,19 @@ TEST_F(ChromiumBrowserTest, FramesOfOtherSitesAreWatchedAsOthers)
     ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.has("complete " + inner); }, WaitMs)) << recorder.all();
     EXPECT_TRUE(recorder.has("before " + inner));
     EXPECT_TRUE(recorder.has("navigated " + inner));
-    const auto embedded = page->document()->embeddedObjects();
+    const auto embedded = readUntil([&] { return page->document()->embeddedObjects(); },
+                                    [](const auto& found) { return found.size() == 1; });
     ASSERT_EQ(embedded.size(), 1u);
     BrowserPtr frame = embedded[0].browser;
     ASSERT_TRUE(frame);
     EXPECT_EQ(frame->parentBrowser(), page);
     EXPECT_EQ(frame->locationUrl(), inner);
-    const auto inputs = frame->document()->getElementsByTagName("input");
+    const auto inputs = readUntil([&] { return frame->document()->getElementsByTagName("input"); },
+                                  [](const auto& found) { return found.size() == 1; });
     ASSERT_EQ(inputs.size(), 1u);
-    EXPECT_EQ(inputs[0]->value(), "in the frame");
+    EXPECT_EQ(readAs([&] { return inputs[0]->value(); }, std::string("in the frame")), "in the frame");
     inputs[0]->setValue("typed");
-    EXPECT_EQ(inputs[0]->value(), "typed");
+    EXPECT_EQ(readAs([&] { return inputs[0]->value(); }, std::string("typed")), "typed");
 
     std::vector<MouseHookEvent> presses;
     Subscription hook = mouseHook().install([&](const MouseHookEvent& e) { presses.push_back(e); });
@@ -389,8 +406,8 @@ TEST_F(ChromiumBrowserTest, PageThatStopsAnsweringIsNotWaitedForAndIsDropped)
     EXPECT_EQ(doc->title(), "Form");
     EXPECT_EQ(doc->url(), web.url("/form.html"));
     EXPECT_FALSE(hub->pipe().isSilent(browser->sessionId())) << "the title was asked of the page";
-    QTest::qWait(100); // the endless script has begun
-    EXPECT_TRUE(doc->getElementsByTagName("input").empty());
+    // Once the endless script has begun, a read gives up, empty.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return doc->getElementsByTagName("input").empty(); }, WaitMs));
     EXPECT_TRUE(doc->getElementsByTagName("select").empty()) << "read from a silent page";
     ASSERT_TRUE(QTest::qWaitFor([&] { return recorder.has("quit"); }, WaitMs)) << recorder.all();
     ASSERT_EQ(problems.size(), 1u);

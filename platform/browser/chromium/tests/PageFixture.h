@@ -45,6 +45,24 @@ inline constexpr const char* CrossSitePage = R"html(<html><head><title>Cross</ti
 inline constexpr const char* InnerPage = R"html(<html><head><title>Inner</title></head><body>
 <input name="login" value="in the frame"></body></html>)html";
 
+// A read of a page, made again until `done` holds of what it gave: a read
+// gives up, empty, after a short wait that a loaded machine may pass, and is
+// made again later, as the program does on its timers.
+template <class Read, class Done>
+auto readUntil(Read read, Done done)
+{
+    auto value = read();
+    QTest::qWaitFor([&] { return done(value) || done(value = read()); }, WaitMs);
+    return value;
+}
+
+// The same, until the read gives `expected`; what it last gave.
+template <class Read, class T>
+auto readAs(Read read, const T& expected)
+{
+    return readUntil(read, [&](const auto& value) { return value == expected; });
+}
+
 // Records the page's events as lines "<event> <address>".
 class Recorder : public BrowserEventSink {
 public:

@@ -38,8 +38,10 @@ inline std::string noChromiumReason()
     return "the browser (Debian package chromium) is not installed; scripts/install-deps.sh installs it";
 }
 
-// Generous: a loaded machine may be slow to start the browser and load pages.
-inline constexpr int WaitMs = 30000;
+// Generous: a loaded machine may be slow to start the browser and load pages,
+// and a page or browser that stops answering is dropped only after the pipe's
+// limit for an answer (DevToolsPipe::ReplyLimit).
+inline constexpr int WaitMs = 60000;
 
 // The real browser runs headless, or with windows on a display of the test
 // process's own (Xvfb with openbox, started at the first need and ended with

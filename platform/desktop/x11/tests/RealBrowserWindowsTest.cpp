@@ -271,15 +271,28 @@ protected:
         ASSERT_TRUE(chromium::ProfileSearch(options.profileDir).prepare(loopback).ok());
         registerSiteManagerDouble();
     }
+    // Whether the page's document has the keyboard's focus; true when it
+    // does not answer.
+    bool pageHasFocus()
+    {
+        auto* shown = dynamic_cast<chromium::ChromiumBrowser*>(page.get());
+        const auto answer = hub->pipe().call(QStringLiteral("Runtime.evaluate"),
+                                             {{QStringLiteral("expression"), QStringLiteral("document.hasFocus()")},
+                                              {QStringLiteral("returnByValue"), true}},
+                                             shown ? shown->sessionId() : QString(), std::chrono::seconds(10));
+        return !answer || answer->value(QStringLiteral("result")).toObject().value(QStringLiteral("value")).toBool();
+    }
     // The user's hand, at a hand's pace: the address bar (Ctrl+L), the word,
     // Return. The browser gives the address bar the focus a moment after the
-    // keys ask for it; keys before that go to the page.
+    // keys ask for it, which the page's document tells; keys before that go
+    // to the page.
     void typeIntoAddressBar(const std::string& word)
     {
         constexpr std::uint32_t ControlKey = 0xffe3;
         constexpr std::uint32_t ReturnKey = 0xff0d;
         pressKeys({ControlKey, 'l'});
-        QTest::qWait(300);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !pageHasFocus(); }, browser::WaitMs))
+            << "the address bar did not take the keyboard's focus";
         for (const char key : word) {
             pressKeys({static_cast<std::uint32_t>(key)});
             QTest::qWait(30);
