@@ -2,6 +2,7 @@
 
 #include "platform/desktop/x11/X11Desktop.h"
 #include "platform/input/sim/SimInput.h"
+#include "platform/input/x11/X11KeyState.h"
 #include "platform/input/x11/X11MouseButtons.h"
 
 #include <QGuiApplication>
@@ -26,6 +27,7 @@ Result<void> installX11Desktop(const X11Desktop::Options& options)
         return buttons.error();
     desktop.value()->attach(std::move(buttons.value()));
     installDesktop(std::move(desktop.value()));
+    installX11KeyState();
     return {};
 }
 

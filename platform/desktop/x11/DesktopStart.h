@@ -20,9 +20,9 @@ std::string chooseDesktopAtStart();
 // The same choice for a Qt platform name and an X display name (empty: none).
 std::string chooseDesktopFor(const std::string& qtPlatform, const std::string& display);
 
-// Installs the X11 desktop of a display, and its mouse buttons as a source of
-// the mouse hook in use (the simulated one); an Error says why it could not,
-// and then nothing was installed.
+// Installs the X11 desktop of a display, its mouse buttons as a source of the
+// mouse hook in use (the simulated one) and its keyboard as the key state; an
+// Error says why it could not, and then nothing was installed.
 Result<void> installX11Desktop(const X11Desktop::Options& options);
 
 } // namespace pel::platform::x11

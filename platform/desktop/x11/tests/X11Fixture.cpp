@@ -104,12 +104,14 @@ void X11Fixture::moveTo(Point point)
     });
 }
 
-void X11Fixture::click(Point point)
+void X11Fixture::click(Point point, int times)
 {
     moveTo(point);
     fakeInput(display_->name(), [&](xcb_connection_t* c, xcb_window_t) {
-        xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
-        xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+        for (int i = 0; i < times; ++i) {
+            xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+            xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+        }
     });
 }
 

@@ -31,9 +31,9 @@ protected:
     std::unique_ptr<pel::test::XTestClient> client(const pel::test::XTestClient::Spec& spec);
     // Runs the event loop until `condition` holds, at most 5 s.
     static bool waitFor(const std::function<bool()>& condition);
-    // A real press and release of the left button at `point`, made through XTest
-    // on a connection of the test's own.
-    static void click(Point point);
+    // Real presses and releases of the left button at `point` (`times` in a
+    // row: 2 a double click), made through XTest on a connection of the test's own.
+    static void click(Point point, int times = 1);
     static void moveTo(Point point);
     // Real key presses through XTest to the window that has the focus. A
     // chord's keys (X key symbols; a lower-case letter or a digit is its own)
