@@ -27,7 +27,6 @@ Result<void> installX11Desktop(const X11Desktop::Options& options)
         return buttons.error();
     desktop.value()->attach(std::move(buttons.value()));
     installDesktop(std::move(desktop.value()));
-    installX11KeyState();
     return {};
 }
 
@@ -50,6 +49,7 @@ std::string chooseDesktopFor(const std::string& qtPlatform, const std::string& d
     const Result<void> installed = installX11Desktop({display, !wayland});
     if (!installed)
         return kSimulated + installed.message();
+    installX11KeyState();
     return {};
 }
 

@@ -19,6 +19,12 @@ namespace pel::platform::x11::test {
 // use for each test with its mouse buttons feeding the simulated hook (the display is shared by the tests of a suite; the test
 // clients of a test end with it). The program's own widgets stay offscreen.
 class X11Fixture : public ::testing::Test {
+public:
+    // For a test executable whose Qt runs on the display itself (its main()
+    // starts `display` before the application): the suites use that display,
+    // and the program's own windows are on it.
+    static void runQtOn(pel::test::XvfbDisplay* display);
+
 protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
@@ -42,6 +48,7 @@ protected:
 
 private:
     static pel::test::XvfbDisplay* display_;
+    static pel::test::XvfbDisplay* qtDisplay_;
     X11Desktop* desktop_ = nullptr;
 };
 
