@@ -43,6 +43,84 @@ const char* KeyKeepingPage = R"html(<html><head><title>Keeper</title></head><bod
   document.close();
 }, 50));</script></body></html>)html";
 
+// The browser alone on the display, without the engine and its test driver:
+// as in the program, nothing keeps the simulation off the real display.
+class PointerOnDisplay : public X11Fixture {
+protected:
+    void SetUp() override
+    {
+        X11Fixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        if (browser::requireChromium().empty())
+            GTEST_SKIP() << browser::noChromiumReason();
+        web.page("/words.html", WordsPage);
+        chromium::LaunchOptions options;
+        options.headless = false;
+        options.display = displayName();
+        auto installed = chromium::installChromiumBrowser(options);
+        ASSERT_TRUE(installed.ok()) << installed.message();
+        hub = installed.value();
+        ASSERT_TRUE(QTest::qWaitFor([] { return shellWindows().count() == 1; }, browser::WaitMs));
+        page = std::dynamic_pointer_cast<chromium::ChromiumBrowser>(shellWindows().item(0));
+        ASSERT_TRUE(page && browser::loadAndWait(page, web.url("/words.html")));
+        ASSERT_TRUE(browser::waitForFrames(*hub, page->sessionId()));
+        const WindowHandle view = x11().childWindows(page->hwnd()).front();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return x11().windowRect(view).top > x11().windowRect(page->hwnd()).top; },
+                                    browser::WaitMs))
+            << "the page's view was not located in the browser's window";
+        viewRect = x11().windowRect(view);
+    }
+    void TearDown() override
+    {
+        chromium::uninstallChromiumBrowser();
+        X11Fixture::TearDown();
+    }
+    std::string selection()
+    {
+        const auto answer =
+            hub->pipe().call(QStringLiteral("Runtime.evaluate"),
+                             {{QStringLiteral("expression"), QStringLiteral("getSelection().toString()")},
+                              {QStringLiteral("returnByValue"), true}},
+                             page->sessionId(), std::chrono::milliseconds(browser::WaitMs));
+        return answer ? answer->value(QStringLiteral("result"))
+                            .toObject()
+                            .value(QStringLiteral("value"))
+                            .toString()
+                            .toStdString()
+                      : std::string();
+    }
+
+    pel::test::LoopbackWebServer web;
+    std::shared_ptr<chromium::ChromiumHub> hub;
+    std::shared_ptr<chromium::ChromiumBrowser> page;
+    Rect viewRect;
+};
+
+TEST_F(PointerOnDisplay, APressInAPageLeavesThePointerWhereTheUserPutItAndADoubleClickSelectsAWord)
+{
+    std::vector<MouseHookEvent> presses;
+    const Subscription hook = mouseHook().install([&](const MouseHookEvent& event) {
+        if (event.message == mouse_message::LeftButtonDown)
+            presses.push_back(event);
+    });
+    const Point inPage{(viewRect.left + viewRect.right) / 2, (viewRect.top + viewRect.bottom) / 2};
+    click(inPage);
+    ASSERT_TRUE(waitFor([&] { return !presses.empty(); })) << "the press reached the hook";
+    QTest::qWait(2 * X11MouseButtons::PageReportDelay.count()); // a move of the pointer would have come
+    EXPECT_EQ(x11().cursorPosition(), inPage) << "the pointer was moved";
+    EXPECT_EQ(presses.front().point, inPage);
+
+    // Where the press was in the page placed the view: a double click on a
+    // word there selects it.
+    const Rect view = x11().windowRect(x11().childWindows(page->hwnd()).front());
+    const Point onWord{view.left + 160, view.top + 112};
+    click(onWord, 2);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return selection() == "bravo"; }, browser::WaitMs))
+        << "selected: \"" << selection() << '"';
+    EXPECT_EQ(x11().cursorPosition(), onWord);
+}
+
 class PagesOnDisplay : public RealBrowserWindows {
 protected:
     // The keys are the display's, as the program chooses them on a display.
@@ -80,20 +158,6 @@ protected:
             return {};
         return x11().windowRect(view);
     }
-    std::string evaluate(const char* expression)
-    {
-        auto* shown = dynamic_cast<chromium::ChromiumBrowser*>(page.get());
-        const auto answer = hub->pipe().call(
-            QStringLiteral("Runtime.evaluate"),
-            {{QStringLiteral("expression"), QString::fromLatin1(expression)}, {QStringLiteral("returnByValue"), true}},
-            shown->sessionId(), std::chrono::milliseconds(browser::WaitMs));
-        return answer ? answer->value(QStringLiteral("result"))
-                            .toObject()
-                            .value(QStringLiteral("value"))
-                            .toString()
-                            .toStdString()
-                      : std::string();
-    }
     // Waits until a second page is listed and has loaded `path`.
     bool opened(const std::string& path)
     {
@@ -109,28 +173,6 @@ protected:
         return std::count(web.requested().begin(), web.requested().end(), path);
     }
 };
-
-TEST_F(PagesOnDisplay, APressInAPageLeavesThePointerWhereTheUserPutItAndADoubleClickSelectsAWord)
-{
-    const Rect view = show("/words.html");
-    ASSERT_GT(view.width(), 0);
-    const Point onWord{view.left + 70, view.top + 112};
-    e->engine.WindowClicked(false);
-    click(onWord);
-    ASSERT_TRUE(waitFor([&] { return e->engine.WindowClicked(); })) << "the press reached the hook";
-    QTest::qWait(2 * X11MouseButtons::PageReportDelay.count());
-    EXPECT_EQ(x11().cursorPosition(), onWord) << "the pointer was moved";
-    EXPECT_EQ(utils().LastClickedClass(), "Internet Explorer_Server");
-
-    // Away from the first press, so that the two presses are a double click
-    // of their own, however soon they follow it.
-    const Point onOtherWord{view.left + 160, view.top + 112};
-    click(onOtherWord, 2);
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return evaluate("getSelection().toString().trim()") == "bravo"; }, browser::WaitMs))
-        << "selected: \"" << evaluate("getSelection().toString()") << '"';
-    EXPECT_EQ(x11().cursorPosition(), onOtherWord);
-}
 
 // However high in the page, a press in it is one in the browser's view: the
 // window that a link at the very top opens is admitted in natural mode.
