@@ -878,6 +878,7 @@ void ChromiumBrowser::onFrameNavigated(const QJsonObject& frame)
     const QString id = frame.value(QStringLiteral("id")).toString();
     auto browser = frameBrowser(id, frame.value(QStringLiteral("parentId")).toString());
     browser->frameName_ = text(frame, "name");
+    browser->titleWatched_ = false; // an error page's title is the browser's
     const std::string unreachable = text(frame, "unreachableUrl");
     if (!unreachable.empty()) {
         if (std::exchange(browser->cancelledUrl_, {}) == unreachable)
