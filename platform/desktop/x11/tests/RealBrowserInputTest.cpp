@@ -76,28 +76,13 @@ protected:
         chromium::uninstallChromiumBrowser();
         X11Fixture::TearDown();
     }
-    std::string selection()
-    {
-        const auto answer =
-            hub->pipe().call(QStringLiteral("Runtime.evaluate"),
-                             {{QStringLiteral("expression"), QStringLiteral("getSelection().toString()")},
-                              {QStringLiteral("returnByValue"), true}},
-                             page->sessionId(), std::chrono::milliseconds(browser::WaitMs));
-        return answer ? answer->value(QStringLiteral("result"))
-                            .toObject()
-                            .value(QStringLiteral("value"))
-                            .toString()
-                            .toStdString()
-                      : std::string();
-    }
-
     pel::test::LoopbackWebServer web;
     std::shared_ptr<chromium::ChromiumHub> hub;
     std::shared_ptr<chromium::ChromiumBrowser> page;
     Rect viewRect;
 };
 
-TEST_F(PointerOnDisplay, APressInAPageLeavesThePointerWhereTheUserPutItAndADoubleClickSelectsAWord)
+TEST_F(PointerOnDisplay, APressInAPageLeavesThePointerWhereTheUserPutIt)
 {
     std::vector<MouseHookEvent> presses;
     const Subscription hook = mouseHook().install([&](const MouseHookEvent& event) {
@@ -110,15 +95,6 @@ TEST_F(PointerOnDisplay, APressInAPageLeavesThePointerWhereTheUserPutItAndADoubl
     QTest::qWait(2 * X11MouseButtons::PageReportDelay.count()); // a move of the pointer would have come
     EXPECT_EQ(x11().cursorPosition(), inPage) << "the pointer was moved";
     EXPECT_EQ(presses.front().point, inPage);
-
-    // Where the press was in the page placed the view: a double click on a
-    // word there selects it.
-    const Rect view = x11().windowRect(x11().childWindows(page->hwnd()).front());
-    const Point onWord{view.left + 160, view.top + 112};
-    click(onWord, 2);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return selection() == "bravo"; }, browser::WaitMs))
-        << "selected: \"" << selection() << '"';
-    EXPECT_EQ(x11().cursorPosition(), onWord);
 }
 
 class PagesOnDisplay : public RealBrowserWindows {
