@@ -29,6 +29,12 @@ void LoopbackWebServer::answer(QTcpSocket* socket)
     const QList<QByteArray> words = head.left(head.indexOf("\r\n")).split(' ');
     const std::string path = words.size() >= 2 ? words[1].toStdString() : std::string();
     requested_.push_back(path);
+    if (auto moved = redirects_.find(path); moved != redirects_.end()) {
+        socket->write("HTTP/1.1 302 Found\r\nLocation: " + QByteArray::fromStdString(moved->second)
+                      + "\r\nCache-Control: no-store\r\nConnection: close\r\nContent-Length: 0\r\n\r\n");
+        socket->disconnectFromHost();
+        return;
+    }
     auto found = pages_.find(path);
     QByteArray body = found == pages_.end() ? QByteArray("<html><body>not found</body></html>")
                                             : QByteArray::fromStdString(found->second);

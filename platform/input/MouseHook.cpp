@@ -15,4 +15,24 @@ std::unique_ptr<MouseHook> installMouseHook(std::unique_ptr<MouseHook> implement
     return serviceSlot<MouseHook, sim::SimMouseHook>().install(std::move(implementation));
 }
 
+namespace {
+
+DesktopPresses*& currentDesktopPresses()
+{
+    static DesktopPresses* presses = nullptr;
+    return presses;
+}
+
+} // namespace
+
+DesktopPresses* desktopPresses()
+{
+    return currentDesktopPresses();
+}
+
+void setDesktopPresses(DesktopPresses* presses)
+{
+    currentDesktopPresses() = presses;
+}
+
 } // namespace pel::platform

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace pel::platform {
 
@@ -38,5 +39,30 @@ public:
 // ServiceSlot.h for ownership).
 MouseHook& mouseHook();
 std::unique_ptr<MouseHook> installMouseHook(std::unique_ptr<MouseHook> implementation);
+
+// On a real display the presses that reach the hook are the desktop's: the
+// press, its position and the window under the pointer come from the display
+// server. A browser page that shows on the display only tells which page a
+// press fell in; it never gives a position or moves the pointer.
+class DesktopPresses {
+public:
+    virtual ~DesktopPresses() = default;
+    // Where on the screen the press that is under way went down: one that
+    // the display told of and that has not been released, or released in the
+    // last moment. None when no such press is known.
+    virtual std::optional<Point> pressUnderWay() = 0;
+    // A page whose view is `view` reports that the left button went down
+    // (`down`) or up in it: the desktop's press is a press in that view, and
+    // reaches the hook now, before anything that the page does next.
+    virtual void pageReported(WindowHandle view, bool down) = 0;
+    // A press that waits for a page's report reaches the hook now (something
+    // that may follow from it is about to be decided).
+    virtual void settle() = 0;
+};
+
+// The desktop's presses while the program runs on a real display; null
+// otherwise. Set by the display's press source for its lifetime.
+DesktopPresses* desktopPresses();
+void setDesktopPresses(DesktopPresses* presses);
 
 } // namespace pel::platform

@@ -485,6 +485,9 @@ void ChromiumBrowser::locateOnScreen()
                        hint.bounds = Rect{left, top, left + bounds.value(QStringLiteral("width")).toInt(),
                                           top + bounds.value(QStringLiteral("height")).toInt()};
                        hint.title = page->title_;
+                       if (page->shownAs_)
+                           hint.content = page->shownAs_->content; // until the view is located anew
+                       page->shownAs_ = hint;
                        sim::showOnScreen(page->frame_, hint);
                        page->locateView(hint);
                    });
@@ -513,8 +516,29 @@ void ChromiumBrowser::locateView(sim::ScreenWindowHint hint)
                            return; // not a view that the window can hold: the window stays the whole of it
                        const int windowHeight = hint.bounds.height();
                        hint.content = Rect{0, windowHeight - height, width, windowHeight};
+                       page->shownAs_ = hint;
                        sim::showOnScreen(page->frame_, hint);
                    });
+}
+
+void ChromiumBrowser::placeView(Point pagePoint, Point screenPoint)
+{
+    if (!shownAs_ || !frame_)
+        return;
+    // The view reaches down to the window's bottom; where it starts is where
+    // the press was less where in the page it was.
+    const Rect window = desktop().windowRect(frame_);
+    const int left = screenPoint.x - pagePoint.x - window.left;
+    const int top = screenPoint.y - pagePoint.y - window.top;
+    if (left < 0 || top < 0 || left >= window.width() || top >= window.height())
+        return; // not a place inside the window: the page's point is not the screen's
+    sim::ScreenWindowHint hint = *shownAs_;
+    const int width = hint.content.width() > 0 ? hint.content.width() : window.width() - left;
+    hint.content = Rect{left, top, std::min(left + width, window.width()), window.height()};
+    if (hint.content == shownAs_->content)
+        return;
+    shownAs_ = hint;
+    sim::showOnScreen(frame_, hint);
 }
 
 ProcessId ChromiumBrowser::ownerProcess() const
@@ -538,6 +562,13 @@ void ChromiumBrowser::destroyWindows()
 }
 
 void ChromiumBrowser::setTitle(const std::string& whole)
+{
+    if (titleWatched_)
+        return;
+    showTitle(whole);
+}
+
+void ChromiumBrowser::showTitle(const std::string& whole)
 {
     // A page's title is its own to make as long as it likes: a window keeps
     // at most its first 511 characters.
@@ -607,8 +638,12 @@ void ChromiumBrowser::handleEvent(const DevToolsEvent& event)
         if (p.value(QStringLiteral("frameId")).toString() == frameId_)
             pageAsked_ = text(p, "url");
     } else if (m == QLatin1String("Page.frameStartedNavigating")) {
-        if (p.value(QStringLiteral("frameId")).toString() == frameId_)
+        if (p.value(QStringLiteral("frameId")).toString() == frameId_) {
+            // The navigation that the page's document asked for starts: its
+            // address is the one asked for, to the letter.
             navigationType_ = p.value(QStringLiteral("navigationType")).toString();
+            startedByPage_ = !pageAsked_.empty() && std::exchange(pageAsked_, {}) == text(p, "url");
+        }
     } else if (m == QLatin1String("Page.frameDetached")) {
         // A frame that moves to a process of its own ("swap") stays.
         auto found = frames_.find(p.value(QStringLiteral("frameId")).toString());
@@ -707,14 +742,15 @@ void ChromiumBrowser::onWatchReport(QJsonObject report, const QString& session, 
         const std::string link = text(report, "link");
         if (kind == QLatin1String("down") && !link.empty())
             statusText_ = link;
-        if (contexts_.isFrameSession(session)) {
+        const bool inFrameSession = contexts_.isFrameSession(session);
+        if (inFrameSession && h && !h->pressesFromDesktop()) {
             // The point is in the frame's own view.
             const QPoint offset = frameSessionOffset(session);
             report[QStringLiteral("x")] = report.value(QStringLiteral("x")).toInt() + offset.x();
             report[QStringLiteral("y")] = report.value(QStringLiteral("y")).toInt() + offset.y();
         }
         if (h)
-            h->deliverClick(*this, report);
+            h->deliverClick(*this, report, !inFrameSession);
     } else if (kind == QLatin1String("keys")) {
         if (h)
             h->setPageKeys(ChromiumHub::PageKeys{report.value(QStringLiteral("ctrl")).toBool(),
@@ -724,7 +760,8 @@ void ChromiumBrowser::onWatchReport(QJsonObject report, const QString& session, 
     } else if (kind == QLatin1String("title")) {
         if (auto doc = std::dynamic_pointer_cast<ChromiumDocument>(document_))
             doc->setWatchedTitle(text(report, "text"));
-        setTitle(text(report, "text"));
+        titleWatched_ = true;
+        showTitle(text(report, "text"));
     } else if (kind == QLatin1String("beforeunload")) {
         QString frameId = contexts_.watchFrame(session, contextId);
         if (frameId.isEmpty())
@@ -796,7 +833,7 @@ void ChromiumBrowser::onRequestPaused(const QJsonObject& p, const QString& sessi
     }
     auto browser = frameBrowser(p.value(QStringLiteral("frameId")).toString(), {});
     if (browser.get() == this && kind_ == Kind::Window) {
-        if (const std::string word = typedWord(request, url); !word.empty()) {
+        if (const std::string word = typedWord(p, url); !word.empty()) {
             // The address bar searches for a word typed alone, which the
             // sinks know as its own address first: sent elsewhere or
             // cancelled there, the search does not go out.
@@ -834,19 +871,24 @@ void ChromiumBrowser::raiseBeforeNavigate2(BrowserPtr browser, std::string url, 
     });
 }
 
-std::string ChromiumBrowser::typedWord(const QJsonObject& request, const std::string& url)
+std::string ChromiumBrowser::typedWord(const QJsonObject& params, const std::string& url)
 {
     // Each of these names the navigation that this request starts, if any.
-    const bool askedByPage = std::exchange(pageAsked_, {}) == url;
+    // A request that a redirect made continues a navigation that started
+    // elsewhere: the user typed none of it.
+    const bool redirected = params.contains(QStringLiteral("redirectedRequestId"));
+    const bool startedByPage = std::exchange(startedByPage_, false);
+    const bool askedByPage = std::exchange(pageAsked_, {}) == url || startedByPage;
     const bool askedByProgram = std::exchange(programAsked_, {}) == url;
     const QString type = std::exchange(navigationType_, {});
     const bool newDocument = type.isEmpty() || type == QLatin1String("differentDocument");
+    const QJsonObject request = params.value(QStringLiteral("request")).toObject();
     const QJsonObject headers = request.value(QStringLiteral("headers")).toObject();
     const QStringList names = headers.keys();
     const bool referred = std::any_of(names.begin(), names.end(), [](const QString& name) {
         return name.compare(QLatin1String("Referer"), Qt::CaseInsensitive) == 0;
     });
-    if (askedByPage || askedByProgram || !newDocument || referred || text(request, "method") != "GET")
+    if (redirected || askedByPage || askedByProgram || !newDocument || referred || text(request, "method") != "GET")
         return {};
     auto h = hub_.lock();
     return h ? h->typedWord(url) : std::string();
@@ -854,6 +896,7 @@ std::string ChromiumBrowser::typedWord(const QJsonObject& request, const std::st
 
 void ChromiumBrowser::newDocument()
 {
+    titleWatched_ = false;
     if (pageWindow_)
         pageWindow_->detach();
     auto doc = std::make_shared<ChromiumDocument>(self());
@@ -867,6 +910,7 @@ void ChromiumBrowser::onFrameNavigated(const QJsonObject& frame)
     const QString id = frame.value(QStringLiteral("id")).toString();
     auto browser = frameBrowser(id, frame.value(QStringLiteral("parentId")).toString());
     browser->frameName_ = text(frame, "name");
+    browser->titleWatched_ = false; // an error page's title is the browser's
     const std::string unreachable = text(frame, "unreachableUrl");
     if (!unreachable.empty()) {
         if (std::exchange(browser->cancelledUrl_, {}) == unreachable)

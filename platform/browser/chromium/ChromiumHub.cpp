@@ -431,6 +431,8 @@ void ChromiumHub::admitNewWindow(const std::shared_ptr<ChromiumBrowser>& window,
     // The opener may have been listed a moment ago: those who watch it hear
     // of it before they are asked about its new window.
     tellRegistrations();
+    if (pressesFromDesktop())
+        desktopPresses()->settle(); // a press that may have opened it is told first
     BrowserPtr receiver;
     bool cancel = false;
     opener->raiseNewWindow2(receiver, cancel);
@@ -666,19 +668,27 @@ void ChromiumHub::unlist(const ChromiumBrowser* browser)
     QTimer::singleShot(0, this, [this, cookie] { revoked_(cookie); });
 }
 
-void ChromiumHub::deliverClick(const ChromiumBrowser& page, const QJsonObject& click)
+void ChromiumHub::deliverClick(ChromiumBrowser& page, const QJsonObject& click, bool topFrame)
 {
+    const bool press = click.value(QStringLiteral("kind")).toString() == QLatin1String("down");
+    const Point pagePoint{click.value(QStringLiteral("x")).toInt(), click.value(QStringLiteral("y")).toInt()};
+    if (pressesFromDesktop()) {
+        DesktopPresses& desktop = *desktopPresses();
+        if (const std::optional<Point> at = press && topFrame ? desktop.pressUnderWay() : std::nullopt)
+            page.placeView(pagePoint, *at);
+        desktop.pageReported(page.viewWindow(), press);
+        return;
+    }
     pageKeys_ = PageKeys{click.value(QStringLiteral("ctrl")).toBool(), click.value(QStringLiteral("shift")).toBool()};
     auto* hook = dynamic_cast<sim::SimMouseHook*>(&mouseHook());
     if (!hook || page.viewWindow() == 0)
         return;
     sim::SimDesktop& d = sim::simDesktop();
     const Rect view = d.windowRect(page.viewWindow());
-    const Point point{view.left + click.value(QStringLiteral("x")).toInt(),
-                      view.top + click.value(QStringLiteral("y")).toInt()};
-    const bool press = click.value(QStringLiteral("kind")).toString() == QLatin1String("down");
+    const Point point{view.left + pagePoint.x, view.top + pagePoint.y};
     d.setForegroundWindow(page.viewWindow());
-    d.setCursorPosition(point);
+    if (!desktopPresses())
+        d.setCursorPosition(point); // the simulated pointer: a display's stays where its user put it
     hook->deliver(MouseHookEvent{press ? mouse_message::LeftButtonDown : mouse_message::LeftButtonUp, point,
                                  d.windowFromPoint(point)});
 }

@@ -4,6 +4,7 @@
 #include "platform/browser/chromium/ChromiumProcess.h"
 #include "platform/browser/chromium/DevToolsPipe.h"
 #include "platform/browser/chromium/ProfileSearch.h"
+#include "platform/input/MouseHook.h"
 #include "platform/shell/ShellWindows.h"
 
 #include <QObject>
@@ -43,10 +44,15 @@ class ChromiumBrowser;
 // and dropped: a page is closed, a browser is disconnected and ended.
 //
 // Clicks: every document gets the page watch (PageWatch.h), which reports each
-// left press and release before the page's own handlers run; the hub moves the
-// desktop's cursor to the point and hands the press to the mouse hook with the
-// page view as the window under the cursor. The keys that the pages report
-// held are the Ctrl and Shift of the key state (ChromiumKeyState).
+// left press and release before the page's own handlers run. With the
+// browser's windows on the program's display, the press is the desktop's
+// (see DesktopPresses): the report only tells that it fell in this page, whose
+// view it is a press in, and where in the page it was, which places the view
+// in its window; the keys are the display's. Without them (headless, or no
+// display) the report is the press: it reaches the mouse hook at the page's
+// point of the simulated view, and the keys that the pages report held are
+// the Ctrl and Shift of the key state (ChromiumKeyState). The pointer is never
+// moved.
 class ChromiumHub : public QObject, public std::enable_shared_from_this<ChromiumHub> {
 public:
     // Starts the browser and connects to it; an Error saying why it could not.
@@ -99,9 +105,12 @@ public:
     using ProblemHandler = std::function<void(const std::string&)>;
     Subscription onProblem(ProblemHandler handler) { return problems_.connect(std::move(handler)); }
 
-    // A press or release reported by a page (see PageWatch.h); the keys it
-    // reports held become the pages' keys.
-    void deliverClick(const ChromiumBrowser& page, const QJsonObject& click);
+    // A press or release reported by a page (see PageWatch.h and the class
+    // comment); `topFrame`: reported by the page's own document's session,
+    // whose point is in the page's view.
+    void deliverClick(ChromiumBrowser& page, const QJsonObject& click, bool topFrame);
+    // Whether the presses in the pages are the display's (see the class comment).
+    bool pressesFromDesktop() const { return !headless_ && desktopPresses(); }
 
     // Ctrl and Shift as the pages last reported them (see ChromiumKeyState).
     struct PageKeys {

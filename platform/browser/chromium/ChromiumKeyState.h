@@ -8,7 +8,8 @@ namespace pel::platform::chromium {
 
 class ChromiumHub;
 
-// The keys held over the real browser's pages and elsewhere: Ctrl and Shift
+// The keys held where the browser's pages are not on the program's display
+// (the browser runs headless, or the program has no display): Ctrl and Shift
 // are held when the pages last reported them held (with a press, a release,
 // or the key itself going down or up in a page; a page whose window loses
 // the focus lets them go) or when the key state it replaced holds them;
@@ -22,6 +23,8 @@ public:
     {
     }
     bool isDown(Key key) const override;
+    // The key state that it replaced, to be put back.
+    std::unique_ptr<KeyState> takeReplaced() { return std::move(replaced_); }
 
 private:
     std::weak_ptr<const ChromiumHub> hub_;

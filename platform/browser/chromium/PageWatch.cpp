@@ -123,13 +123,18 @@ const QString& script()
         send({kind: 'title', text: t});
       }
     };
+    // A window opened straight at an address keeps the window of its first,
+    // empty document (and this watch) for the page that replaces it: the
+    // title is watched anew in each document that the window shows.
+    let watched = null;
     const watchTitle = () => {
       sendTitle();
-      if (document.head)
-        new MutationObserver(sendTitle).observe(document.head, {subtree: true, childList: true, characterData: true});
+      if (watched === document || !document.head) return;
+      watched = document;
+      new MutationObserver(sendTitle).observe(document.head, {subtree: true, childList: true, characterData: true});
     };
-    if (document.readyState === 'loading') document.addEventListener('DOMContentLoaded', watchTitle);
-    else watchTitle();
+    for (const type of ['DOMContentLoaded', 'load']) on(type, watchTitle);
+    if (document.readyState !== 'loading') watchTitle();
   }
   on('beforeunload', e => { if (e.isTrusted) send({kind: 'beforeunload'}); });
 })();)JS");

@@ -2,6 +2,7 @@
 
 #include "platform/desktop/x11/X11Desktop.h"
 #include "platform/input/sim/SimInput.h"
+#include "platform/input/x11/X11KeyState.h"
 #include "platform/input/x11/X11MouseButtons.h"
 
 #include <QGuiApplication>
@@ -48,6 +49,7 @@ std::string chooseDesktopFor(const std::string& qtPlatform, const std::string& d
     const Result<void> installed = installX11Desktop({display, !wayland});
     if (!installed)
         return kSimulated + installed.message();
+    installX11KeyState();
     return {};
 }
 

@@ -164,5 +164,37 @@ TEST_F(NewWindowTest, RefusedWindowsNeverReachTheWeb)
     }
 }
 
+// A window that a page opens straight at an address is watched from its
+// first document on: the window has its page's title as soon as the page has
+// one, and a click in it reaches the mouse hook.
+TEST_F(NewWindowTest, AWindowOpenedStraightAtAnAddressIsWatchedFromItsFirstDocument)
+{
+    for (const char* path : {"/popup-target.html?a=1", "/popup-target.html?a=2"})
+        web.page(path, R"html(<html><head><title>POPUP TARGET</title></head><body style="margin:0">
+<div style="position:absolute; left:0; top:0; width:400px; height:200px">here</div></body></html>)html");
+    const char* openers[] = {
+        "window.open('/popup-target.html?a=1')",
+        "window.open('/popup-target.html?a=2', 'pop', 'width=500,height=400')",
+    };
+    load("/opener.html");
+    for (const char* opener : openers) {
+        SCOPED_TRACE(opener);
+        run(opener);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shellWindows().count() == 2; }, WaitMs)) << recorder.all();
+        const BrowserPtr window = shellWindows().item(1);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return desktop().title(window->hwnd()) == "POPUP TARGET - Web Browser"; }, WaitMs))
+            << desktop().title(window->hwnd());
+        std::vector<MouseHookEvent> presses;
+        Subscription hook = mouseHook().install([&](const MouseHookEvent& e) { presses.push_back(e); });
+        ASSERT_TRUE(test::waitForFrames(*hub, dynamic_cast<ChromiumBrowser&>(*window).sessionId()));
+        click(100, 40, window);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !presses.empty(); }, WaitMs))
+            << "the click in the new window did not reach the mouse hook";
+        window->quit();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return shellWindows().count() == 1; }, WaitMs));
+    }
+}
+
 } // namespace
 } // namespace pel::platform::chromium

@@ -5,6 +5,7 @@
 
 #include "platform/desktop/sim/SimDesktop.h"
 #include "platform/desktop/x11/DesktopStart.h"
+#include "platform/input/x11/X11KeyState.h"
 
 #include <xcb/xcb.h>
 
@@ -198,6 +199,8 @@ TEST_F(X11Desktop, TheDesktopIsChosenByTheDisplayThatTheProgramRunsOn)
         const std::string said = chooseDesktopFor(row.qtPlatform, row.display);
         const bool chosen = dynamic_cast<X11DesktopImpl*>(&desktop()) != nullptr;
         EXPECT_EQ(chosen, row.x11) << row.qtPlatform << " " << row.display;
+        EXPECT_EQ(dynamic_cast<X11KeyState*>(&keyState()) != nullptr, row.x11) << "the display's keys";
+        uninstallX11KeyState();
         if (*row.said)
             EXPECT_NE(said.find(row.said), std::string::npos) << said;
         else

@@ -13,6 +13,7 @@
 namespace pel::platform::x11::test {
 
 pel::test::XvfbDisplay* X11Fixture::display_ = nullptr;
+pel::test::XvfbDisplay* X11Fixture::qtDisplay_ = nullptr;
 
 namespace {
 
@@ -50,13 +51,19 @@ xcb_keycode_t keycodeOf(xcb_connection_t* c, std::uint32_t keysym)
 
 void X11Fixture::SetUpTestSuite()
 {
-    display_ = new pel::test::XvfbDisplay();
+    display_ = qtDisplay_ ? qtDisplay_ : new pel::test::XvfbDisplay();
 }
 
 void X11Fixture::TearDownTestSuite()
 {
-    delete display_;
+    if (display_ != qtDisplay_)
+        delete display_;
     display_ = nullptr;
+}
+
+void X11Fixture::runQtOn(pel::test::XvfbDisplay* display)
+{
+    qtDisplay_ = display;
 }
 
 const std::string& X11Fixture::displayName()
@@ -68,7 +75,7 @@ void X11Fixture::SetUp()
 {
     if (!pel::test::requireXvfbDisplay(*display_))
         GTEST_SKIP() << display_->error();
-    const Result<void> installed = installX11Desktop({display_->name(), false});
+    const Result<void> installed = installX11Desktop({display_->name(), qtDisplay_ != nullptr});
     ASSERT_TRUE(installed.ok()) << installed.message();
     desktop_ = dynamic_cast<X11Desktop*>(&desktop());
     ASSERT_NE(desktop_, nullptr);
@@ -104,12 +111,14 @@ void X11Fixture::moveTo(Point point)
     });
 }
 
-void X11Fixture::click(Point point)
+void X11Fixture::click(Point point, int times)
 {
     moveTo(point);
     fakeInput(display_->name(), [&](xcb_connection_t* c, xcb_window_t) {
-        xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
-        xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+        for (int i = 0; i < times; ++i) {
+            xcb_test_fake_input(c, XCB_BUTTON_PRESS, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+            xcb_test_fake_input(c, XCB_BUTTON_RELEASE, 1, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0);
+        }
     });
 }
 

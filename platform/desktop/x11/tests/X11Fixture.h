@@ -19,6 +19,12 @@ namespace pel::platform::x11::test {
 // use for each test with its mouse buttons feeding the simulated hook (the display is shared by the tests of a suite; the test
 // clients of a test end with it). The program's own widgets stay offscreen.
 class X11Fixture : public ::testing::Test {
+public:
+    // For a test executable whose Qt runs on the display itself (its main()
+    // starts `display` before the application): the suites use that display,
+    // and the program's own windows are on it.
+    static void runQtOn(pel::test::XvfbDisplay* display);
+
 protected:
     static void SetUpTestSuite();
     static void TearDownTestSuite();
@@ -31,9 +37,9 @@ protected:
     std::unique_ptr<pel::test::XTestClient> client(const pel::test::XTestClient::Spec& spec);
     // Runs the event loop until `condition` holds, at most 5 s.
     static bool waitFor(const std::function<bool()>& condition);
-    // A real press and release of the left button at `point`, made through XTest
-    // on a connection of the test's own.
-    static void click(Point point);
+    // Real presses and releases of the left button at `point` (`times` in a
+    // row: 2 a double click), made through XTest on a connection of the test's own.
+    static void click(Point point, int times = 1);
     static void moveTo(Point point);
     // Real key presses through XTest to the window that has the focus. A
     // chord's keys (X key symbols; a lower-case letter or a digit is its own)
@@ -42,6 +48,7 @@ protected:
 
 private:
     static pel::test::XvfbDisplay* display_;
+    static pel::test::XvfbDisplay* qtDisplay_;
     X11Desktop* desktop_ = nullptr;
 };
 

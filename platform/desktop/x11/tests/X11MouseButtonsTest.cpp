@@ -82,7 +82,10 @@ TEST_F(X11MouseButtonsTest, APressOnTheBareDesktopReachesTheHook)
     EXPECT_EQ(heard[0].point, (Point{1200, 980}));
 }
 
-TEST_F(X11MouseButtonsTest, APressThatAPageReportsIsCountedOnce)
+// A browser page that shows on the display only says that a press fell in
+// it: the press is the desktop's, at the pointer, and a press in the page's
+// view; it reaches the hook at the report, once, however the two come.
+TEST_F(X11MouseButtonsTest, APressThatAPageReportsIsTheDesktopsPressInThePagesView)
 {
     const auto browser = client({.title = "page", .className = "PelBrowser", .x = 100, .y = 100});
     const auto h = static_cast<WindowHandle>(browser->window());
@@ -92,25 +95,32 @@ TEST_F(X11MouseButtonsTest, APressThatAPageReportsIsCountedOnce)
     spec.className = "Internet Explorer_Server";
     const WindowHandle page = sim::simDesktop().createWindow(spec);
     const Point inside{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    DesktopPresses* source = desktopPresses();
+    ASSERT_NE(source, nullptr);
 
-    // The page's report comes after the raw press, as a browser's does.
+    // The report comes after the raw press, as a browser's does.
+    moveTo(inside);
     click(inside);
-    QElapsedTimer clock;
-    clock.start();
-    waitFor([&] { return clock.elapsed() > 50; });
-    sim::simMouseHook().deliver({mouse_message::LeftButtonDown, inside, page});
-    sim::simMouseHook().deliver({mouse_message::LeftButtonUp, inside, page});
+    ASSERT_TRUE(waitFor([&] { return source->pressUnderWay().has_value(); }));
+    EXPECT_EQ(*source->pressUnderWay(), inside);
+    source->pageReported(page, true);
+    EXPECT_EQ(presses(), 1) << "told at the report, without waiting";
+    source->pageReported(page, false);
     settle();
     EXPECT_EQ(presses(), 1);
     ASSERT_FALSE(heard.empty());
-    EXPECT_EQ(heard[0].window, page) << "the page's report stands for the press";
+    EXPECT_EQ(heard[0].window, page) << "a press in the page's view";
+    EXPECT_EQ(heard[0].point, inside) << "where the pointer is";
+    EXPECT_EQ(x11().cursorPosition(), inside);
 
     // The report comes first.
     heard.clear();
-    sim::simMouseHook().deliver({mouse_message::LeftButtonDown, inside, page});
+    source->pageReported(page, true);
     click(inside);
     settle();
     EXPECT_EQ(presses(), 1);
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard[0].window, page);
 
     // A later press that no page reports is the desktop's.
     heard.clear();
